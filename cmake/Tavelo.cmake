@@ -1,0 +1,30 @@
+# Warnings for the project's own targets (third-party headers come in as system headers).
+function(tavelo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# The project's layers are object libraries, so every object (and with it every class that
+# registers itself at static-initialisation time) lands in the programs; object libraries
+# hand their objects only to the targets that link them directly, hence this list.
+function(tavelo_link_layers target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE ${lib})
+  endforeach()
+endfunction()
+
+# A layer of the app: an object library over SOURCES that uses DEPS. A layer with no sources
+# yet is an interface library carrying only its include path and dependencies.
+#   tavelo_layer(name SOURCES a.cpp b.cpp DEPS lower_layer)
+function(tavelo_layer name)
+  cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
+  if(L_SOURCES)
+    add_library(${name} OBJECT ${L_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    tavelo_warnings(${name})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${L_DEPS})
+  endif()
+endfunction()

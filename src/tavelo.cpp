@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::printf("Tavelo 1.0.4\n");
+  return 0;
+}
