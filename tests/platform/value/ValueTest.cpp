@@ -272,6 +272,7 @@ TEST(Json, HostileInputFailsCleanly) {
   auto r = Record::make();
   r->set(u"self", Value(r));
   EXPECT_EQ(toJson(Value(r)), u"{\"self\":null}");
+  r->clear();  // shared references never collect a cycle on their own
 }
 
 }  // namespace
