@@ -241,7 +241,7 @@ std::u16string StringUtil::substitute(const Value& str, std::span<const Value> r
 
 std::u16string StringUtil::repeat(const Value& str, int32_t n) {
   std::u16string text = textOrEmpty(str);
-  if (n == 0) return std::u16string();
+  if (n == 0 || text.empty()) return std::u16string();
   if (n < 0) return text;
   const size_t count = static_cast<size_t>(n);
   if (!text.empty() && count > kMaxLength / text.size())

@@ -19,8 +19,8 @@ class Collator {
   Collator(const Collator&) = delete;
   Collator& operator=(const Collator&) = delete;
 
-  // −1, 0 or 1 as `a` sorts before, with or after `b`. Ill-formed UTF-16 (lone surrogates)
-  // compares as U+FFFD. Without a collator (ICU could not open one) texts compare by
+  // −1, 0 or 1 as `a` sorts before, with or after `b`. Ill-formed UTF-16 (a lone surrogate)
+  // compares like any other unit. Without a collator (ICU could not open one) texts compare by
   // their UTF-16 units.
   int compare(std::u16string_view a, std::u16string_view b) const;
 
