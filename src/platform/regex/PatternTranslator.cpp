@@ -59,7 +59,7 @@ std::u16string numberText(uint32_t n) {
 struct ClassAtom {
   bool isSet = false;
   uint32_t codePoint = 0;
-  std::u16string set;  // ICU set contents or a nested "[...]"
+  std::u16string set;  // a bracketed ICU set or a property escape
 };
 
 // What a closing parenthesis closes, and whether a quantifier may follow it.
