@@ -240,8 +240,6 @@ std::optional<Settings>& installed() {
 
 std::span<const Settings::Info> Settings::table() { return kTable; }
 
-const Settings::Info& Settings::info(Key key) { return kTable[index(key)]; }
-
 Settings::Environment Settings::processEnvironment() {
   return [](std::string_view name) -> std::optional<std::string> {
     const char* v = std::getenv(std::string(name).c_str());

@@ -45,7 +45,6 @@ class Settings {
     bool secret;  // never shown, logged or repeated in an error message
   };
   static std::span<const Info> table();
-  static const Info& info(Key key);
 
   // A variable of the environment, nullopt when it is unset. An empty variable counts as
   // unset.
