@@ -31,9 +31,9 @@ constexpr Settings::Info kTable[] = {
      "{server}/qiniu/upload", "the cloud store's upload endpoint, without the scheme", false},
     {Key::DownloadRoot, "--download-root", "TAVELO_DOWNLOAD_ROOT", "URL",
      "{scheme}://{server}/qiniu/", "the cloud store's download root, ending in \"/\"", false},
-    {Key::UploadToken, "--upload-token", "TAVELO_UPLOAD_TOKEN", "TOKEN",
-     "tavelo-local-development-upload-key-0000:9Fe4zPkIWPeHAULx2dl_Q5NrqK0=:"
-     "eyJzY29wZSI6InBob3RvIiwiZGVhZGxpbmUiOjQxMDI0NDQ4MDB9",
+    // No built-in token: the run command generates one per data folder and hands it to the
+    // app and the local server.
+    {Key::UploadToken, "--upload-token", "TAVELO_UPLOAD_TOKEN", "TOKEN", "",
      "the cloud store's upload token", true},
     {Key::LoginSalt, "--login-salt", "TAVELO_LOGIN_SALT", "SALT", "tavelodevsalt",
      "the salt of the sign-in digest; must equal the server's", true},
@@ -340,7 +340,9 @@ std::string Settings::helpText(const Environment& env) {
     out += "$" + std::string(row.variable) + "\n";
     out += "      " + std::string(row.description) + "\n";
     out += "      default: ";
-    if (row.secret) {
+    if (row.secret && row.defaultValue[0] == '\0') {
+      out += "none";
+    } else if (row.secret) {
       out += "******** (a development value shared with the local tavelo-server)";
     } else {
       out += d.text(row.key);

@@ -40,10 +40,8 @@ TEST(Settings, DefaultsPointAtTheLocalServer) {
   EXPECT_EQ(s.httpTimeout(), 30);
   // The development salt has the shape of a real one: 13 lower-case letters and digits.
   EXPECT_EQ(s.loginSalt().size(), 13u);
-  // The development token has the shape of the cloud store's: key:signature:policy.
-  EXPECT_EQ(s.uploadToken().size(), 122u);
-  EXPECT_EQ(s.uploadToken()[40], u':');
-  EXPECT_EQ(s.uploadToken()[69], u':');
+  // There is no built-in upload token: it is generated per data folder by the run command.
+  EXPECT_TRUE(s.uploadToken().empty());
   // Nothing set gives the same as the defaults.
   for (const Settings::Info& row : Settings::table())
     EXPECT_EQ(s.text(row.key), Settings::defaults(kHome).text(row.key)) << row.flag;
@@ -190,7 +188,7 @@ TEST(Settings, SecretsNeverAppearInErrorsOrHelp) {
   const std::string help = Settings::helpText(kHome);
   const Settings defaults = Settings::defaults(kHome);
   EXPECT_EQ(help.find(defaults.text(Key::LoginSalt)), std::string::npos);
-  EXPECT_EQ(help.find(defaults.text(Key::UploadToken).substr(0, 20)), std::string::npos);
+  EXPECT_TRUE(defaults.text(Key::UploadToken).empty());  // no built-in token
 }
 
 TEST(Settings, HelpListsEverySettingWithFlagVariableAndDefault) {
