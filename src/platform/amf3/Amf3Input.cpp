@@ -6,6 +6,7 @@
 #include "platform/amf3/ClassAliases.h"
 #include "platform/amf3/DecodeError.h"
 #include "platform/amf3/Externalizable.h"
+#include "platform/amf3/WireText.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Instance.h"
@@ -32,81 +33,6 @@ std::string quote(std::u16string_view name) {
   std::string text = value::toUtf8(name.substr(0, kQuoteLimit));
   if (name.size() > kQuoteLimit) text += "...";
   return "\"" + text + "\"";
-}
-
-bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
-
-// Reads the 3-byte form of a UTF-16 unit at p (n bytes available); 0 when p holds none.
-uint32_t threeByteUnit(const uint8_t* p, size_t n) {
-  if (n < 3 || (p[0] & 0xF0) != 0xE0 || !isContinuation(p[1]) || !isContinuation(p[2])) return 0;
-  return ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-}
-
-// Decodes UTF-8 into UTF-16. Besides standard UTF-8 it accepts the forms Java-based AMF
-// writers produce: NUL as C0 80, and a supplementary character as its two surrogates each
-// written in 3 bytes. Anything else that is malformed (stray continuation bytes, other
-// overlong forms, lone surrogates, truncated sequences) becomes U+FFFD, one per bad lead.
-void decodeUtf8(const uint8_t* p, size_t n, std::u16string& out) {
-  out.resize(n);  // never more units than bytes
-  char16_t* o = out.data();
-  size_t k = 0;
-  size_t i = 0;
-  while (i < n) {
-    // Runs of ASCII, eight bytes at a time.
-    while (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      for (int j = 0; j < 8; ++j) o[k++] = p[i + j];
-      i += 8;
-    }
-    if (i >= n) break;
-    const uint8_t c = p[i];
-    if (c < 0x80) {
-      o[k++] = c;
-      ++i;
-      continue;
-    }
-    if ((c & 0xE0) == 0xC0 && i + 1 < n && isContinuation(p[i + 1])) {
-      uint32_t cp = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
-      if (cp >= 0x80 || c == 0xC0) {  // C0 80 is Java's NUL; C0 81.. and C1 .. are overlong
-        o[k++] = static_cast<char16_t>(c == 0xC0 && cp != 0 ? 0xFFFD : cp);
-        i += 2;
-        continue;
-      }
-    } else if ((c & 0xF0) == 0xE0) {
-      uint32_t cp = threeByteUnit(p + i, n - i);
-      if (cp >= 0xD800 && cp <= 0xDBFF) {
-        uint32_t low = threeByteUnit(p + i + 3, n - i - 3);  // cp was read, so i + 3 <= n
-        if (low >= 0xDC00 && low <= 0xDFFF) {
-          o[k++] = static_cast<char16_t>(cp);
-          o[k++] = static_cast<char16_t>(low);
-          i += 6;
-          continue;
-        }
-      } else if (cp >= 0x800 && (cp < 0xDC00 || cp > 0xDFFF)) {
-        o[k++] = static_cast<char16_t>(cp);
-        i += 3;
-        continue;
-      }
-    } else if ((c & 0xF8) == 0xF0 && i + 3 < n && isContinuation(p[i + 1]) &&
-               isContinuation(p[i + 2]) && isContinuation(p[i + 3])) {
-      uint32_t cp = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
-                    (p[i + 3] & 0x3Fu);
-      if (cp >= 0x10000 && cp <= 0x10FFFF) {
-        cp -= 0x10000;
-        o[k++] = static_cast<char16_t>(0xD800 + (cp >> 10));
-        o[k++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        i += 4;
-        continue;
-      }
-    }
-    // Malformed: one replacement for the lead byte and the continuation bytes after it.
-    o[k++] = 0xFFFD;
-    ++i;
-    while (i < n && isContinuation(p[i])) ++i;
-  }
-  out.resize(k);
 }
 
 // A dictionary key as a record key: texts stay, other scalars take their ECMAScript text.
@@ -139,9 +65,8 @@ Amf3Input::Amf3Input(std::span<const uint8_t> bytes)
 
 void Amf3Input::fail(const std::string& message) const { throw DecodeError(message, pos_); }
 
-void Amf3Input::need(size_t n) const {
-  if (n > remaining())
-    fail("needs " + std::to_string(n) + " bytes, " + std::to_string(remaining()) + " remain");
+void Amf3Input::failNeed(size_t n) const {
+  fail("needs " + std::to_string(n) + " bytes, " + std::to_string(remaining()) + " remain");
 }
 
 void Amf3Input::charge(size_t units) {
@@ -149,12 +74,8 @@ void Amf3Input::charge(size_t units) {
   textBudget_ -= units;
 }
 
-uint8_t Amf3Input::readU8() {
-  need(1);
-  return bytes_[pos_++];
-}
-
 uint32_t Amf3Input::readU29() {
+  if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) return bytes_[pos_++];
   uint32_t v = 0;
   for (int i = 0; i < 3; ++i) {
     uint8_t b = readU8();
@@ -192,7 +113,7 @@ const std::u16string& Amf3Input::readStringRef() {
   if (n == 0) return kEmpty;
   need(n);
   std::u16string& text = strings_.emplace_back();
-  decodeUtf8(bytes_.data() + pos_, n, text);
+  decodeWireText(bytes_.data() + pos_, n, text);
   pos_ += n;
   return text;
 }
@@ -277,7 +198,7 @@ Value Amf3Input::readText() {
   uint32_t n = header >> 1;
   need(n);
   std::u16string text;
-  decodeUtf8(bytes_.data() + pos_, n, text);
+  decodeWireText(bytes_.data() + pos_, n, text);
   pos_ += n;
   charge(text.size());
   Value result{std::u16string_view(text)};

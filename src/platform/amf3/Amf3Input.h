@@ -37,7 +37,10 @@ class Amf3Input {
   // built so far is released (see releaseObjects) before the error propagates.
   value::Value readValue();
 
-  uint8_t readU8();
+  uint8_t readU8() {
+    need(1);
+    return bytes_[pos_++];
+  }
   // The format's variable-length 29-bit unsigned integer (1 to 4 bytes).
   uint32_t readU29();
   // An 8-byte big-endian IEEE 754 double.
@@ -87,7 +90,11 @@ class Amf3Input {
   // The object table entry for a reference, or an error when out of range.
   const value::Value& objectAt(uint32_t index) const;
   // Throws unless n more bytes remain.
-  void need(size_t n) const;
+  void need(size_t n) const {
+    if (n > remaining()) [[unlikely]]
+      failNeed(n);
+  }
+  [[noreturn]] void failNeed(size_t n) const;
   // Charges text units against the budget; throws once it is spent.
   void charge(size_t units);
   [[noreturn]] void fail(const std::string& message) const;

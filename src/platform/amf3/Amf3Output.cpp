@@ -1,11 +1,13 @@
 #include "platform/amf3/Amf3Output.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/amf3/Amf3Format.h"
 #include "platform/amf3/ClassAliases.h"
 #include "platform/amf3/EncodeError.h"
 #include "platform/amf3/Externalizable.h"
+#include "platform/amf3/WireText.h"
 #include "platform/value/Array.h"
 #include "platform/value/Instance.h"
 #include "platform/value/Record.h"
@@ -23,28 +25,6 @@ constexpr uint32_t kMaxReferenceIndex = kU29Max >> 1;
 constexpr uint32_t kMaxTraitsIndex = kU29Max >> 2;
 constexpr uint32_t kMaxLength = kU29Max >> 1;
 constexpr uint32_t kMaxSealedCount = kU29Max >> 4;
-
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Bytes of the UTF-8 form of s, lone surrogates counted as U+FFFD.
-size_t utf8Length(std::u16string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char16_t c = s[i];
-    if (c < 0x80) {
-      n += 1;
-    } else if (c < 0x800) {
-      n += 2;
-    } else if (isHighSurrogate(c) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
-      n += 4;
-      ++i;
-    } else {
-      n += 3;
-    }
-  }
-  return n;
-}
 
 // Appends a traits-key component whose length is spelled out, so that no two different
 // member lists give the same key.
@@ -74,6 +54,15 @@ class Amf3Output::DepthGuard {
   Amf3Output& out_;
 };
 
+const uint32_t* Amf3Output::TextTable::find(std::u16string_view text) const {
+  auto it = index.find(text);
+  return it == index.end() ? nullptr : &it->second;
+}
+
+void Amf3Output::TextTable::add(std::u16string_view text, uint32_t value) {
+  index.emplace(owned.emplace_back(text), value);
+}
+
 void Amf3Output::writeU29(uint32_t v) {
   if (v > kU29Max) throw EncodeError("U29 value " + std::to_string(v) + " out of range");
   if (v < 0x80) {
@@ -97,9 +86,10 @@ void Amf3Output::writeU29(uint32_t v) {
 void Amf3Output::writeDouble(double d) {
   uint64_t bits;
   std::memcpy(&bits, &d, sizeof bits);
-  uint8_t b[8];
-  for (int i = 7; i >= 0; --i, bits >>= 8) b[i] = static_cast<uint8_t>(bits & 0xFF);
-  out_.insert(out_.end(), b, b + 8);
+  if constexpr (std::endian::native == std::endian::little) bits = __builtin_bswap64(bits);
+  const size_t at = out_.size();
+  out_.resize(at + 8);
+  std::memcpy(out_.data() + at, &bits, 8);
 }
 
 void Amf3Output::writeBytes(std::span<const uint8_t> bytes) {
@@ -111,52 +101,21 @@ void Amf3Output::writeString(std::u16string_view s) {
     writeU29(1);
     return;
   }
-  auto found = strings_.find(s);
-  if (found != strings_.end()) {
-    writeU29(found->second << 1);
+  if (const uint32_t* index = strings_.find(s)) {
+    writeU29(*index << 1);
     return;
   }
-  const size_t length = utf8Length(s);
+  const size_t length = wireTextLength(s);
   if (length > kMaxLength)
     throw EncodeError("a text of " + std::to_string(length) + " bytes exceeds the format's limit");
   // The reader enters every inline non-empty string; past the indexes a reference can name,
   // the writer only stops offering them.
-  if (stringCount_ <= kMaxReferenceIndex) strings_.emplace(std::u16string(s), stringCount_);
+  if (stringCount_ <= kMaxReferenceIndex) strings_.add(s, stringCount_);
   ++stringCount_;
   writeU29(static_cast<uint32_t>(length << 1) | 1);
-  writeUtf8(s, length);
-}
-
-void Amf3Output::writeUtf8(std::u16string_view s, size_t length) {
-  const size_t start = out_.size();
-  out_.resize(start + length);
-  uint8_t* o = out_.data() + start;
-  for (size_t i = 0; i < s.size(); ++i) {
-    uint32_t c = s[i];
-    if (c < 0x80) {
-      *o++ = static_cast<uint8_t>(c);
-      continue;
-    }
-    if (c < 0x800) {
-      *o++ = static_cast<uint8_t>(0xC0 | (c >> 6));
-      *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
-      continue;
-    }
-    if (isHighSurrogate(static_cast<char16_t>(c)) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
-      uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
-      ++i;
-      *o++ = static_cast<uint8_t>(0xF0 | (cp >> 18));
-      *o++ = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
-      *o++ = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-      continue;
-    }
-    if (isHighSurrogate(static_cast<char16_t>(c)) || isLowSurrogate(static_cast<char16_t>(c)))
-      c = 0xFFFD;
-    *o++ = static_cast<uint8_t>(0xE0 | (c >> 12));
-    *o++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
-    *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
-  }
+  const size_t at = out_.size();
+  out_.resize(at + length);
+  encodeWireText(s, out_.data() + at);
 }
 
 void Amf3Output::writeValue(const Value& v) {
@@ -243,13 +202,12 @@ bool Amf3Output::writeObjectReference(const Value& v) {
 }
 
 bool Amf3Output::writeTraitsReference() {
-  auto found = traits_.find(traitKey_);
-  if (found != traits_.end()) {
-    writeU29((found->second << 2) | 1);
+  if (const uint32_t* index = traits_.find(traitKey_)) {
+    writeU29((*index << 2) | 1);
     return true;
   }
-  const auto index = static_cast<uint32_t>(traits_.size());
-  if (index <= kMaxTraitsIndex) traits_.emplace(traitKey_, index);
+  const auto index = static_cast<uint32_t>(traits_.index.size());
+  if (index <= kMaxTraitsIndex) traits_.add(traitKey_, index);
   return false;
 }
 

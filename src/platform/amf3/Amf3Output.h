@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,11 +54,14 @@ class Amf3Output {
   std::vector<uint8_t> take() { return std::move(out_); }
 
  private:
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view s) const { return std::hash<std::u16string_view>{}(s); }
+  // Texts to table indexes. The keys view texts owned by `owned` (a deque, so they never
+  // move); plain view keys let lookups compare the cached hash before the text.
+  struct TextTable {
+    std::unordered_map<std::u16string_view, uint32_t> index;
+    std::deque<std::u16string> owned;
+    const uint32_t* find(std::u16string_view text) const;
+    void add(std::u16string_view text, uint32_t value);
   };
-  using TextTable = std::unordered_map<std::u16string, uint32_t, TextHash, std::equal_to<>>;
   class DepthGuard;
 
   void writeInteger(int32_t i);
@@ -76,7 +80,6 @@ class Amf3Output {
   // Writes the traits reference and answers true when traits_ holds the key built in
   // traitKey_; otherwise enters it and answers false.
   bool writeTraitsReference();
-  void writeUtf8(std::u16string_view s, size_t length);
 
   std::vector<uint8_t> out_;
   int depth_ = 0;
