@@ -124,9 +124,11 @@ std::u16string Amf3Input::readString() {
   return s;
 }
 
-const Value& Amf3Input::objectAt(uint32_t index) const {
+Value Amf3Input::objectReference(uint32_t index) {
   if (index >= objects_.size()) fail("object reference " + std::to_string(index) + " out of range");
-  return objects_[index];
+  const Value& v = objects_[index];
+  if (v.isString()) charge(v.asString().size());  // XML text is copied, not shared
+  return v;
 }
 
 Value Amf3Input::readValue() {
@@ -194,7 +196,7 @@ Value Amf3Input::readInteger() {
 
 Value Amf3Input::readText() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   uint32_t n = header >> 1;
   need(n);
   std::u16string text;
@@ -208,7 +210,7 @@ Value Amf3Input::readText() {
 
 Value Amf3Input::readDate() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   Value date(value::Date{readDouble()});
   objects_.push_back(date);
   return date;
@@ -216,7 +218,7 @@ Value Amf3Input::readDate() {
 
 Value Amf3Input::readArray() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   const uint32_t count = header >> 1;
   auto array = value::Array::make();
   Value result(array);
@@ -259,7 +261,7 @@ const Amf3Input::Traits& Amf3Input::readTraits(uint32_t header) {
 
 Value Amf3Input::readObject() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   const Traits& traits = readTraits(header);
   if (traits.externalizable) return readExternalizable(traits);
   if (!traits.className.empty()) {
@@ -329,6 +331,7 @@ Value Amf3Input::readTypedInstance(const Traits& traits, const std::u16string& c
   objects_.push_back(result);
   try {
     for (const std::u16string& name : traits.sealed) {
+      charge(name.size());
       Value member = readNested();
       instance->setProperty(name, std::move(member));
     }
@@ -351,7 +354,7 @@ Value Amf3Input::readTypedInstance(const Traits& traits, const std::u16string& c
 
 Value Amf3Input::readByteArray() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   auto bytes = readBytes(header >> 1);
   Value result(value::ByteArray::make(std::vector<uint8_t>(bytes.begin(), bytes.end())));
   objects_.push_back(result);
@@ -360,7 +363,7 @@ Value Amf3Input::readByteArray() {
 
 Value Amf3Input::readNumberVector(uint8_t marker) {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   const uint32_t count = header >> 1;
   readU8();  // fixed-length flag: the model's arrays always grow
   const size_t width = marker == static_cast<uint8_t>(Marker::VectorDouble) ? 8 : 4;
@@ -387,7 +390,7 @@ Value Amf3Input::readNumberVector(uint8_t marker) {
 
 Value Amf3Input::readObjectVector() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   const uint32_t count = header >> 1;
   readU8();         // fixed-length flag
   readStringRef();  // the item type's class name; the model's arrays are untyped
@@ -402,7 +405,7 @@ Value Amf3Input::readObjectVector() {
 
 Value Amf3Input::readDictionary() {
   uint32_t header = readU29();
-  if ((header & 1) == 0) return objectAt(header >> 1);
+  if ((header & 1) == 0) return objectReference(header >> 1);
   const uint32_t count = header >> 1;
   readU8();  // weak-keys flag
   need(size_t{count} * 2);

@@ -88,7 +88,7 @@ class Amf3Input {
   // A string read into the table; the reference stays valid for the reader's lifetime.
   const std::u16string& readStringRef();
   // The object table entry for a reference, or an error when out of range.
-  const value::Value& objectAt(uint32_t index) const;
+  value::Value objectReference(uint32_t index);
   // Throws unless n more bytes remain.
   void need(size_t n) const {
     if (n > remaining()) [[unlikely]]

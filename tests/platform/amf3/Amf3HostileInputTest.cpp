@@ -150,24 +150,45 @@ TEST_F(Amf3HostileInputTest, DeepNestingStopsAtTheDepthLimit) {
   refused(repeat("", "09 03 01", amf3::kMaxDepth, "09 01 01"));
 }
 
-TEST_F(Amf3HostileInputTest, StringReferencesCannotMultiplyTheInputBeyondTheTextBudget) {
-  auto reply = [](uint32_t copies) {
+TEST_F(Amf3HostileInputTest, ReferencesCannotMultiplyTheInputBeyondTheTextBudget) {
+  // An array whose first item carries a text of 1,000 units and whose other items make a
+  // copy of it for a few bytes each.
+  auto reply = [](const std::string& head, const std::string& tail, const std::string& again,
+                  uint32_t copies) {
     std::vector<uint8_t> bytes{0x09};
     appendU29(bytes, ((copies + 1) << 1) | 1);
     bytes.push_back(0x01);
-    bytes.push_back(0x06);
+    auto first = hex(head);
+    bytes.insert(bytes.end(), first.begin(), first.end());
     appendU29(bytes, (1000 << 1) | 1);
     bytes.insert(bytes.end(), 1000, 'x');
-    for (uint32_t i = 0; i < copies; ++i) bytes.insert(bytes.end(), {0x06, 0x00});
+    auto rest = hex(tail);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    auto one = hex(again);
+    for (uint32_t i = 0; i < copies; ++i) bytes.insert(bytes.end(), one.begin(), one.end());
     return bytes;
   };
-  // A thousand copies of a long text are an ordinary reply.
-  auto ordinary = amf3::Amf3::decode(reply(1000));
-  ASSERT_TRUE(ordinary.ok) << ordinary.error;
-  EXPECT_EQ(ordinary.value.at(1000).asString().size(), 1000u);
-  // 200,000 of them would be 400 MB of text made from 400 KB.
-  std::string error = refused(reply(200000));
-  EXPECT_NE(error.find("budget"), std::string::npos) << error;
+  struct Case {
+    const char* head;   // up to the long text
+    const char* tail;   // the rest of the first item
+    const char* again;  // one more copy
+  } cases[] = {
+      {"06", "", "06 00"},  // a string, then references to it
+      {"0B", "", "0B 02"},  // XML, then references to it (object 1)
+      {"0B", "", "0A 02"},  // the same through the object marker
+      // a typed record with one sealed member of that name, then records by traits reference
+      {"0A 13 03 43", "04 01", "0A 01 04 01"},
+      // the same as instances of an aliased class
+      {"0A 13 15 74 65 73 74 2E 50 6F 69 6E 74", "04 01", "0A 01 04 01"},
+  };
+  for (const auto& c : cases) {
+    // A thousand copies are an ordinary reply.
+    auto ordinary = amf3::Amf3::decode(reply(c.head, c.tail, c.again, 1000));
+    EXPECT_TRUE(ordinary.ok) << c.head << ": " << ordinary.error;
+    // 200,000 would be 400 MB of text made from under 1 MB.
+    std::string error = refused(reply(c.head, c.tail, c.again, 200000));
+    EXPECT_NE(error.find("budget"), std::string::npos) << c.head << ": " << error;
+  }
 }
 
 TEST_F(Amf3HostileInputTest, MalformedOrUnknownContentIsAnError) {
