@@ -13,8 +13,10 @@ namespace orvo::framework::tools {
 //
 // Entries are stored in the app's local record store, except the cached sign-in
 // ("orvo.teacher.user.UserService/user"), which goes to the protected store and nowhere else.
-// Values keep their kinds (texts, numbers, booleans, dates, arrays, records, lists) through
-// their AMF3 form. A write is atomic: when it fails, the entry keeps its previous record.
+// Values keep their kinds through their AMF3 form: texts, numbers, booleans, dates, arrays
+// and records, and instances of classes with a wire alias (the list type, once the root has
+// registered its alias at start-up). A write is atomic: when it fails, the entry keeps its previous
+// record.
 class Cache {
  public:
   static constexpr char16_t kClassPath[] = u"orvo.framework.tools.Cache";
