@@ -9,6 +9,7 @@
 #include "framework/tools/ArrayUtil.h"
 #include "framework/tools/MathUtil.h"
 #include "framework/tools/ObjectUtil.h"
+#include "framework/tools/Sort.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -279,6 +280,14 @@ ArrayList& ArrayList::reverse() {
   return *this;
 }
 
+void ArrayList::sort(bool descending, const Value& compareFunction) {
+  tools::Sort::sort(Value(source_), descending, compareFunction);
+}
+
+void ArrayList::sortOn(const Value& fields, bool descending, const Value& compareFunction) {
+  tools::Sort::sortOn(Value(source_), fields, descending, compareFunction);
+}
+
 std::shared_ptr<ArrayList> ArrayList::reverse2() const {
   auto out = ArrayUtil::copy(source_);
   std::reverse(out->items.begin(), out->items.end());
@@ -403,6 +412,14 @@ const platform::value::ClassRegistration registration{[] {
   });
   m[u"reverse"] =
       method(0, [](ArrayList& l, Args) { return Value(l.reverse().shared_from_this()); });
+  m[u"sort"] = method(2, [](ArrayList& l, Args a) {
+    l.sort(arg(a, 0).toBoolean(), arg(a, 1));
+    return Value();
+  });
+  m[u"sortOn"] = method(3, [](ArrayList& l, Args a) {
+    l.sortOn(arg(a, 0), arg(a, 1).toBoolean(), arg(a, 2));
+    return Value();
+  });
   m[u"reverse2"] = method(0, [](ArrayList& l, Args) { return Value(l.reverse2()); });
   m[u"subarray"] =
       method(2, [](ArrayList& l, Args a) { return Value(l.subarray(intArg(a, 0), intArg(a, 1))); });

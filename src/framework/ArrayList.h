@@ -102,6 +102,14 @@ class ArrayList : public platform::value::Instance {
   // Reverses in place; answers the list itself.
   ArrayList& reverse();
 
+  // Sort the items in place (see tools::Sort): by `compareFunction` (the default comparison
+  // when none), or by the field specs `fields` (a key, a record {name, descending,
+  // compareFunction, type} or an array of them). sortOn throws what the field specs throw,
+  // before anything moves.
+  void sort(bool descending = false, const Value& compareFunction = Value::null());
+  void sortOn(const Value& fields, bool descending = false,
+              const Value& compareFunction = Value::null());
+
   std::shared_ptr<ArrayList> reverse2() const;
   std::shared_ptr<ArrayList> subarray(int32_t startIndex, int32_t endIndex) const;
   // A new list over a new array with the same (shared) items.

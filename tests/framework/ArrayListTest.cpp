@@ -304,4 +304,32 @@ TEST(ArrayList, IsRegisteredWithAFactoryAndMethodsByName) {
   EXPECT_EQ(toUtf8(toJson(Value(made))), R"(["x"])");
 }
 
+TEST(ArrayList, SortsItsOwnArrayInPlace) {
+  auto a = Array::of({3, 1, 2});
+  auto list = ArrayList::make(Value(a));
+  list->sort();
+  EXPECT_EQ(list->join(u","), u"1,2,3");
+  EXPECT_EQ(list->source(), a);
+  list->sort(true);
+  EXPECT_EQ(list->join(u","), u"3,2,1");
+  auto byLastDigit =
+      makeFunction([](Value x, Value y) { return (x.toInt32() % 10) - (y.toInt32() % 10); });
+  auto nums = ArrayList::make(Value(Array::of({21, 13, 32})));
+  nums->sort(false, Value(byLastDigit));
+  EXPECT_EQ(nums->join(u","), u"21,32,13");
+
+  auto rec = [](int id, const char16_t* name) {
+    return Value(Record::make({{u"id", id}, {u"name", name}}));
+  };
+  auto people = ArrayList::make(Value(Array::of({rec(2, u"b"), rec(1, u"c"), rec(2, u"a")})));
+  people->sortOn(Value(u"id"));
+  EXPECT_EQ(people->getListByField(u"name")->join(u""), u"cba");
+  people->sortOn(Value(Array::of({u"id", u"name"})), true);
+  EXPECT_EQ(people->getListByField(u"name")->join(u""), u"bac");
+
+  // A bad field spec fails before anything moves.
+  EXPECT_THROW(people->sortOn(Value(Array::of({Value(Record::make())}))), IllegalOperationError);
+  EXPECT_EQ(people->getListByField(u"name")->join(u""), u"bac");
+}
+
 }  // namespace
