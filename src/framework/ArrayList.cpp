@@ -10,6 +10,10 @@
 #include "framework/tools/MathUtil.h"
 #include "framework/tools/ObjectUtil.h"
 #include "framework/tools/Sort.h"
+#include "platform/amf3/Amf3Input.h"
+#include "platform/amf3/Amf3Output.h"
+#include "platform/amf3/ClassAliases.h"
+#include "platform/amf3/DecodeError.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -73,6 +77,25 @@ std::shared_ptr<ArrayList> ArrayList::make(const Value& src) {
 }
 
 std::u16string ArrayList::classPath() const { return std::u16string(kClassPath); }
+
+void ArrayList::registerClassAlias() {
+  platform::amf3::ClassAliases::global().registerClassAlias(std::u16string(kWireName),
+                                                            std::u16string(kClassPath));
+}
+
+void ArrayList::readExternal(platform::amf3::Amf3Input& in) {
+  Value body = in.readValue();
+  if (auto a = body.asArray())
+    source_ = std::move(a);
+  else if (body.isNullish())
+    source_ = Array::make();
+  else
+    throw platform::amf3::DecodeError("the body of a list is no array", in.position());
+}
+
+void ArrayList::writeExternal(platform::amf3::Amf3Output& out) const {
+  out.writeValue(source_ ? Value(source_) : Value(Array::make()));
+}
 
 Value ArrayList::getProperty(std::u16string_view name) const {
   if (name == u"source") return Value(source_);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/amf3/Externalizable.h"
 #include "platform/value/Instance.h"
 #include "platform/value/Value.h"
 
@@ -21,13 +22,20 @@ namespace orvo::framework {
 // (`removeAll`, setting `source`). Dynamic code reads it through the properties "source",
 // "length" and the index texts "0", "1", ...
 //
+// On the wire it is the client side of the server's collection: an externalizable object named
+// "flex.messaging.io.ArrayCollection" whose body is the wrapped array as one AMF3 value.
+//
 // Indices are 32-bit. Misuse raises IllegalOperationError with the system's message.
-class ArrayList : public platform::value::Instance {
+class ArrayList : public platform::value::Instance, public platform::amf3::Externalizable {
  public:
   using ArrayPtr = std::shared_ptr<platform::value::Array>;
   using Value = platform::value::Value;
 
   static constexpr std::u16string_view kClassPath = u"orvo.framework.ArrayList";
+  static constexpr std::u16string_view kWireName = u"flex.messaging.io.ArrayCollection";
+
+  // Gives the class its wire name; the root calls it at start-up.
+  static void registerClassAlias();
 
   // Null gives a new empty array; an array is wrapped itself; an ArrayList gives that list's
   // array; any other value with a length and indexed items gives a new array of its items.
@@ -38,6 +46,11 @@ class ArrayList : public platform::value::Instance {
   Value getProperty(std::u16string_view name) const override;
   bool setProperty(std::u16string_view name, Value v) override;
   bool hasProperty(std::u16string_view name) const override;
+
+  // The body is one value: an array, which becomes the wrapped array (null counts as an empty
+  // one); anything else fails the decoding. An unwrapped list goes out as an empty array.
+  void readExternal(platform::amf3::Amf3Input& in) override;
+  void writeExternal(platform::amf3::Amf3Output& out) const override;
 
   // The wrapped array; null only after null was set as the source.
   const ArrayPtr& source() const { return source_; }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/tools/DateUtil.h"
 #include "framework/tools/ObjectUtil.h"
 #include "platform/value/Array.h"
 #include "platform/value/NumberText.h"
@@ -70,6 +71,23 @@ double configuredBound(const Value& value, double fallback) {
   return std::isnan(d) ? fallback : d;
 }
 
+// The pattern a date field type is configured in; empty for the other types.
+std::u16string_view datePattern(std::u16string_view type) {
+  if (type == u"日期型") return u"yyyy-MM-dd";
+  if (type == u"日期型(短)") return u"yyyy-MM";
+  if (type == u"日期型(年)") return u"yyyy";
+  return {};
+}
+
+// The time value of a date field's configured bound, or the fallback when none is configured
+// or its text does not read in the field's pattern. A date value stands for itself.
+double dateBound(std::u16string_view pattern, const Value& value, double fallback) {
+  if (value.isNullish() || (value.isString() && value.asString().empty())) return fallback;
+  const Value date = value.isDate() ? value : DateUtil::unformatDate(value.toString(), pattern);
+  const double time = date.isDate() ? date.asDate().time : fallback;
+  return std::isnan(time) ? fallback : time;
+}
+
 std::shared_ptr<Record> minMaxRecord(double min, double max) {
   return Record::make({{u"min", numberValue(min)}, {u"max", numberValue(max)}});
 }
@@ -103,6 +121,7 @@ std::u16string MathUtil::ToFixed(const Value& value, int decimalDigits) {
 }
 
 double MathUtil::getMinVlaue(std::u16string_view type, const Value& value) {
+  if (auto pattern = datePattern(type); !pattern.empty()) return dateBound(pattern, value, 0);
   double v = configuredBound(value, minNumber);
   if (type == u"整型") return std::max(v, static_cast<double>(minInt));
   if (type == u"长整型") return std::max(v, minLong);
@@ -111,6 +130,8 @@ double MathUtil::getMinVlaue(std::u16string_view type, const Value& value) {
 }
 
 double MathUtil::getMaxVlaue(std::u16string_view type, const Value& value) {
+  if (auto pattern = datePattern(type); !pattern.empty())
+    return dateBound(pattern, value, maxNumber);
   double v = configuredBound(value, maxNumber);
   if (type == u"整型") return std::min(v, static_cast<double>(maxInt));
   if (type == u"长整型") return std::min(v, maxLong);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "platform/value/Array.h"
@@ -83,6 +84,36 @@ TEST(MathUtil, BoundsOfNumericFieldsAreClampedToTheTypeLimits) {
       {u"浮点型", Value(), -kMaxDouble, kMaxDouble},
       {u"字符串", 5.5, 5.5, 5.5},
       {u"其他", Value::null(), -kMaxDouble, kMaxDouble},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MathUtil::getMinVlaue(c.type, c.value), c.min) << toUtf8(c.type) << c.value.toUtf8();
+    EXPECT_EQ(MathUtil::getMaxVlaue(c.type, c.value), c.max) << toUtf8(c.type) << c.value.toUtf8();
+  }
+}
+
+// Local midnight in the tests' time zone (Asia/Shanghai, UTC+8 without summer time).
+double shanghaiMidnight(int year, int month, int day) {
+  std::tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  return static_cast<double>(timegm(&t)) * 1000 - 8 * 3600 * 1000.0;
+}
+
+TEST(MathUtil, BoundsOfDateFieldsAreTimeValuesOfTheConfiguredDate) {
+  struct Case {
+    const char16_t* type;
+    Value value;
+    double min, max;
+  } cases[] = {
+      {u"日期型", u"", 0, kMaxDouble},
+      {u"日期型", Value::null(), 0, kMaxDouble},
+      {u"日期型", u"abc", 0, kMaxDouble},
+      {u"日期型", u"2015-03-10", shanghaiMidnight(2015, 3, 10), shanghaiMidnight(2015, 3, 10)},
+      {u"日期型(短)", u"2015-03", shanghaiMidnight(2015, 3, 1), shanghaiMidnight(2015, 3, 1)},
+      {u"日期型(年)", u"2015", shanghaiMidnight(2015, 1, 1), shanghaiMidnight(2015, 1, 1)},
+      {u"日期型", Value(Date{1000}), 1000, 1000},
+      {u"日期型", Value(Date{std::nan("")}), 0, kMaxDouble},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MathUtil::getMinVlaue(c.type, c.value), c.min) << toUtf8(c.type) << c.value.toUtf8();
