@@ -18,7 +18,6 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/IllegalOperationError.h"
-#include "platform/value/NumberText.h"
 #include "platform/value/Record.h"
 
 namespace orvo::framework {
