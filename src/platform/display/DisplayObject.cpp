@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/detail/FilterCache.h"
 
 namespace orvo::platform::display {
 
@@ -55,6 +56,13 @@ void DisplayObject::setScrollRect(const std::optional<Rectangle>& r) {
   if (r == scrollRect_) return;
   scrollRect_ = r;
   // The clip belongs to the object's own drawing: cached filter images change with it.
+  invalidate(true);
+}
+
+void DisplayObject::setFilters(std::vector<DropShadowFilter> filters) {
+  if (filters == filters_) return;
+  filters_ = std::move(filters);
+  if (filters_.empty()) filterCache_.reset();
   invalidate(true);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/DropShadowFilter.h"
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
@@ -19,6 +20,7 @@ class Renderer;
 
 namespace detail {
 class PaintContext;
+struct FilterCache;
 }  // namespace detail
 
 // A node of the display tree. Its parent owns it through a shared pointer; the link up is
@@ -71,6 +73,12 @@ class DisplayObject : public input::EventDispatcher {
   // frame: it moves no child. nullopt: no clip.
   const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
   void setScrollRect(const std::optional<Rectangle>& r);
+
+  // Drop shadows painted under the object and its subtree, each made from what they draw
+  // (not from the previous filter's result). The blurred shadow is kept until the subtree
+  // changes.
+  const std::vector<DropShadowFilter>& filters() const { return filters_; }
+  void setFilters(std::vector<DropShadowFilter> filters);
 
   DisplayObjectContainer* parent() const { return parent_; }
   // The parent as a shared reference (null without a parent, and while the parent is being
@@ -139,8 +147,10 @@ class DisplayObject : public input::EventDispatcher {
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
   bool visible_ = true;
   std::optional<Rectangle> scrollRect_;
+  std::vector<DropShadowFilter> filters_;
   DisplayObjectContainer* parent_ = nullptr;
   RenderState render_;
+  std::unique_ptr<detail::FilterCache> filterCache_;
 };
 
 }  // namespace orvo::platform::display
