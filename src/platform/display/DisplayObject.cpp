@@ -145,6 +145,12 @@ Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
 }
 
 bool DisplayObject::hitTestPoint(double globalX, double globalY) const {
+  if (!visible_) return false;
+  for (const DisplayObject* p = parent_; p; p = p->parent_) {
+    if (!p->visible_) return false;
+    if (p->scrollRect_ && !p->scrollRect_->contains(p->globalToLocal({globalX, globalY})))
+      return false;
+  }
   Matrix m = concatenatedTransform();
   if (!m.invertible()) return false;
   return hitTestLocal(m.inverted().transformPoint({globalX, globalY}));

@@ -100,8 +100,9 @@ class DisplayObject : public input::EventDispatcher {
   // rectangles applied), in the space of `targetSpace` (null: this object's local space).
   Rectangle getBounds(const DisplayObject* targetSpace) const;
 
-  // Whether what this object or one of its visible descendants draws covers the global
-  // point, whatever the input switches say.
+  // Whether what this visible object or one of its visible descendants draws covers the
+  // global point where it shows (inside the scroll rectangles of its ancestors), whatever
+  // the input switches say.
   bool hitTestPoint(double globalX, double globalY) const;
   // The same for a point in local space (scroll rectangles honoured).
   bool hitTestLocal(Point local) const;
