@@ -17,6 +17,10 @@ class InteractiveObject : public DisplayObject {
   bool mouseEnabled() const { return mouseEnabled_; }
   void setMouseEnabled(bool on);
 
+  // Whether the object wants the platform's text input (the input method, a soft keyboard)
+  // while it has keyboard focus: editable text fields say yes.
+  virtual bool needsSoftKeyboard() const { return false; }
+
   // Counts changes of any object's input switches (mouseEnabled, mouseChildren), so that the
   // input router can re-target pointers that are down when a switch changes mid-gesture.
   static uint64_t inputSwitchEpoch();
