@@ -1,0 +1,190 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "XvfbServer.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Event.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/input/TouchEvent.h"
+
+using namespace orvo::platform;
+using orvo::platform::sdl::SdlWindow;
+using orvo::tests::XvfbServer;
+
+namespace {
+
+constexpr uint32_t kBlue = 0x17B3ED;
+constexpr uint32_t kGreen = 0x2EAD4B;
+constexpr uint32_t kRed = 0xE03C31;
+
+// Runs a shell command line made of fixed words and numbers; answers its standard output,
+// or nothing when it failed.
+bool runTool(const std::string& command, std::string* out = nullptr) {
+  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return false;
+  std::string text;
+  char buf[256];
+  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
+  int rc = ::pclose(pipe);
+  if (out) *out = text;
+  return rc == 0;
+}
+
+// The value of "NAME=value" in xdotool's --shell output; -1 when absent.
+int shellValue(const std::string& text, const std::string& name) {
+  size_t at = text.find(name + "=");
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
+}
+
+// The folder of this test program (the build folder), where the screenshot stays.
+std::filesystem::path buildFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+// The pixel of a PNG file as 0xRRGGBB; -1 when the file cannot be read or the point is
+// outside it.
+long pngPixel(const std::string& path, int x, int y) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
+  long rgb = -1;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
+      x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
+    cairo_surface_flush(s);
+    const unsigned char* row =
+        cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+    uint32_t word;
+    std::memcpy(&word, row + size_t(x) * 4, 4);
+    rgb = long(word & 0xFFFFFF);
+  }
+  cairo_surface_destroy(s);
+  return rgb;
+}
+
+// Pumps the window until `done` holds or `ms` of real time have passed.
+bool pumpUntil(SdlWindow& window, double ms, const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    window.pump(10);
+  }
+  return true;
+}
+
+void pumpFor(SdlWindow& window, double ms) {
+  pumpUntil(window, ms, [] { return false; });
+}
+
+std::shared_ptr<display::Sprite> filledBox(uint32_t color, double w, double h) {
+  auto s = std::make_shared<display::Sprite>();
+  s->graphics().beginFill(color);
+  s->graphics().drawRect(0, 0, w, h);
+  s->graphics().endFill();
+  return s;
+}
+
+TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
+  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    if (!XvfbServer::findProgram(tool).empty()) continue;
+    if (XvfbServer::underCi()) FAIL() << tool << " is missing (required with CI=true)";
+    GTEST_SKIP() << tool << " is not installed: the real-window test is skipped";
+  }
+  XvfbServer x;
+  ASSERT_TRUE(x.ok()) << x.error();
+  ::setenv("DISPLAY", x.display().c_str(), 1);
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+
+  const std::string title = "tavelo-sdl-test-" + std::to_string(::getpid());
+  SdlWindow window;
+  SdlWindow::Options options;
+  options.title = title;
+  display::StageHost& host = window.open(options);
+  display::Stage& stage = host.stage();
+  // The 720 x 1280 design size fits the 800 x 1400 screen as it is.
+  EXPECT_EQ(stage.stageWidth(), 720);
+  EXPECT_EQ(stage.stageHeight(), 1280);
+
+  auto button = filledBox(kBlue, 320, 200);
+  button->setX(100);
+  button->setY(200);
+  stage.addChild(button);
+  auto dot = std::make_shared<display::Shape>();
+  dot->graphics().beginFill(kRed);
+  dot->graphics().drawCircle(520, 1000, 80);
+  stage.addChild(dot);
+
+  int taps = 0, clicks = 0;
+  button->addEventListener(input::TouchEvent::TOUCH_TAP, [&](input::Event&) {
+    ++taps;
+    button->graphics().clear();
+    button->graphics().beginFill(kGreen);
+    button->graphics().drawRect(0, 0, 320, 200);
+  });
+  button->addEventListener(input::MouseEvent::CLICK, [&](input::Event&) { ++clicks; });
+  uint32_t lastKey = 0;
+  stage.addEventListener(input::KeyboardEvent::KEY_DOWN, [&](input::Event& e) {
+    lastKey = static_cast<input::KeyboardEvent&>(e).keyCode();
+  });
+  int resizes = 0;
+  stage.addEventListener(input::Event::RESIZE, [&](input::Event&) { ++resizes; });
+
+  pumpFor(window, 150);  // the first frames draw everything
+
+  std::string geometry;
+  ASSERT_TRUE(
+      runTool("xdotool search --sync --name " + title + " getwindowgeometry --shell", &geometry))
+      << geometry;
+  const int windowId = shellValue(geometry, "WINDOW");
+  const int wx = shellValue(geometry, "X"), wy = shellValue(geometry, "Y");
+  EXPECT_EQ(shellValue(geometry, "WIDTH"), 720);
+  EXPECT_EQ(shellValue(geometry, "HEIGHT"), 1280);
+  ASSERT_GE(wx, 0);
+  ASSERT_GE(wy, 0);
+
+  const int tapX = wx + 100 + 160, tapY = wy + 200 + 100;
+  ASSERT_TRUE(runTool("xdotool mousemove --sync " + std::to_string(tapX) + " " +
+                      std::to_string(tapY) + " click 1"));
+  EXPECT_TRUE(pumpUntil(window, 5000, [&] { return taps > 0 && clicks > 0; }))
+      << "the tap did not arrive";
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(clicks, 1);
+
+  // The pointer rests on the window; with the server's default focus the keys go to it.
+  ASSERT_TRUE(runTool("xdotool key Escape"));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return lastKey != 0; }));
+  EXPECT_EQ(lastKey, input::Keyboard::BACK);
+
+  pumpFor(window, 100);  // the redrawn button goes up to the window
+  const std::string shot = (buildFolder() / "sdl-window.png").string();
+  std::remove(shot.c_str());
+  ASSERT_TRUE(runTool("import -window root " + shot)) << "no screenshot";
+  EXPECT_EQ(pngPixel(shot, tapX, tapY), long(kGreen)) << "the tapped button in " << shot;
+  EXPECT_EQ(pngPixel(shot, wx + 520, wy + 1000), long(kRed)) << "the dot in " << shot;
+  EXPECT_EQ(pngPixel(shot, wx + 40, wy + 40), 0xFFFFFFL) << "the white stage in " << shot;
+
+  // A resize by the window system reaches the stage.
+  ASSERT_TRUE(runTool("xdotool windowsize " + std::to_string(windowId) + " 600 1000"));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return stage.stageWidth() == 600; }));
+  EXPECT_EQ(stage.stageWidth(), 600);
+  EXPECT_EQ(stage.stageHeight(), 1000);
+  EXPECT_GE(resizes, 1);
+  EXPECT_FALSE(window.closed());
+}
+
+}  // namespace
