@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,6 +92,14 @@ void pumpFor(SdlWindow& window, double ms) {
   pumpUntil(window, ms, [] { return false; });
 }
 
+// CPU time this process has used, in milliseconds.
+double cpuMs() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+         (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 std::shared_ptr<display::Sprite> filledBox(uint32_t color, double w, double h) {
   auto s = std::make_shared<display::Sprite>();
   s->graphics().beginFill(color);
@@ -145,6 +154,11 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   stage.addEventListener(input::Event::RESIZE, [&](input::Event&) { ++resizes; });
 
   pumpFor(window, 150);  // the first frames draw everything
+
+  // Idle, the loop sleeps in the window system between frames instead of spinning.
+  double cpuBefore = cpuMs();
+  pumpFor(window, 500);
+  EXPECT_LT(cpuMs() - cpuBefore, 200) << "the idle loop keeps the processor busy";
 
   std::string geometry;
   ASSERT_TRUE(
