@@ -1,0 +1,66 @@
+#include "platform/text/detail/TextPainter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+
+#include "platform/text/detail/TextLayout.h"
+
+namespace orvo::platform::text::detail {
+
+namespace {
+
+void setColor(cairo_t* cr, uint32_t rgb) {
+  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
+                       (rgb & 0xFF) / 255.0);
+}
+
+}  // namespace
+
+void TextPainter::paint(cairo_t* cr, const TextFieldModel& model, double originX, double originY,
+                        const TextRect& clip, const TextPaintState& state) {
+  const TextLayout& layout = model.layout();
+  cairo_save(cr);
+  cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+  cairo_clip(cr);
+  cairo_translate(cr, originX, originY);
+  cairo_rectangle(cr, 0, 0, model.width(), model.height());
+  cairo_clip(cr);
+
+  const double ox = model.textOriginX(), oy = model.textOriginY();
+  const bool input = model.type() == TextFieldType::Input;
+  const int32_t selBegin = model.selectionBeginIndex(), selEnd = model.selectionEndIndex();
+  const bool showSelection = state.focused && selBegin != selEnd && (model.selectable() || input);
+
+  const auto& lines = layout.lines();
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const LineBox& box = lines[k];
+    const double top = oy + box.top;
+    if (top >= model.height()) break;
+    if (top + box.height <= 0) continue;
+    if (showSelection) {
+      setColor(cr, kSelectionColor);
+      for (const auto& [x1, x2] : layout.spans(static_cast<int32_t>(k), selBegin, selEnd)) {
+        cairo_rectangle(cr, ox + x1, top, x2 - x1, box.height);
+      }
+      cairo_fill(cr);
+    }
+    // Runs carry their own colours; black is the fallback Pango never needs here.
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, ox + box.origin, top + box.ascent);
+    pango_cairo_show_layout_line(cr, layout.pangoLine(static_cast<int32_t>(k)));
+    cairo_new_path(cr);
+  }
+
+  if (state.focused && state.caretOn && input && selBegin == selEnd) {
+    const TextRect caret = model.caretBounds();
+    const int32_t at = model.caretIndex();
+    const TextFormat f = model.getTextFormat(std::max(0, at - 1), std::max(0, at - 1));
+    setColor(cr, f.color.value_or(0));
+    cairo_rectangle(cr, caret.x, caret.y, caret.width, caret.height);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace orvo::platform::text::detail
