@@ -127,6 +127,7 @@ bool TextFieldEditor::insertText(std::u16string_view text) {
 }
 
 void TextFieldEditor::pointerDown(double x, double y, bool extend) {
+  dragging_ = false;
   if (!model_.selectable() && !editable()) return;
   const int32_t at = model_.caretIndexAtPoint(x, y);
   model_.setSelection(extend ? model_.anchorIndex() : at, at);

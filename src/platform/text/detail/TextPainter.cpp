@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/text/detail/TextLayout.h"
 
@@ -57,7 +58,14 @@ void TextPainter::paint(cairo_t* cr, const TextFieldModel& model, double originX
     const int32_t at = model.caretIndex();
     const TextFormat f = model.getTextFormat(std::max(0, at - 1), std::max(0, at - 1));
     setColor(cr, f.color.value_or(0));
-    cairo_rectangle(cr, caret.x, caret.y, caret.width, caret.height);
+    // One whole device pixel wide at any scale, so the caret stays crisp.
+    double x = caret.x, y = caret.y;
+    cairo_user_to_device(cr, &x, &y);
+    x = std::floor(x);
+    double w = 1, h = 0;
+    cairo_device_to_user(cr, &x, &y);
+    cairo_device_to_user_distance(cr, &w, &h);
+    cairo_rectangle(cr, x, caret.y, w, caret.height);
     cairo_fill(cr);
   }
   cairo_restore(cr);
