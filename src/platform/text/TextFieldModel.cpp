@@ -14,6 +14,19 @@ namespace {
 
 double sanitizedSize(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
 
+// A format from code with the numbers that cannot be laid out left unset: a size that is not
+// a positive number, spacing that is not finite; negative margins count as 0.
+TextFormat sane(TextFormat f) {
+  if (f.size && !(std::isfinite(*f.size) && *f.size > 0)) f.size.reset();
+  for (std::optional<double>* v : {&f.leading, &f.indent, &f.leftMargin, &f.rightMargin}) {
+    if (*v && !std::isfinite(**v)) v->reset();
+  }
+  for (std::optional<double>* v : {&f.leftMargin, &f.rightMargin}) {
+    if (*v && **v < 0) *v = 0.0;
+  }
+  return f;
+}
+
 // -1 (or any negative) means the given bound.
 int32_t rangeBound(int32_t i, int32_t fallback, int32_t length) {
   return i < 0 ? fallback : std::min(i, length);
@@ -62,7 +75,7 @@ void TextFieldModel::replaceRange(int32_t begin, int32_t end, std::u16string_vie
 }
 
 void TextFieldModel::setDefaultTextFormat(const TextFormat& format) {
-  defaultFormat_.apply(format);
+  defaultFormat_.apply(sane(format));
   changed();
 }
 
@@ -76,7 +89,7 @@ TextFormat TextFieldModel::getTextFormat(int32_t begin, int32_t end) const {
 
 void TextFieldModel::setTextFormat(const TextFormat& format, int32_t begin, int32_t end) {
   const int32_t n = length();
-  content_.applyFormat(format, rangeBound(begin, 0, n), rangeBound(end, n, n));
+  content_.applyFormat(sane(format), rangeBound(begin, 0, n), rangeBound(end, n, n));
   changed();
 }
 

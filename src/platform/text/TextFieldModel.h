@@ -54,7 +54,8 @@ class TextFieldModel {
   // it changes only the properties the given format sets and leaves the text as it is. In
   // getTextFormat and setTextFormat, -1 means from the first or to the last character; the
   // range is clamped. An empty range reads the character at begin (the default format when
-  // there is none) and formats nothing.
+  // there is none) and formats nothing. A size that is not a positive number and spacing that
+  // is not finite are ignored; negative margins count as 0.
   TextFormat defaultTextFormat() const { return defaultFormat_; }
   void setDefaultTextFormat(const TextFormat& format);
   TextFormat getTextFormat(int32_t begin = -1, int32_t end = -1) const;

@@ -256,6 +256,18 @@ TEST(TextFieldModel, EmptyFieldsHaveOneLineOfTheDefaultSize) {
   large.setDefaultTextFormat(sized(1e12));
   large.setText(u"x");
   EXPECT_LT(large.textHeight(), 2000);
+  TextFormat bad;
+  bad.leftMargin = std::nan("");
+  bad.leading = HUGE_VAL;
+  bad.rightMargin = -5;
+  bad.size = -3;
+  large.setTextFormat(bad);
+  const TextFormat kept = large.getTextFormat();
+  EXPECT_EQ(kept.leftMargin, 0);
+  EXPECT_EQ(kept.leading, 0);
+  EXPECT_EQ(kept.rightMargin, 0);
+  EXPECT_EQ(kept.size, 1e12);
+  EXPECT_TRUE(std::isfinite(large.getCharBoundaries(0)->x));
 }
 
 }  // namespace

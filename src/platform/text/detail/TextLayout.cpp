@@ -18,6 +18,7 @@ constexpr double kMaxSize = 1000;
 
 double px(int pangoUnits) { return pangoUnits / kScale; }
 int units(double pixels) {
+  if (!std::isfinite(pixels)) return 0;
   double u = std::round(pixels * kScale);
   return static_cast<int>(std::clamp(u, -1e9, 1e9));
 }
