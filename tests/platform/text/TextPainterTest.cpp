@@ -139,6 +139,9 @@ TEST(TextPainter, ShowsSelectionAndCaretOnlyWhileFocused) {
   Canvas withCaret(200, 50);
   TextPainter::paint(withCaret.cr(), field, 0, 0, all, TextPaintState{true, true});
   EXPECT_EQ(withCaret.pixel(cx, cy), 0x0000FFu);
+  Canvas faded(200, 50);
+  TextPainter::paint(faded.cr(), field, 0, 0, all, TextPaintState{true, true, 0.5});
+  EXPECT_EQ(faded.pixel(cx, cy), 0x7F7FFFu);  // half way between white and the caret's blue
   Canvas blinkedOff(200, 50);
   TextPainter::paint(blinkedOff.cr(), field, 0, 0, all, TextPaintState{true, false});
   EXPECT_EQ(blinkedOff.pixel(cx, cy), 0xFFFFFFu);

@@ -20,6 +20,8 @@ void setColor(cairo_t* cr, uint32_t rgb) {
 
 void TextPainter::paint(cairo_t* cr, const TextFieldModel& model, double originX, double originY,
                         const TextRect& clip, const TextPaintState& state) {
+  const double alpha = std::clamp(state.alpha, 0.0, 1.0);
+  if (!(alpha > 0)) return;
   const TextLayout& layout = model.layout();
   cairo_save(cr);
   cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
@@ -27,6 +29,8 @@ void TextPainter::paint(cairo_t* cr, const TextFieldModel& model, double originX
   cairo_translate(cr, originX, originY);
   cairo_rectangle(cr, 0, 0, model.width(), model.height());
   cairo_clip(cr);
+  const bool group = alpha < 1;
+  if (group) cairo_push_group(cr);
 
   const double ox = model.textOriginX(), oy = model.textOriginY();
   const bool input = model.type() == TextFieldType::Input;
@@ -67,6 +71,10 @@ void TextPainter::paint(cairo_t* cr, const TextFieldModel& model, double originX
     cairo_device_to_user_distance(cr, &w, &h);
     cairo_rectangle(cr, x, caret.y, w, caret.height);
     cairo_fill(cr);
+  }
+  if (group) {
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
   }
   cairo_restore(cr);
 }

@@ -14,13 +14,16 @@ struct TextPaintState {
   bool focused = false;
   // The caret's blink phase (the caller's timer); only read while focused.
   bool caretOn = true;
+  // Opacity the whole field is painted with (the display tree's accumulated alpha), 0..1.
+  double alpha = 1;
 };
 
 // Paints a field's laid-out text into a Cairo context: the selection highlight behind the
 // text, the text in its formats' colours, the caret on top. `originX`, `originY` place the
 // field's top-left corner in the context's user space; `clip` (user space) limits what is
-// drawn, together with the field's own bounds. Painting reads the model and changes nothing
-// in it, nor in the context's state (its save/restore are balanced).
+// drawn, together with the field's own bounds. Below full opacity the field is composed
+// first and then painted at state.alpha, so overlapping glyphs do not darken. Painting reads the
+// model and changes nothing in it, nor in the context's state (its save/restore are balanced).
 class TextPainter {
  public:
   static constexpr uint32_t kSelectionColor = 0xB4D5FE;
