@@ -229,7 +229,9 @@ TEST_F(ThemeTest, WithoutAUsableRootWidthNothingChanges) {
   }
   {
     OrvoSystem unsized;  // a root without a size of its own
+    TraceCapture trace;
     Theme::setSystemStyle(u"metro");
+    EXPECT_TRUE(trace.contains(u"not applied"));
   }
   for (double width : {0.0, -720.0, kNaN, std::numeric_limits<double>::infinity()}) {
     TraceCapture trace;
