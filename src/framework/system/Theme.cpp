@@ -145,6 +145,16 @@ const std::shared_ptr<ArrayList>& Theme::fontList() {
   return list;
 }
 
+platform::text::TextFormat Theme::getDefaultTextFormat() {
+  platform::text::TextFormat format;
+  format.font = fontFamily;
+  format.color = fontColor;
+  format.size = fontSize;
+  format.leftMargin = 3;
+  format.rightMargin = 3;
+  return format;
+}
+
 void Theme::setSystemStyle(std::u16string_view name) {
   const OrvoSystem* root = OrvoSystem::current();
   if (root == nullptr) {

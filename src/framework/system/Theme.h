@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/TextFormat.h"
+
 namespace orvo::framework {
 class ArrayList;
 }
@@ -71,6 +73,10 @@ class Theme {
   static bool showTop;
   static bool showMenus;
   static bool showPopUpWindowCloseIcon;
+
+  // A text format of the theme's font family, colour and size with margins of 3 pixels on
+  // the left and on the right; every other property is left unset.
+  static platform::text::TextFormat getDefaultTextFormat();
 
   // Sets the style by name: computes the factors from the width of the root system component
   // (OrvoSystem::current()) and applies the style (applyStyle) with the screen's dots per inch

@@ -221,6 +221,17 @@ TEST_F(ThemeTest, TheFontListIsMadeOnceInItsOrder) {
   EXPECT_EQ(Theme::fontList(), fonts);
 }
 
+TEST_F(ThemeTest, TheDefaultTextFormatFollowsTheAppliedTheme) {
+  Theme::applyStyle(u"metro", 1080, 96);
+  orvo::platform::text::TextFormat expected;
+  expected.font = u"微软雅黑";
+  expected.color = 0x000000;
+  expected.size = 40;
+  expected.leftMargin = 3;
+  expected.rightMargin = 3;
+  EXPECT_EQ(Theme::getDefaultTextFormat(), expected);
+}
+
 TEST_F(ThemeTest, WithoutAUsableRootWidthNothingChanges) {
   {
     TraceCapture trace;
