@@ -1,11 +1,14 @@
 // Redraw cost of a page-like display tree against the frame budget and against drawing the
 // same primitives straight on Cairo in the same run.
 //
+// The page holds 200 display objects with borders and gradients and 60 text fields.
+//
 //   full:  the whole 720 x 1280 stage drawn again
 //   strip: a 720 x 200 band of it drawn again after its objects changed
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <map>
@@ -20,8 +23,13 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Surface.h"
 #include "platform/display/detail/CairoSurface.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/value/Utf.h"
 
 using namespace orvo::platform::display;
+using orvo::platform::text::TextField;
+using orvo::platform::text::TextFormat;
 
 namespace {
 
@@ -61,6 +69,45 @@ std::vector<Primitive> pagePrimitives() {
   return p;
 }
 
+// One text field: a caption at a stage position, in a given size and colour.
+struct Label {
+  double x, y, w, h;
+  std::u16string text;
+  double size;
+  uint32_t color;
+};
+
+// 60 text fields: the page title, a caption on each of the 39 tiles and 20 labels on the
+// section band (the strip that changes).
+std::vector<Label> pageLabels() {
+  std::vector<Label> l;
+  l.push_back({260, 30, 200, 40, u"课堂", 31, 0xFFFFFF});
+  for (int t = 0; t < 39; ++t) {
+    double x = 8 + (t % 3) * 238, y = 110 + (t / 3) * 90;
+    l.push_back({x + 80, y + 62, 140, 22, u"周六上午A班 " + std::u16string(1, u'0' + t % 10), 16,
+                 0x333333});
+  }
+  for (int i = 0; i < 20; ++i)
+    l.push_back({10.0 + (i % 10) * 71, kStripTop + 40 + (i / 10) * 80, 70, 40,
+                 i % 2 ? u"学生" : u"Lesson", 23, 0x000000});
+  return l;
+}
+
+std::shared_ptr<TextField> makeField(const Label& label, double parentX, double parentY) {
+  auto field = std::make_shared<TextField>();
+  TextFormat format;
+  format.font = u"Noto Sans CJK SC";
+  format.size = label.size;
+  format.color = label.color;
+  field->setDefaultTextFormat(format);
+  field->setText(label.text);
+  field->setX(label.x - parentX);
+  field->setY(label.y - parentY);
+  field->setWidth(label.w);
+  field->setHeight(label.h);
+  return field;
+}
+
 void drawInto(Graphics& g, const Primitive& p) {
   g.beginGradientFill({{p.from, 1, 0}, {p.to, 1, 255}},
                       Matrix::createGradientBox(p.w, p.h, 3.14159265358979 / 2));
@@ -78,7 +125,7 @@ void drawInto(Graphics& g, const Primitive& p) {
 
 struct Page {
   std::shared_ptr<Stage> stage = std::make_shared<Stage>(kWidth, kHeight);
-  std::shared_ptr<Shape> band = std::make_shared<Shape>();
+  std::shared_ptr<Sprite> band = std::make_shared<Sprite>();
   int objects = 0;
 
   Page() {
@@ -116,7 +163,45 @@ struct Page {
       }
       objects += 5;
     }
+    // Text: the title on the title bar, captions on the tiles, labels on the band.
+    auto labels = pageLabels();
+    title->addChild(makeField(labels[0], 0, 0));
+    for (int t = 0; t < 39; ++t) {
+      auto tile = content->getChildAt(1 + t);
+      const Primitive& tp = prims[4 + 5 * t];
+      std::static_pointer_cast<Sprite>(tile)->addChild(makeField(labels[1 + t], tp.x, tp.y));
+    }
+    for (size_t i = 40; i < labels.size(); ++i) band->addChild(makeField(labels[i], 0, kStripTop));
+    texts = static_cast<int>(labels.size());
   }
+  int texts = 0;
+};
+
+// The same texts laid out once with Pango, as a hand-written renderer would keep them.
+struct StraightTexts {
+  std::vector<Label> labels = pageLabels();
+  std::vector<PangoLayout*> layouts;
+  StraightTexts() {
+    PangoFontMap* map = pango_cairo_font_map_get_default();
+    PangoContext* context = pango_font_map_create_context(map);
+    for (const Label& l : labels) {
+      PangoLayout* layout = pango_layout_new(context);
+      std::string utf8 = orvo::platform::value::toUtf8(l.text);
+      pango_layout_set_text(layout, utf8.c_str(), -1);
+      PangoFontDescription* font = pango_font_description_from_string("Noto Sans CJK SC");
+      pango_font_description_set_absolute_size(font, l.size * PANGO_SCALE);
+      pango_layout_set_font_description(layout, font);
+      pango_font_description_free(font);
+      pango_layout_set_width(layout, static_cast<int>(l.w * PANGO_SCALE));
+      layouts.push_back(layout);
+    }
+    g_object_unref(context);
+  }
+  ~StraightTexts() {
+    for (PangoLayout* layout : layouts) g_object_unref(layout);
+  }
+  StraightTexts(const StraightTexts&) = delete;
+  StraightTexts& operator=(const StraightTexts&) = delete;
 };
 
 void cairoPath(cairo_t* cr, const Primitive& p) {
@@ -143,8 +228,8 @@ void rgb(cairo_pattern_t* pat, double at, uint32_t c) {
 }
 
 // The same primitives, drawn by hand: what an application without a display tree would do.
-void drawStraight(cairo_surface_t* surface, const std::vector<Primitive>& prims, double top,
-                  double height) {
+void drawStraight(cairo_surface_t* surface, const std::vector<Primitive>& prims,
+                  const StraightTexts& texts, double top, double height) {
   cairo_t* cr = cairo_create(surface);
   cairo_rectangle(cr, 0, top, kWidth, height);
   cairo_clip(cr);
@@ -164,6 +249,14 @@ void drawStraight(cairo_surface_t* surface, const std::vector<Primitive>& prims,
     cairo_set_line_width(cr, p.borderWidth);
     cairo_stroke(cr);
   }
+  for (size_t i = 0; i < texts.labels.size(); ++i) {
+    const Label& l = texts.labels[i];
+    if (l.y + l.h < top || l.y > top + height) continue;
+    cairo_set_source_rgb(cr, ((l.color >> 16) & 255) / 255.0, ((l.color >> 8) & 255) / 255.0,
+                         (l.color & 255) / 255.0);
+    cairo_move_to(cr, l.x, l.y);
+    pango_cairo_show_layout(cr, texts.layouts[i]);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
 }
@@ -177,12 +270,14 @@ void BM_FullRedraw_DisplayTree(benchmark::State& state) {
     benchmark::DoNotOptimize(renderer.render(*page.stage, surface).size());
   }
   state.counters["objects"] = page.objects;
+  state.counters["text_fields"] = page.texts;
 }
 
 void BM_FullRedraw_StraightCairo(benchmark::State& state) {
   auto prims = pagePrimitives();
+  StraightTexts texts;
   Surface surface(kWidth, kHeight);
-  for (auto _ : state) drawStraight(surface.cairoSurface().get(), prims, 0, kHeight);
+  for (auto _ : state) drawStraight(surface.cairoSurface().get(), prims, texts, 0, kHeight);
 }
 
 void BM_DirtyStrip_DisplayTree(benchmark::State& state) {
@@ -204,8 +299,10 @@ void BM_DirtyStrip_DisplayTree(benchmark::State& state) {
 
 void BM_DirtyStrip_StraightCairo(benchmark::State& state) {
   auto prims = pagePrimitives();
+  StraightTexts texts;
   Surface surface(kWidth, kHeight);
-  for (auto _ : state) drawStraight(surface.cairoSurface().get(), prims, kStripTop, kStripHeight);
+  for (auto _ : state)
+    drawStraight(surface.cairoSurface().get(), prims, texts, kStripTop, kStripHeight);
 }
 
 BENCHMARK(BM_FullRedraw_DisplayTree)->Unit(benchmark::kMillisecond);

@@ -5,10 +5,13 @@
 #include <limits>
 #include <string>
 
+#include "framework/ArrayList.h"
 #include "framework/system/IMain.h"
 #include "framework/system/OrvoSystem.h"
 #include "platform/debug/Trace.h"
+#include "platform/display/Screen.h"
 #include "platform/system/Device.h"
+#include "platform/value/Array.h"
 #include "platform/value/NumberText.h"
 
 namespace orvo::framework::system {
@@ -89,9 +92,6 @@ double pixelsPerMillimetre(double screenDpi) {
   return screenDpi / kMillimetresPerInch;
 }
 
-// The screen's dots per inch as the platform reports it.
-double screenDotsPerInch() { return kNaN; }
-
 }  // namespace
 
 double Theme::ratio = initial::ratio;
@@ -130,13 +130,38 @@ bool Theme::showTop = initial::showTop;
 bool Theme::showMenus = initial::showMenus;
 bool Theme::showPopUpWindowCloseIcon = initial::showPopUpWindowCloseIcon;
 
+const std::shared_ptr<ArrayList>& Theme::fontList() {
+  static const std::shared_ptr<ArrayList> list = [] {
+    using platform::value::Value;
+    auto names = platform::value::Array::of(
+        {Value(u"微软雅黑"),     Value(u"宋体"),   Value(u"新宋体"),    Value(u"楷体"),
+         Value(u"黑体"),         Value(u"仿宋"),   Value(u"@微软雅黑"), Value(u"@宋体"),
+         Value(u"@新宋体"),      Value(u"@楷体"),  Value(u"@黑体"),     Value(u"@仿宋"),
+         Value(u"Verdana"),      Value(u"Tahoma"), Value(u"Shruti"),    Value(u"Segoe Print"),
+         Value(u"Segoe Script"), Value(u"Miriam"), Value(u"Meiryo"),    Value(u"Mangal"),
+         Value(u"Arial")});
+    return ArrayList::make(Value(names));
+  }();
+  return list;
+}
+
+platform::text::TextFormat Theme::getDefaultTextFormat() {
+  platform::text::TextFormat format;
+  format.font = fontFamily;
+  format.color = fontColor;
+  format.size = fontSize;
+  format.leftMargin = 3;
+  format.rightMargin = 3;
+  return format;
+}
+
 void Theme::setSystemStyle(std::u16string_view name) {
   const OrvoSystem* root = OrvoSystem::current();
   if (root == nullptr) {
     platform::debug::Trace::write(u"Theme: no root system component, the style is not applied");
     return;
   }
-  applyStyle(name, root->width(), screenDotsPerInch());
+  applyStyle(name, root->width(), platform::display::Screen::dpi());
 }
 
 void Theme::applyStyle(std::u16string_view name, double rootWidth, double screenDpi) {

@@ -1,8 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/text/TextFormat.h"
+
+namespace orvo::framework {
+class ArrayList;
+}
 
 namespace orvo::framework::system {
 
@@ -50,6 +57,10 @@ class Theme {
   static int32_t fontSize;
   static int32_t fontSize_small;
   static int32_t fontSize_big;
+  // The 21 font family names offered to the form designer, as texts ("@" before a name is the
+  // font's vertical-writing form). Made once at first use and never replaced; shared by every
+  // reader, so it must not be changed.
+  static const std::shared_ptr<ArrayList>& fontList();
 
   // Values kept in the table that no component reads.
   static double formItemHeight;
@@ -63,8 +74,13 @@ class Theme {
   static bool showMenus;
   static bool showPopUpWindowCloseIcon;
 
+  // A text format of the theme's font family, colour and size with margins of 3 pixels on
+  // the left and on the right; every other property is left unset.
+  static platform::text::TextFormat getDefaultTextFormat();
+
   // Sets the style by name: computes the factors from the width of the root system component
-  // (OrvoSystem::current()) and applies the style (applyStyle), whatever the name. Called once
+  // (OrvoSystem::current()) and applies the style (applyStyle) with the screen's dots per inch
+  // (platform::display::Screen), whatever the name. Called once
   // by the root at start-up, after the root has its size and before any layer reads the
   // theme. Without a root, or with a root whose width is not a positive number, nothing
   // changes and the debug trace says so.

@@ -7,15 +7,19 @@
 #include <optional>
 #include <string>
 
+#include "framework/ArrayList.h"
 #include "framework/system/IMain.h"
 #include "framework/system/OrvoSystem.h"
 #include "platform/debug/Trace.h"
+#include "platform/display/Screen.h"
 #include "platform/system/Device.h"
 
+using orvo::framework::ArrayList;
 using orvo::framework::system::IMain;
 using orvo::framework::system::OrvoSystem;
 using orvo::framework::system::Theme;
 using orvo::platform::debug::TraceCapture;
+using orvo::platform::display::Screen;
 using orvo::platform::system::Device;
 
 namespace {
@@ -192,6 +196,42 @@ TEST_F(ThemeTest, SettingTheStyleReadsTheRootsWidth) {
   EXPECT_DOUBLE_EQ(Theme::dpi, kDesktopDpi);
 }
 
+TEST_F(ThemeTest, SettingTheStyleOnAPhoneReadsTheScreensDpi) {
+  const double dpi = Screen::dpi();
+  const int x = Screen::resolutionX(), y = Screen::resolutionY();
+  Screen::setFacts(320, 720, 1280);
+  poseAs(u"Linux 3.10", false);
+  {
+    SizedRoot root(720);
+    Theme::setSystemStyle(u"metro");
+  }
+  Screen::setFacts(dpi, x, y);
+  EXPECT_DOUBLE_EQ(Theme::dpi, 320 / 25.4);
+}
+
+TEST_F(ThemeTest, TheFontListIsMadeOnceInItsOrder) {
+  const auto& fonts = Theme::fontList();
+  ASSERT_TRUE(fonts);
+  EXPECT_EQ(fonts->length(), 21);
+  EXPECT_EQ(fonts->join(u","),
+            u"微软雅黑,宋体,新宋体,楷体,黑体,仿宋,@微软雅黑,@宋体,@新宋体,@楷体,@黑体,@仿宋,"
+            u"Verdana,Tahoma,Shruti,Segoe Print,Segoe Script,Miriam,Meiryo,Mangal,Arial");
+  Theme::applyStyle(u"metro", 1080, 96);
+  Theme::reset();
+  EXPECT_EQ(Theme::fontList(), fonts);
+}
+
+TEST_F(ThemeTest, TheDefaultTextFormatFollowsTheAppliedTheme) {
+  Theme::applyStyle(u"metro", 1080, 96);
+  orvo::platform::text::TextFormat expected;
+  expected.font = u"微软雅黑";
+  expected.color = 0x000000;
+  expected.size = 40;
+  expected.leftMargin = 3;
+  expected.rightMargin = 3;
+  EXPECT_EQ(Theme::getDefaultTextFormat(), expected);
+}
+
 TEST_F(ThemeTest, WithoutAUsableRootWidthNothingChanges) {
   {
     TraceCapture trace;
@@ -200,7 +240,9 @@ TEST_F(ThemeTest, WithoutAUsableRootWidthNothingChanges) {
   }
   {
     OrvoSystem unsized;  // a root without a size of its own
+    TraceCapture trace;
     Theme::setSystemStyle(u"metro");
+    EXPECT_TRUE(trace.contains(u"not applied"));
   }
   for (double width : {0.0, -720.0, kNaN, std::numeric_limits<double>::infinity()}) {
     TraceCapture trace;
