@@ -1,8 +1,12 @@
 #include "platform/sdl/SdlWindow.h"
 
+#include <SDL.h>
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,10 +27,15 @@
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TouchEvent.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/value/Utf.h"
 
 using namespace orvo::platform;
 using orvo::platform::sdl::SdlWindow;
 using orvo::tests::XvfbServer;
+
+extern char** environ;
 
 namespace {
 
@@ -60,23 +69,42 @@ std::filesystem::path buildFolder() {
   return ec ? std::filesystem::current_path() : exe.parent_path();
 }
 
-// The pixel of a PNG file as 0xRRGGBB; -1 when the file cannot be read or the point is
-// outside it.
-long pngPixel(const std::string& path, int x, int y) {
-  cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-  long rgb = -1;
-  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS && x >= 0 && y >= 0 &&
-      x < cairo_image_surface_get_width(s) && y < cairo_image_surface_get_height(s)) {
-    cairo_surface_flush(s);
-    const unsigned char* row =
-        cairo_image_surface_get_data(s) + size_t(y) * cairo_image_surface_get_stride(s);
+// A PNG file read back for pixel probes.
+class Png {
+ public:
+  explicit Png(const std::string& path)
+      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
+  ~Png() { cairo_surface_destroy(surface_); }
+  Png(const Png&) = delete;
+  Png& operator=(const Png&) = delete;
+
+  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
+  // The pixel as 0xRRGGBB; -1 outside the image or when it could not be read.
+  long pixel(int x, int y) const {
+    if (!ok() || x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface_) ||
+        y >= cairo_image_surface_get_height(surface_))
+      return -1;
+    const unsigned char* row = cairo_image_surface_get_data(surface_) +
+                               size_t(y) * cairo_image_surface_get_stride(surface_);
     uint32_t word;
     std::memcpy(&word, row + size_t(x) * 4, 4);
-    rgb = long(word & 0xFFFFFF);
+    return long(word & 0xFFFFFF);
   }
-  cairo_surface_destroy(s);
-  return rgb;
-}
+  // How many pixels of the rectangle are dark (every channel below 0x60).
+  int darkPixels(int x0, int y0, int w, int h) const {
+    int n = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) {
+        long p = pixel(x, y);
+        if (p >= 0 && ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60)
+          ++n;
+      }
+    return n;
+  }
+
+ private:
+  cairo_surface_t* surface_;
+};
 
 // Pumps the window until `done` holds or `ms` of real time have passed.
 bool pumpUntil(SdlWindow& window, double ms, const std::function<bool()>& done) {
@@ -86,6 +114,25 @@ bool pumpUntil(SdlWindow& window, double ms, const std::function<bool()>& done) 
     window.pump(10);
   }
   return true;
+}
+
+// Runs a shell command line while the window goes on taking its events (a tool that changes
+// the keyboard mapping per key needs its keys read while each mapping holds); false when it
+// failed or took longer than `ms`.
+bool runToolPumping(SdlWindow& window, const std::string& command, double ms) {
+  std::string line = command + " >/dev/null 2>&1";
+  const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return false;
+  int status = 0;
+  bool ended = pumpUntil(window, ms, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
+  if (!ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void pumpFor(SdlWindow& window, double ms) {
@@ -138,6 +185,32 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   dot->graphics().drawCircle(520, 1000, 80);
   stage.addChild(dot);
 
+  // Chinese text, and an input field on a grey ground.
+  text::TextFormat big = text::TextFormat::defaults();
+  big.size = 48;
+  auto words = std::make_shared<text::TextField>();
+  words->setDefaultTextFormat(big);
+  words->setText(u"课堂 学生");
+  words->setX(100);
+  words->setY(480);
+  words->setWidth(520);
+  words->setHeight(80);
+  stage.addChild(words);
+  auto ground = filledBox(0xDDDDDD, 400, 70);
+  ground->setX(100);
+  ground->setY(600);
+  stage.addChild(ground);
+  text::TextFormat medium = text::TextFormat::defaults();
+  medium.size = 36;
+  auto field = std::make_shared<text::TextField>();
+  field->setDefaultTextFormat(medium);
+  field->setType(text::TextFieldType::Input);
+  field->setX(110);
+  field->setY(610);
+  field->setWidth(380);
+  field->setHeight(50);
+  stage.addChild(field);
+
   int taps = 0, clicks = 0;
   button->addEventListener(input::TouchEvent::TOUCH_TAP, [&](input::Event&) {
     ++taps;
@@ -171,6 +244,21 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   ASSERT_GE(wx, 0);
   ASSERT_GE(wy, 0);
 
+  auto tapAt = [&](int x, int y) {
+    return runTool("xdotool mousemove --sync " + std::to_string(wx + x) + " " +
+                   std::to_string(wy + y) + " click 1");
+  };
+
+  // A tap on the input field focuses it and switches the system's text input on; typed text,
+  // Chinese included, reaches the field.
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  ASSERT_TRUE(tapAt(200, 635));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return field->focused(); }));
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  ASSERT_TRUE(runToolPumping(window, "LC_ALL=C.UTF-8 xdotool type --delay 20 'Tav 课堂'", 5000));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return field->text() == u"Tav 课堂"; }))
+      << orvo::platform::value::toUtf8(field->text());
+
   const int tapX = wx + 100 + 160, tapY = wy + 200 + 100;
   ASSERT_TRUE(runTool("xdotool mousemove --sync " + std::to_string(tapX) + " " +
                       std::to_string(tapY) + " click 1"));
@@ -178,8 +266,12 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
       << "the tap did not arrive";
   EXPECT_EQ(taps, 1);
   EXPECT_EQ(clicks, 1);
+  // The focus left the field, and the text input went off with it.
+  EXPECT_FALSE(field->focused());
+  EXPECT_FALSE(SDL_IsTextInputActive());
 
   // The pointer rests on the window; with the server's default focus the keys go to it.
+  lastKey = 0;
   ASSERT_TRUE(runTool("xdotool key Escape"));
   EXPECT_TRUE(pumpUntil(window, 3000, [&] { return lastKey != 0; }));
   EXPECT_EQ(lastKey, input::Keyboard::BACK);
@@ -188,9 +280,14 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   const std::string shot = (buildFolder() / "sdl-window.png").string();
   std::remove(shot.c_str());
   ASSERT_TRUE(runTool("import -window root " + shot)) << "no screenshot";
-  EXPECT_EQ(pngPixel(shot, tapX, tapY), long(kGreen)) << "the tapped button in " << shot;
-  EXPECT_EQ(pngPixel(shot, wx + 520, wy + 1000), long(kRed)) << "the dot in " << shot;
-  EXPECT_EQ(pngPixel(shot, wx + 40, wy + 40), 0xFFFFFFL) << "the white stage in " << shot;
+  Png png(shot);
+  ASSERT_TRUE(png.ok()) << shot;
+  EXPECT_EQ(png.pixel(tapX, tapY), long(kGreen)) << "the tapped button in " << shot;
+  EXPECT_EQ(png.pixel(wx + 520, wy + 1000), long(kRed)) << "the dot in " << shot;
+  EXPECT_EQ(png.pixel(wx + 40, wy + 40), 0xFFFFFFL) << "the white stage in " << shot;
+  // The glyphs of both texts are there: dark strokes on white and on grey.
+  EXPECT_GT(png.darkPixels(wx + 100, wy + 480, 300, 80), 400) << "the Chinese text in " << shot;
+  EXPECT_GT(png.darkPixels(wx + 110, wy + 610, 300, 50), 200) << "the typed text in " << shot;
 
   // A resize by the window system reaches the stage.
   ASSERT_TRUE(runTool("xdotool windowsize " + std::to_string(windowId) + " 600 1000"));
