@@ -39,6 +39,14 @@ extern char** environ;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+constexpr bool kLeakChecked = __has_feature(address_sanitizer);
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 constexpr uint32_t kBlue = 0x17B3ED;
 constexpr uint32_t kGreen = 0x2EAD4B;
 constexpr uint32_t kRed = 0xE03C31;
@@ -165,6 +173,13 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   ASSERT_TRUE(x.ok()) << x.error();
   ::setenv("DISPLAY", x.display().c_str(), 1);
   ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  if (kLeakChecked) {
+    // Mesa's GL driver, which SDL loads for its default renderer and to probe the frame
+    // buffer, keeps allocations past its unloading at SDL_Quit, where the leak checker can
+    // neither name nor suppress them. Sanitizer builds draw through SDL's software renderer.
+    ::setenv("SDL_RENDER_DRIVER", "software", 1);
+    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+  }
 
   const std::string title = "tavelo-sdl-test-" + std::to_string(::getpid());
   SdlWindow window;
@@ -226,7 +241,11 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   int resizes = 0;
   stage.addEventListener(input::Event::RESIZE, [&](input::Event&) { ++resizes; });
 
-  pumpFor(window, 150);  // the first frames draw everything
+  // The first frame draws everything (loading the fonts); the frame after it runs once that
+  // drawing is on the screen.
+  int frames = 0;
+  stage.addEventListener(input::Event::ENTER_FRAME, [&](input::Event&) { ++frames; });
+  ASSERT_TRUE(pumpUntil(window, 5000, [&] { return frames >= 2; }));
 
   // Idle, the loop sleeps in the window system between frames instead of spinning.
   double cpuBefore = cpuMs();
@@ -255,9 +274,18 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   ASSERT_TRUE(tapAt(200, 635));
   EXPECT_TRUE(pumpUntil(window, 3000, [&] { return field->focused(); }));
   EXPECT_TRUE(SDL_IsTextInputActive());
-  ASSERT_TRUE(runToolPumping(window, "LC_ALL=C.UTF-8 xdotool type --delay 20 'Tav 课堂'", 5000));
-  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return field->text() == u"Tav 课堂"; }))
+  ASSERT_TRUE(runToolPumping(window, "xdotool type --delay 20 'Tav '", 5000));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return field->text() == u"Tav "; }))
       << orvo::platform::value::toUtf8(field->text());
+  // A character that no key carries is typed by binding it to a spare key for a moment; the
+  // window must read the key before the binding is undone, so each goes alone, slowly.
+  for (const char* c : {"课", "堂"}) {
+    ASSERT_TRUE(runToolPumping(
+        window, std::string("LC_ALL=C.UTF-8 xdotool type --delay 300 '") + c + "'", 5000));
+    std::u16string typed = orvo::platform::value::fromUtf8(c);
+    pumpUntil(window, 3000, [&] { return field->text().ends_with(typed); });
+  }
+  EXPECT_EQ(orvo::platform::value::toUtf8(field->text()), "Tav 课堂");
 
   const int tapX = wx + 100 + 160, tapY = wy + 200 + 100;
   ASSERT_TRUE(runTool("xdotool mousemove --sync " + std::to_string(tapX) + " " +
