@@ -17,12 +17,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "XvfbServer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Event.h"
+#include "platform/input/FullScreenEvent.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
@@ -163,7 +165,7 @@ std::shared_ptr<display::Sprite> filledBox(uint32_t color, double w, double h) {
   return s;
 }
 
-TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
+TEST(SdlWindow, ARealWindowOnXvfbShowsTheStageAndTakesTheWindowSystemsInput) {
   for (const char* tool : {"Xvfb", "xdotool", "import"}) {
     if (!XvfbServer::findProgram(tool).empty()) continue;
     if (XvfbServer::underCi()) FAIL() << tool << " is missing (required with CI=true)";
@@ -288,8 +290,7 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   EXPECT_EQ(orvo::platform::value::toUtf8(field->text()), "Tav 课堂");
 
   const int tapX = wx + 100 + 160, tapY = wy + 200 + 100;
-  ASSERT_TRUE(runTool("xdotool mousemove --sync " + std::to_string(tapX) + " " +
-                      std::to_string(tapY) + " click 1"));
+  ASSERT_TRUE(tapAt(100 + 160, 200 + 100));
   EXPECT_TRUE(pumpUntil(window, 5000, [&] { return taps > 0 && clicks > 0; }))
       << "the tap did not arrive";
   EXPECT_EQ(taps, 1);
@@ -297,6 +298,30 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   // The focus left the field, and the text input went off with it.
   EXPECT_FALSE(field->focused());
   EXPECT_FALSE(SDL_IsTextInputActive());
+
+  // The wheel (X buttons 4 and 5: away from and towards the user) and the right button.
+  std::vector<int> wheel;
+  int rightClicks = 0;
+  button->addEventListener(input::MouseEvent::MOUSE_WHEEL, [&](input::Event& e) {
+    wheel.push_back(static_cast<input::MouseEvent&>(e).delta());
+  });
+  button->addEventListener(input::MouseEvent::RIGHT_CLICK, [&](input::Event&) { ++rightClicks; });
+  ASSERT_TRUE(runTool("xdotool click 4 click 5 click 3"));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return rightClicks > 0; }));
+  EXPECT_EQ(wheel, (std::vector<int>{1, -1}));
+  EXPECT_EQ(rightClicks, 1);
+
+  // A drag with the button held moves the touch point and ends outside the button.
+  int moves = 0, releasedOutside = 0;
+  button->addEventListener(input::TouchEvent::TOUCH_MOVE, [&](input::Event&) { ++moves; });
+  button->addEventListener(input::MouseEvent::RELEASE_OUTSIDE,
+                           [&](input::Event&) { ++releasedOutside; });
+  ASSERT_TRUE(runTool("xdotool mousedown 1 mousemove --sync " + std::to_string(wx + 400) + " " +
+                      std::to_string(wy + 300) + " mousemove --sync " + std::to_string(wx + 600) +
+                      " " + std::to_string(wy + 300) + " mouseup 1"));
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return releasedOutside > 0; }));
+  EXPECT_GE(moves, 1);
+  EXPECT_EQ(taps, 1);
 
   // The pointer rests on the window; with the server's default focus the keys go to it.
   lastKey = 0;
@@ -323,7 +348,34 @@ TEST(SdlWindow, OpensOnXvfbTakesATapThroughTheWindowSystemAndShowsIt) {
   EXPECT_EQ(stage.stageWidth(), 600);
   EXPECT_EQ(stage.stageHeight(), 1000);
   EXPECT_GE(resizes, 1);
+
+  // Full screen through the stage's request: the window takes the whole screen and the stage
+  // hears of it. (Leaving it again restores the old size only where a window manager runs.)
+  std::vector<bool> fullScreenEvents;
+  stage.addEventListener(input::FullScreenEvent::FULL_SCREEN, [&](input::Event& e) {
+    fullScreenEvents.push_back(static_cast<input::FullScreenEvent&>(e).fullScreen());
+  });
+  stage.setDisplayState(display::DisplayState::FullScreen);
+  EXPECT_EQ(stage.displayState(), display::DisplayState::FullScreen);
+  EXPECT_TRUE(pumpUntil(window, 3000, [&] { return stage.stageWidth() == 800; }));
+  EXPECT_EQ(stage.stageHeight(), 1400);
+  stage.setDisplayState(display::DisplayState::Normal);
+  EXPECT_EQ(stage.displayState(), display::DisplayState::Normal);
+  EXPECT_EQ(fullScreenEvents, (std::vector<bool>{true, false}));
+
+  // Closing the window ends run(); a timer keeps a broken close from hanging the test.
   EXPECT_FALSE(window.closed());
+  bool gaveUp = false;
+  window.loop().addTimer(3000, 1, [&] {
+    gaveUp = true;
+    window.quit();
+  });
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&close), 1);
+  window.run();
+  EXPECT_TRUE(window.closed());
+  EXPECT_FALSE(gaveUp);
 }
 
 }  // namespace
