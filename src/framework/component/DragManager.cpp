@@ -30,6 +30,7 @@ struct DragStatus {
   Point start;           // stage pixels
   Point grab;            // the pointer's offset from the target's position, in its parent's space
   int touchPointId = 0;  // the touch point of a touch drag
+  bool primary = false;  // whether that touch point also acts as the mouse
   std::optional<double> endTime;
 };
 
@@ -48,13 +49,14 @@ struct Pointer {
   bool mouse;
   Point stage;
   int touchPointId;
+  bool primary;
 };
 
 std::optional<Pointer> pointerOf(const Value& event) {
   if (auto m = event.as<platform::input::MouseEvent>())
-    return Pointer{true, {m->stageX(), m->stageY()}, 0};
+    return Pointer{true, {m->stageX(), m->stageY()}, 0, true};
   if (auto t = event.as<platform::input::TouchEvent>())
-    return Pointer{false, {t->stageX(), t->stageY()}, t->touchPointID()};
+    return Pointer{false, {t->stageX(), t->stageY()}, t->touchPointID(), t->isPrimaryTouchPoint()};
   return std::nullopt;
 }
 
@@ -151,6 +153,7 @@ void DragManager::startDrag(const std::shared_ptr<UIComponent>& target, const Va
   s.state = p->mouse ? MOUSE_DRAGING : TOUCH_DRAGING;
   s.start = p->stage;
   s.touchPointId = p->touchPointId;
+  s.primary = p->primary;
   const Point local = target->parent()->globalToLocal(p->stage);
   s.grab = {local.x - target->x(), local.y - target->y()};
   target->executeEvent(target->dragStart(), event);
@@ -176,6 +179,16 @@ void DragManager::stopDrag(const Value& event) {
   const std::optional<Pointer> p = pointerOf(event);
   if (!p || !ofRunningDrag(*p)) return;
   endDrag(event, p->stage);
+}
+
+void DragManager::releasedOutside(const Value& event) {
+  const DragStatus& s = status();
+  const std::optional<Pointer> p = pointerOf(event);
+  if (s.state == TOUCH_DRAGING && s.primary && p && p->mouse) {
+    endDrag(event, p->stage);
+    return;
+  }
+  stopDrag(event);
 }
 
 void DragManager::endDrag(const Value& event, Point end) {

@@ -77,6 +77,10 @@ class DragManager : public UIComponent {
   // One move (the hook of mouse and touch moves): places the dragged component, runs its
   // draging and, for a drop-enabled one, the dragOver of the drop target under the pointer.
   static void draging(const Value& event);
+  // The hook of a release outside the root system component (a mouse event of the primary
+  // pointer): ends a mouse drag, and also a touch drag of the primary touch point, which is
+  // the same finger and whose touch end reached no component.
+  static void releasedOutside(const Value& event);
   // Ends the running drag with `event` whatever its kind: drop, dragEnd, layer, quiet time.
   static void endDrag(const Value& event, platform::display::Point end);
   // The nearest component at or above `from` whose handler `kind` is set; null at the root

@@ -485,7 +485,8 @@ void UIComponent::whenOutHander(const Value&, const Value& event) {
   auto mouse = event.as<platform::input::MouseEvent>();
   if (!root || !mouse) return;
   const double x = mouse->stageX(), y = mouse->stageY();
-  if (x < 0 || y < 0 || x > root->width() || y > root->height()) DragManager::stopDrag(event);
+  if (x < 0 || y < 0 || x > root->width() || y > root->height())
+    DragManager::releasedOutside(event);
 }
 
 void UIComponent::setTouchProperty(Value& field, std::u16string_view type, const Value& h) {
