@@ -116,8 +116,9 @@ PropertyAccessors ComponentProperties::build() {
                      [flag](UIComponent& c, const Value& v) { c.setEnabled(flag(v)); },
                      [](const UIComponent& c) { return optionalValue(c.enabled_); },
                      [](UIComponent& c) {
-                       // Back to the never-set state: input on, own alpha.
-                       c.setEnabled(true);
+                       // Back to the never-set state: a component that was disabled takes
+                       // input and draws at full alpha again.
+                       if (c.enabled_) c.setEnabled(true);
                        c.enabled_.reset();
                      }});
   t.add(u"leftMenu", handler([](const UIComponent& c) { return listValue(c.leftMenu()); },

@@ -4,11 +4,10 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <exception>
-#include <limits>
 #include <vector>
 
 #include "framework/ArrayList.h"
+#include "framework/component/ComponentMethods.h"
 #include "framework/component/ComponentProperties.h"
 #include "framework/component/ContentLayer.h"
 #include "framework/component/DragManager.h"
@@ -22,7 +21,6 @@
 #include "platform/display/Stage.h"
 #include "platform/input/Event.h"
 #include "platform/input/MouseEvent.h"
-#include "platform/input/TouchEvent.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -31,7 +29,6 @@
 namespace orvo::framework::component {
 
 using platform::display::CapsStyle;
-using platform::display::DisplayObject;
 using platform::display::InteractiveObject;
 using platform::display::JointStyle;
 using platform::display::LineScaleMode;
@@ -67,7 +64,7 @@ std::array<double, 4> cornerRadii(const Value& r) {
   if (!list) {
     if (auto l = r.as<ArrayList>()) list = l->source();
   }
-  if (!list && (r.isArray() || r.isInstance())) return {0, 0, 0, 0};
+  if (!list && r.isInstance()) return {0, 0, 0, 0};  // not a list of radii
   if (!list) {
     const double all = radius(r);
     return {all, all, all, all};
@@ -620,129 +617,7 @@ void UIComponent::setAutoDrag(bool on) {
 
 // --- The class for dynamic code ---
 
-namespace {
-
-using Args = std::span<const Value>;
-
-Value arg(Args a, size_t i) { return i < a.size() ? a[i] : Value(); }
-
-platform::value::Method method(int arity, std::function<Value(UIComponent&, Args)> body) {
-  return {arity, [body = std::move(body)](Instance& self, Args a) {
-            auto* c = dynamic_cast<UIComponent*>(&self);
-            return c ? body(*c, a) : Value::null();
-          }};
-}
-
-std::shared_ptr<DisplayObject> displayArg(Args a, size_t i) {
-  return arg(a, i).as<DisplayObject>();
-}
-
-}  // namespace
-
-platform::value::ClassInfo UIComponent::classInfo() {
-  platform::value::ClassInfo c;
-  c.path = std::u16string(kClassPath);
-  c.factory = [] { return std::make_shared<UIComponent>(); };
-  auto& m = c.methods;
-  m[u"setArgs"] = method(1, [](UIComponent& ui, Args a) {
-    ui.setArgs(arg(a, 0));
-    return Value();
-  });
-  // Null or a value that is not a display object raises the display tree's error.
-  m[u"addChild"] =
-      method(1, [](UIComponent& ui, Args a) { return Value(ui.addChild(displayArg(a, 0))); });
-  m[u"addChildAt"] = method(2, [](UIComponent& ui, Args a) {
-    return Value(ui.addChildAt(displayArg(a, 0), arg(a, 1).toInt32()));
-  });
-  m[u"removeChild"] = method(
-      1, [](UIComponent& ui, Args a) { return Value(ui.removeChild(displayArg(a, 0).get())); });
-  m[u"refresh"] = method(0, [](UIComponent& ui, Args) {
-    ui.refresh();
-    return Value();
-  });
-  m[u"sizeChange"] = method(2, [](UIComponent& ui, Args a) {
-    return Value(ui.sizeChange(arg(a, 0).toNumber(), arg(a, 1).toNumber()));
-  });
-  m[u"destory"] = method(0, [](UIComponent& ui, Args) {
-    ui.destory();
-    return Value();
-  });
-  m[u"drawSkin"] = method(0, [](UIComponent& ui, Args) {
-    ui.drawSkin();
-    return Value();
-  });
-  m[u"clearChildren"] = method(0, [](UIComponent& ui, Args) {
-    ui.clearChildren();
-    return Value();
-  });
-  m[u"clearChildrenFromTo"] = method(2, [](UIComponent& ui, Args a) {
-    ui.clearChildrenFromTo(arg(a, 0).toInt32(), arg(a, 1).toInt32());
-    return Value();
-  });
-  m[u"moveTo"] = method(2, [](UIComponent& ui, Args a) {
-    ui.moveTo(arg(a, 0).toNumber(), arg(a, 1).toNumber());
-    return Value();
-  });
-  m[u"getParent"] = method(0, [](UIComponent& ui, Args) {
-    auto p = ui.getParent();
-    return p ? Value(p) : Value::null();
-  });
-  m[u"containTest"] = method(1, [](UIComponent& ui, Args a) {
-    return Value(ui.containTest(arg(a, 0).as<UIComponent>().get()));
-  });
-  m[u"setFocus"] = method(0, [](UIComponent& ui, Args) {
-    ui.setFocus();
-    return Value();
-  });
-  m[u"getBorderSize"] = method(
-      0, [](UIComponent& ui, Args) { return platform::value::numberValue(ui.getBorderSize()); });
-  m[u"executeEvent"] = method(
-      3, [](UIComponent& ui, Args a) { return ui.executeEvent(arg(a, 0), arg(a, 1), arg(a, 2)); });
-  m[u"executeExternalEvent"] = method(3, [](UIComponent& ui, Args a) {
-    return ui.executeExternalEvent(arg(a, 0), arg(a, 1), arg(a, 2));
-  });
-  m[u"isDefault"] =
-      method(1, [](UIComponent& ui, Args a) { return Value(ui.isDefault(arg(a, 0).toString())); });
-  m[u"setDefault"] = method(1, [](UIComponent& ui, Args a) {
-    ui.setDefault(arg(a, 0).toString());
-    return Value();
-  });
-  m[u"getProperty"] =
-      method(1, [](UIComponent& ui, Args a) { return ui.getProperty(arg(a, 0).toString()); });
-  m[u"setProperty"] = method(2, [](UIComponent& ui, Args a) {
-    ui.setProperty(arg(a, 0).toString(), arg(a, 1));
-    return Value();
-  });
-  m[u"loopExecute"] = method(1, [](UIComponent& ui, Args a) {
-    ui.loopExecute(arg(a, 0));
-    return Value();
-  });
-  m[u"loopExecute2"] = method(1, [](UIComponent& ui, Args a) {
-    ui.loopExecute2(arg(a, 0));
-    return Value();
-  });
-  m[u"beginTouchBegin"] = method(2, [](UIComponent& ui, Args a) {
-    ui.beginTouchBegin(arg(a, 0), arg(a, 1));
-    return Value();
-  });
-  m[u"beginTouchEnd"] = method(2, [](UIComponent& ui, Args a) {
-    ui.beginTouchEnd(arg(a, 0), arg(a, 1));
-    return Value();
-  });
-  m[u"beginMouseOut"] = method(1, [](UIComponent& ui, Args a) {
-    ui.beginMouseOut(arg(a, 0));
-    return Value();
-  });
-  m[u"beginMouseOver"] = method(1, [](UIComponent& ui, Args a) {
-    ui.beginMouseOver(arg(a, 0));
-    return Value();
-  });
-  m[u"beginMouseDown"] = method(2, [](UIComponent& ui, Args a) {
-    ui.beginMouseDown(arg(a, 0), arg(a, 1));
-    return Value();
-  });
-  return c;
-}
+platform::value::ClassInfo UIComponent::classInfo() { return ComponentMethods::classInfo(); }
 
 namespace {
 const platform::value::ClassRegistration registration{[] { return UIComponent::classInfo(); }};

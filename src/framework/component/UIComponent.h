@@ -27,6 +27,7 @@ class ArrayList;
 namespace orvo::framework::component {
 
 class PropertyAccessors;
+class ComponentMethods;
 class ComponentProperties;
 
 // The base of every visual class: a display-tree node with children and a drawing of its own,
@@ -336,6 +337,7 @@ class UIComponent : public platform::display::Sprite {
 
  private:
   friend class ComponentProperties;
+  friend class ComponentMethods;
 
   struct EventSlots {
     Value begin;    // null: no slot

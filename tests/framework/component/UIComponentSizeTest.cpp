@@ -11,9 +11,11 @@
 #include "framework/component/LayoutContainer.h"
 #include "framework/component/PageStack.h"
 #include "framework/component/UIComponent.h"
+#include "framework/reflect/Reflect.h"
 #include "framework/system/Theme.h"
 #include "platform/display/Sprite.h"
 #include "platform/value/Function.h"
+#include "platform/value/Record.h"
 
 namespace orvo::framework::component::test {
 namespace {
@@ -255,6 +257,20 @@ TEST_F(UIComponentSize, DestoryKeepsPropertiesClickAndDataAndCanBeRefreshedAgain
   EXPECT_FALSE(c.graphics().empty());
   c.setClick(tap);  // handlers must be set anew
   EXPECT_TRUE(c.hasEventListener(u"touchEnd"));
+}
+
+TEST_F(UIComponentSize, ReflectionMakesConfiguresAndAddsComponents) {
+  auto parent = std::make_shared<UIComponent>();
+  Value made;
+  reflect::Reflect::newInstance(
+      Value(u"UIComponent"), Value(makeFunction([&made](Value v) { made = v; })), Value(parent),
+      false, Value(platform::value::Record::make({{u"width", 240}, {u"title", u"列表"}})));
+  auto ui = made.as<UIComponent>();
+  ASSERT_TRUE(ui);
+  EXPECT_TRUE(reflect::Reflect::isComponent(made));
+  EXPECT_EQ(ui->width(), 240);
+  EXPECT_EQ(ui->title(), u"列表");
+  EXPECT_EQ(ui->parent(), parent.get());
 }
 
 }  // namespace
