@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "framework/system/OrvoSystem.h"
@@ -31,6 +32,7 @@ struct DragStatus {
   Point grab;            // the pointer's offset from the target's position, in its parent's space
   int touchPointId = 0;  // the touch point of a touch drag
   bool primary = false;  // whether that touch point also acts as the mouse
+  uint64_t generation = 0;  // counts started drags
   std::optional<double> endTime;
 };
 
@@ -88,14 +90,17 @@ double clampAxis(double v, double from, double size) {
 }
 
 // The end of a drag after its event was accepted: steps that must complete even when a
-// handler raises an error, so that no component stays on the layer and input is not lost.
-void finish(const std::shared_ptr<UIComponent>& target, Point end) {
+// handler raises an error, so that no component stays on the layer and input is not lost. A
+// drag that a handler started meanwhile (another generation) is left alone.
+void finish(const std::shared_ptr<UIComponent>& target, uint64_t generation, Point start,
+            Point end) {
   DragStatus& s = status();
   DragManager* layer = layerSlot();
+  if (s.generation != generation) return;
   if (target && layer && target->parent() == layer) layer->removeChild(target.get());
   s.target.reset();
-  const bool moved = std::abs(end.x - s.start.x) > DragManager::kStillDistance ||
-                     std::abs(end.y - s.start.y) > DragManager::kStillDistance;
+  const bool moved = std::abs(end.x - start.x) > DragManager::kStillDistance ||
+                     std::abs(end.y - start.y) > DragManager::kStillDistance;
   if (moved)
     s.endTime = platform::loop::MainLoop::monotonicNow() + DragManager::kQuietTimeMs;
   else
@@ -154,6 +159,7 @@ void DragManager::startDrag(const std::shared_ptr<UIComponent>& target, const Va
   s.start = p->stage;
   s.touchPointId = p->touchPointId;
   s.primary = p->primary;
+  ++s.generation;
   const Point local = target->parent()->globalToLocal(p->stage);
   s.grab = {local.x - target->x(), local.y - target->y()};
   target->executeEvent(target->dragStart(), event);
@@ -194,6 +200,8 @@ void DragManager::releasedOutside(const Value& event) {
 void DragManager::endDrag(const Value& event, Point end) {
   DragStatus& s = status();
   auto target = s.target.lock();
+  const uint64_t generation = s.generation;
+  const Point start = s.start;
   std::shared_ptr<DisplayObject> under = target ? objectUnder(*target, end) : nullptr;
   stopPropagation(event);
   s.state = NO_DRAG;
@@ -204,10 +212,10 @@ void DragManager::endDrag(const Value& event, Point end) {
     }
     if (target) target->executeEvent(target->dragEnd(), event);
   } catch (...) {
-    finish(target, end);
+    finish(target, generation, start, end);
     throw;
   }
-  finish(target, end);
+  finish(target, generation, start, end);
 }
 
 std::shared_ptr<UIComponent> DragManager::dropTarget(const DisplayObject* from,

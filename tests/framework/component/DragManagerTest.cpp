@@ -224,6 +224,19 @@ TEST_F(Drag, AFailingDragEndHandlerLeavesNoDragBehind) {
   EXPECT_TRUE(DragManager::inputSuppressed());
 }
 
+TEST_F(Drag, ADragStartedByADragEndHandlerKeepsRunning) {
+  auto next = std::make_shared<UIComponent>();
+  dragged->setDragEnd(makeFunction([next](Value, Value e) { DragManager::startDrag(next, e); }));
+  scene.stage.drag({85, 85}, {125, 85}, 2);
+  EXPECT_EQ(DragManager::dragState(), DragManager::TOUCH_DRAGING);
+  EXPECT_EQ(DragManager::currentDragTarget(), next);
+  EXPECT_EQ(next->parent(), scene.layer.get());
+  dragged->setDragEnd(Value::null());  // breaks the handler's hold on `next`
+  DragManager::stopDrag(Value(touch(TouchEvent::TOUCH_END, {125, 85})));
+  EXPECT_EQ(next->parent(), nullptr);
+  EXPECT_EQ(DragManager::dragState(), DragManager::NO_DRAG);
+}
+
 TEST_F(Drag, OneDragLayerOnly) {
   DragManager* first = DragManager::layer();
   try {
