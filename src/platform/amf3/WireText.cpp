@@ -1,0 +1,132 @@
+#include "platform/amf3/WireText.h"
+
+#include <cstring>
+
+namespace orvo::platform::amf3 {
+
+namespace {
+
+bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Reads the 3-byte form of a UTF-16 unit at p (n bytes available); 0 when p holds none.
+uint32_t threeByteUnit(const uint8_t* p, size_t n) {
+  if (n < 3 || (p[0] & 0xF0) != 0xE0 || !isContinuation(p[1]) || !isContinuation(p[2])) return 0;
+  return ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+}
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+void decodeWireText(const uint8_t* p, size_t n, std::u16string& out) {
+  out.resize(n);  // never more units than bytes
+  char16_t* o = out.data();
+  size_t k = 0;
+  size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII, eight bytes at a time.
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      for (int j = 0; j < 8; ++j) o[k++] = p[i + j];
+      i += 8;
+    }
+    if (i >= n) break;
+    const uint8_t c = p[i];
+    if (c < 0x80) {
+      o[k++] = c;
+      ++i;
+      continue;
+    }
+    if ((c & 0xE0) == 0xC0 && i + 1 < n && isContinuation(p[i + 1])) {
+      uint32_t cp = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+      if (cp >= 0x80 || c == 0xC0) {  // C0 80 is Java's NUL; C0 81.. and C1 .. are overlong
+        o[k++] = static_cast<char16_t>(c == 0xC0 && cp != 0 ? 0xFFFD : cp);
+        i += 2;
+        continue;
+      }
+    } else if ((c & 0xF0) == 0xE0) {
+      uint32_t cp = threeByteUnit(p + i, n - i);
+      if (cp >= 0xD800 && cp <= 0xDBFF) {
+        uint32_t low = threeByteUnit(p + i + 3, n - i - 3);  // cp was read, so i + 3 <= n
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          o[k++] = static_cast<char16_t>(cp);
+          o[k++] = static_cast<char16_t>(low);
+          i += 6;
+          continue;
+        }
+      } else if (cp >= 0x800 && (cp < 0xDC00 || cp > 0xDFFF)) {
+        o[k++] = static_cast<char16_t>(cp);
+        i += 3;
+        continue;
+      }
+    } else if ((c & 0xF8) == 0xF0 && i + 3 < n && isContinuation(p[i + 1]) &&
+               isContinuation(p[i + 2]) && isContinuation(p[i + 3])) {
+      uint32_t cp = ((c & 0x07u) << 18) | ((p[i + 1] & 0x3Fu) << 12) | ((p[i + 2] & 0x3Fu) << 6) |
+                    (p[i + 3] & 0x3Fu);
+      if (cp >= 0x10000 && cp <= 0x10FFFF) {
+        cp -= 0x10000;
+        o[k++] = static_cast<char16_t>(0xD800 + (cp >> 10));
+        o[k++] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        i += 4;
+        continue;
+      }
+    }
+    // Malformed: one replacement for the lead byte and the continuation bytes after it.
+    o[k++] = 0xFFFD;
+    ++i;
+    while (i < n && isContinuation(p[i])) ++i;
+  }
+  out.resize(k);
+}
+
+size_t wireTextLength(std::u16string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char16_t c = s[i];
+    if (c < 0x80) {
+      n += 1;
+    } else if (c < 0x800) {
+      n += 2;
+    } else if (isHighSurrogate(c) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+      n += 4;
+      ++i;
+    } else {
+      n += 3;
+    }
+  }
+  return n;
+}
+
+void encodeWireText(std::u16string_view s, uint8_t* o) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t c = s[i];
+    if (c < 0x80) {
+      *o++ = static_cast<uint8_t>(c);
+      continue;
+    }
+    if (c < 0x800) {
+      *o++ = static_cast<uint8_t>(0xC0 | (c >> 6));
+      *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (isHighSurrogate(static_cast<char16_t>(c)) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
+      uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
+      ++i;
+      *o++ = static_cast<uint8_t>(0xF0 | (cp >> 18));
+      *o++ = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+      continue;
+    }
+    if (isHighSurrogate(static_cast<char16_t>(c)) || isLowSurrogate(static_cast<char16_t>(c)))
+      c = 0xFFFD;
+    *o++ = static_cast<uint8_t>(0xE0 | (c >> 12));
+    *o++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+    *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace orvo::platform::amf3
