@@ -114,8 +114,12 @@ std::optional<StoredFile> FileStore::byPath(db::Connection& db, std::string_view
 
 std::string FileStore::contentTypeFor(const std::filesystem::path& name) {
   static const std::map<std::string, std::string, std::less<>> kTypes = {
-      {".png", "image/png"},   {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"},
-      {".gif", "image/gif"},   {".mp4", "video/mp4"},       {".pdf", "application/pdf"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".mp4", "video/mp4"},
+      {".pdf", "application/pdf"},
       {".txt", "text/plain; charset=utf-8"},
   };
   std::string ext = name.extension().string();

@@ -15,7 +15,7 @@ namespace orvo::server::files {
 
 // A file the server can hand out.
 struct StoredFile {
-  int64_t id = 0;  // 0 for a file found by path that the files table does not list
+  int64_t id = 0;              // 0 for a file found by path that the files table does not list
   std::filesystem::path path;  // absolute, inside the file folder
   std::string contentType;
 };

@@ -15,8 +15,7 @@ constexpr size_t kTokenBytes = 32;
 constexpr size_t kTokenLength = 43;  // 32 bytes in unpadded Base64
 
 bool wellFormed(std::string_view token) {
-  return token.size() == kTokenLength &&
-         std::all_of(token.begin(), token.end(), [](char c) {
+  return token.size() == kTokenLength && std::all_of(token.begin(), token.end(), [](char c) {
            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                   c == '-' || c == '_';
          });
