@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <csignal>
 #include <span>
 #include <stdexcept>
@@ -94,6 +95,10 @@ void TaveloServer::start() {
   cloudServer_ = std::move(cloudServer);
   apiThread_ = std::thread([this] { api_->listen_after_bind(); });
   cloudThread_ = std::thread([this] { cloudServer_->listen_after_bind(); });
+  // stop() only reaches a server whose loop is running; until then it would be missed and
+  // the loop would wait for connections for ever.
+  while (!api_->is_running() || !cloudServer_->is_running())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   log_.note("listening on http://" + settings_.host + ":" + std::to_string(port_) +
             "/ (cloud store on port " + std::to_string(cloudPort_) + ")");
 }

@@ -13,9 +13,14 @@ namespace orvo::server::http {
 
 namespace {
 
-struct OpenFile {
-  int fd;
+// Closes the descriptor when the last reader of the response lets go of it.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd(fd) {}
   ~OpenFile() { ::close(fd); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  const int fd;
 };
 
 }  // namespace
@@ -24,7 +29,7 @@ bool FileResponse::send(httplib::Response& res, const std::filesystem::path& fil
                         std::string_view contentType) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  auto open = std::make_shared<OpenFile>(OpenFile{fd});
+  auto open = std::make_shared<OpenFile>(fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   const auto size = static_cast<size_t>(st.st_size);

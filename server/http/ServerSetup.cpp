@@ -1,6 +1,7 @@
 #include "server/http/ServerSetup.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "server/http/RequestLog.h"
 
@@ -8,6 +9,12 @@ namespace orvo::server::http {
 
 void ServerSetup::apply(httplib::Server& server, size_t payloadLimit, RequestLog& log) {
   server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  // SO_REUSEADDR only: the library's default also sets SO_REUSEPORT, which would let a
+  // second server bind the same port and silently take part of the requests.
+  server.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server.set_tcp_nodelay(true);
   server.set_keep_alive_max_count(kKeepAliveRequests);
   server.set_keep_alive_timeout(kKeepAliveSeconds);
