@@ -72,10 +72,29 @@ void TaveloServer::start() {
 
   auto api = std::make_unique<httplib::Server>();
   http::ServerSetup::apply(*api, settings_.callLimit, log_);
-  api->Post("/amf3", [this](const httplib::Request& req, httplib::Response& res) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
-    auto reply = calls_->answer(std::span(bytes, req.body.size()), req.get_header_value("Cookie"));
+  // The body is read through a content reader: a plain handler would take a body sent
+  // with a form content type (libcurl's default for a raw post) for a form, refusing it
+  // above 8 KiB and parsing it as fields.
+  api->Post("/amf3", [this](const httplib::Request& req, httplib::Response& res,
+                            const httplib::ContentReader& read) {
+    std::string body;
+    bool whole = false;
+    if (!req.is_multipart_form_data()) {
+      whole = read([&body, limit = settings_.callLimit](const char* data, size_t size) {
+        if (body.size() + size > limit) return false;
+        body.append(data, size);
+        return true;
+      });
+    }
+    if (!whole && res.status >= 400) return;  // the library has answered (413)
+    if (!whole) {
+      res.set_header("Connection", "close");
+      body.clear();  // a multipart body is no envelope
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+    auto reply = calls_->answer(std::span(bytes, body.size()), req.get_header_value("Cookie"));
     if (!reply.setCookie.empty()) res.set_header("Set-Cookie", reply.setCookie);
+    res.status = 200;
     res.set_content(std::string(reply.body.begin(), reply.body.end()), "application/x-amf");
   });
   api->Post("/download", [this](const httplib::Request& req, httplib::Response& res) {

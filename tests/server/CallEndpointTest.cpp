@@ -244,6 +244,32 @@ TEST_F(CallEndpointTest, EveryTruncationOfAGoodEnvelopeAnswersAnError) {
   expectServing();
 }
 
+TEST_F(CallEndpointTest, LargeCallsPassWhateverContentTypeTheyCarry) {
+  // libcurl labels a raw post as a form unless told otherwise; the body is still one envelope.
+  auto picture = ByteArray::make(std::vector<uint8_t>(3 * 1024 * 1024, 0xAB));
+  const std::string body =
+      calls::encode(Value(calls::envelope(u"test.Echo", u"echo", {Value(picture)})));
+  for (const char* type : {"application/x-www-form-urlencoded", "application/x-amf", ""}) {
+    SCOPED_TRACE(type);
+    auto res = harness.api().Post("/amf3?uid=0.5", body, type);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    const auto reply = calls::decode(res->body);
+    ASSERT_TRUE(reply.decoded);
+    EXPECT_TRUE(reply.error.isNull()) << reply.errorText();
+    ASSERT_TRUE(reply.data.isBytes());
+    EXPECT_EQ(reply.data.asBytes()->bytes, picture->bytes);
+  }
+  // A multipart body is no envelope: an error reply or a refusal, and the server goes on.
+  auto multipart =
+      harness.api().Post("/amf3", body.substr(0, 1000), "multipart/form-data; boundary=b");
+  if (multipart) {
+    EXPECT_TRUE(multipart->status >= 400 ||
+                calls::decode(multipart->body).errorText() == "请求格式错误");
+  }
+  expectServing();
+}
+
 TEST_F(CallEndpointTest, UnknownMethodsAnswerAnErrorNamingThem) {
   EXPECT_EQ(call(u"test.Nowhere", u"echo", {}).errorText(), "未知的服务方法：test.Nowhere.echo");
   EXPECT_EQ(call(u"test.Echo", u"nothing", {}).errorText(), "未知的服务方法：test.Echo.nothing");
@@ -387,7 +413,12 @@ TEST_F(CallEndpointTest, IdleAndHalfSentConnectionsDoNotStopOthers) {
 TEST_F(CallEndpointTest, EachRequestLogsOneLineWithoutArguments) {
   call(u"test.Echo", u"echo", {Value(u"private words")});
   harness.postCall("");
-  const auto lines = harness.logLines();
+  // A request's line is written once its answer is out, so it may trail the answer.
+  const auto lines = harness.waitForLog([](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+             return l.find("POST /amf3") != std::string::npos;
+           }) >= 2;
+  });
   int calls = 0;
   for (const auto& line : lines) {
     EXPECT_EQ(line.find("private words"), std::string::npos) << line;

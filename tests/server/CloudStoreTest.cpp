@@ -162,7 +162,13 @@ TEST_F(CloudStoreTest, BadThumbnailRequestsAndKeysAreRefused) {
 TEST_F(CloudStoreTest, TheTokenIsNeverLogged) {
   upload(ServerHarness::kToken, "x");
   upload("wrong", "x");
-  for (const auto& line : harness.logLines())
+  const auto lines = harness.waitForLog([](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+             return l.find("POST / ") != std::string::npos;
+           }) >= 2;
+  });
+  ASSERT_GE(lines.size(), 2u);
+  for (const auto& line : lines)
     EXPECT_EQ(line.find("harness-upload-token"), std::string::npos) << line;
 }
 

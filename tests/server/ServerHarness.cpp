@@ -8,6 +8,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/amf3/Amf3.h"
 #include "platform/value/Array.h"
 
@@ -71,6 +74,17 @@ httplib::Result ServerHarness::postCall(const std::string& body,
 std::vector<std::string> ServerHarness::logLines() const {
   std::lock_guard lock(*logMutex_);
   return *log_;
+}
+
+std::vector<std::string> ServerHarness::waitForLog(
+    const std::function<bool(const std::vector<std::string>&)>& done) const {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  auto lines = logLines();
+  while (!done(lines) && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    lines = logLines();
+  }
+  return lines;
 }
 
 int ServerHarness::connectRaw(int port) {

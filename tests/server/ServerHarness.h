@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,9 @@ class ServerHarness {
   httplib::Result postCall(const std::string& body, const httplib::Headers& headers = {}) const;
 
   std::vector<std::string> logLines() const;
+  // The log lines once `done` holds for them, or after two seconds.
+  std::vector<std::string> waitForLog(
+      const std::function<bool(const std::vector<std::string>&)>& done) const;
 
   // A TCP connection to a port of 127.0.0.1 (-1 when it fails); the caller closes it.
   static int connectRaw(int port);
