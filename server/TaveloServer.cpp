@@ -51,9 +51,10 @@ void TaveloServer::start() {
   std::signal(SIGPIPE, SIG_IGN);
 
   const auto& data = settings_.dataFolder;
-  std::filesystem::create_directories(data);
-  std::filesystem::permissions(data, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
+  // A folder the server makes is private; one it is given keeps the mode its owner chose.
+  if (std::filesystem::create_directories(data))
+    std::filesystem::permissions(data, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
   const std::string token = settings_.uploadToken.empty()
                                 ? security::Secrets::readOrCreate(data / "upload-token")
                                 : settings_.uploadToken;
@@ -66,37 +67,14 @@ void TaveloServer::start() {
   files_ = std::make_unique<files::FileStore>(data / "files");
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);
   cloud_ = std::make_unique<cloud::CloudStore>(data / "cloud", token);
-  calls_ = std::make_unique<rpc::CallEndpoint>(*database_, methods_,
-                                               rpc::CallServices{files_.get(), sms_.get()}, log_);
+  calls_ = std::make_unique<rpc::CallEndpoint>(
+      *database_, methods_, rpc::CallServices{files_.get(), sms_.get()}, log_, settings_.callLimit);
   downloads_ = std::make_unique<files::DownloadEndpoint>(*database_, *files_);
 
   auto api = std::make_unique<httplib::Server>();
   http::ServerSetup::apply(*api, settings_.callLimit, log_);
-  // The body is read through a content reader: a plain handler would take a body sent
-  // with a form content type (libcurl's default for a raw post) for a form, refusing it
-  // above 8 KiB and parsing it as fields.
   api->Post("/amf3", [this](const httplib::Request& req, httplib::Response& res,
-                            const httplib::ContentReader& read) {
-    std::string body;
-    bool whole = false;
-    if (!req.is_multipart_form_data()) {
-      whole = read([&body, limit = settings_.callLimit](const char* data, size_t size) {
-        if (body.size() + size > limit) return false;
-        body.append(data, size);
-        return true;
-      });
-    }
-    if (!whole && res.status >= 400) return;  // the library has answered (413)
-    if (!whole) {
-      res.set_header("Connection", "close");
-      body.clear();  // a multipart body is no envelope
-    }
-    const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
-    auto reply = calls_->answer(std::span(bytes, body.size()), req.get_header_value("Cookie"));
-    if (!reply.setCookie.empty()) res.set_header("Set-Cookie", reply.setCookie);
-    res.status = 200;
-    res.set_content(std::string(reply.body.begin(), reply.body.end()), "application/x-amf");
-  });
+                            const httplib::ContentReader& read) { calls_->serve(req, res, read); });
   api->Post("/download", [this](const httplib::Request& req, httplib::Response& res) {
     downloads_->post(req, res);
   });
@@ -112,11 +90,17 @@ void TaveloServer::start() {
   cloudPort_ = bindPort(*cloudServer, settings_.host, settings_.cloudPort, "the cloud store");
   api_ = std::move(api);
   cloudServer_ = std::move(cloudServer);
-  apiThread_ = std::thread([this] { api_->listen_after_bind(); });
-  cloudThread_ = std::thread([this] { cloudServer_->listen_after_bind(); });
+  apiThread_ = std::thread([this] {
+    api_->listen_after_bind();
+    ++loopsEnded_;
+  });
+  cloudThread_ = std::thread([this] {
+    cloudServer_->listen_after_bind();
+    ++loopsEnded_;
+  });
   // stop() only reaches a server whose loop is running; until then it would be missed and
   // the loop would wait for connections for ever.
-  while (!api_->is_running() || !cloudServer_->is_running())
+  while ((!api_->is_running() || !cloudServer_->is_running()) && loopsEnded_ == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   log_.note("listening on http://" + settings_.host + ":" + std::to_string(port_) +
             "/ (cloud store on port " + std::to_string(cloudPort_) + ")");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -79,6 +80,7 @@ class TaveloServer {
   std::unique_ptr<httplib::Server> cloudServer_;
   std::thread apiThread_;
   std::thread cloudThread_;
+  std::atomic<int> loopsEnded_{0};
   int port_ = 0;
   int cloudPort_ = 0;
 };

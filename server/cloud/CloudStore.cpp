@@ -25,10 +25,11 @@ namespace image = platform::image;
 
 namespace {
 
+// Makes a folder (mode 0700) unless it exists.
 void makePrivateFolder(const std::filesystem::path& folder) {
-  std::filesystem::create_directories(folder);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
+  if (std::filesystem::create_directories(folder))
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
 }
 
 // Writes a file whole under a temporary name and renames it into place, so a reader never

@@ -53,9 +53,10 @@ void writeWhole(const std::filesystem::path& target, std::span<const uint8_t> by
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path folder) : folder_(std::move(folder)) {
+  if (std::filesystem::create_directories(folder_))
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
   std::filesystem::create_directories(folder_ / kUploads);
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                               std::filesystem::perm_options::replace);
 }
 
 int64_t FileStore::store(db::Connection& db, std::span<const uint8_t> bytes,

@@ -1,5 +1,7 @@
 #include "server/rpc/CallEndpoint.h"
 
+#include <httplib.h>
+
 #include <cmath>
 #include <optional>
 
@@ -67,8 +69,32 @@ std::u16string echo(std::u16string text) {
 }  // namespace
 
 CallEndpoint::CallEndpoint(db::Database& db, const MethodTable& methods, CallServices services,
-                           http::RequestLog& log)
-    : db_(db), methods_(methods), services_(services), log_(log) {}
+                           http::RequestLog& log, size_t bodyLimit)
+    : db_(db), methods_(methods), services_(services), log_(log), bodyLimit_(bodyLimit) {}
+
+void CallEndpoint::serve(const httplib::Request& req, httplib::Response& res,
+                         const httplib::ContentReader& read) {
+  std::string body;
+  bool whole = false;
+  if (!req.is_multipart_form_data()) {
+    whole = read([this, &body](const char* data, size_t size) {
+      if (body.size() + size > bodyLimit_) return false;
+      body.append(data, size);
+      return true;
+    });
+  }
+  if (!whole && res.status >= 400) return;  // the library has answered (413)
+  if (!whole) {
+    // A multipart body is no envelope; what is left of it is not read.
+    res.set_header("Connection", "close");
+    body.clear();
+  }
+  const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+  const Reply reply = answer(std::span(bytes, body.size()), req.get_header_value("Cookie"));
+  if (!reply.setCookie.empty()) res.set_header("Set-Cookie", reply.setCookie);
+  res.status = 200;
+  res.set_content(std::string(reply.body.begin(), reply.body.end()), "application/x-amf");
+}
 
 std::vector<uint8_t> CallEndpoint::errorReply(const std::u16string& text) {
   return encodeAnswer(CallAnswer::fail(text));
@@ -137,6 +163,10 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
       log_.note(
           "call " + http::RequestLog::printable(platform::value::toUtf8(callName)) +
           " failed: " + (dynamic_cast<const db::DatabaseError*>(&e) ? e.what() : "an exception"));
+      result = CallAnswer::fail(kInternal);
+    } catch (...) {
+      log_.note("call " + http::RequestLog::printable(platform::value::toUtf8(callName)) +
+                " failed: an exception");
       result = CallAnswer::fail(kInternal);
     }
     if (result.failed()) {

@@ -9,6 +9,12 @@
 #include "platform/value/Value.h"
 #include "server/rpc/CallContext.h"
 
+namespace httplib {
+struct Request;
+struct Response;
+class ContentReader;
+}  // namespace httplib
+
 namespace orvo::server::db {
 class Database;
 }
@@ -35,8 +41,15 @@ class CallEndpoint {
   static constexpr char16_t kNotSignedIn[] = u"请先登录";
   static constexpr char16_t kInternal[] = u"服务器内部错误";
 
+  // `bodyLimit`: the largest body read, in bytes.
   CallEndpoint(db::Database& db, const MethodTable& methods, CallServices services,
-               http::RequestLog& log);
+               http::RequestLog& log, size_t bodyLimit);
+
+  // POST /amf3: reads the body and answers it (see answer). The body is read through the
+  // content reader because a plain handler would take a body sent with a form content type
+  // (libcurl's label for a raw post) for a form, refusing it above 8 KiB.
+  void serve(const httplib::Request& req, httplib::Response& res,
+             const httplib::ContentReader& read);
 
   struct Reply {
     std::vector<uint8_t> body;  // the AMF3 CallReply
@@ -55,6 +68,7 @@ class CallEndpoint {
   const MethodTable& methods_;
   CallServices services_;
   http::RequestLog& log_;
+  size_t bodyLimit_;
 };
 
 }  // namespace orvo::server::rpc
