@@ -10,14 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/ArrayList.h"
 #include "platform/amf3/Amf3.h"
-#include "platform/amf3/Amf3Input.h"
-#include "platform/amf3/Amf3Output.h"
-#include "platform/amf3/ClassAliases.h"
-#include "platform/amf3/Externalizable.h"
 #include "platform/value/Array.h"
-#include "platform/value/ClassRegistry.h"
-#include "platform/value/Instance.h"
 #include "platform/value/Record.h"
 
 using namespace orvo::platform;
@@ -25,25 +20,6 @@ using value::Array;
 using value::Value;
 
 namespace {
-
-// Stands in for the app's list type: externalizable under the server's collection alias,
-// its body the array of its items.
-class BenchList : public value::Instance, public amf3::Externalizable {
- public:
-  std::u16string classPath() const override { return u"orvo.bench.BenchList"; }
-  void readExternal(amf3::Amf3Input& in) override { source = in.readValue().asArray(); }
-  void writeExternal(amf3::Amf3Output& out) const override { out.writeValue(Value(source)); }
-  std::shared_ptr<Array> source = Array::make();
-};
-
-void registerBenchList() {
-  value::ClassInfo info;
-  info.path = u"orvo.bench.BenchList";
-  info.factory = [] { return std::make_shared<BenchList>(); };
-  value::ClassRegistry::global().add(std::move(info));
-  amf3::ClassAliases::global().registerClassAlias(u"flex.messaging.io.ArrayCollection",
-                                                  u"orvo.bench.BenchList");
-}
 
 // One lesson as the server sends it: stored fields in order, the record id last.
 Value lessonRecord(int i) {
@@ -90,14 +66,14 @@ Value lessonRecord(int i) {
 }
 
 Value reply() {
-  auto list = std::make_shared<BenchList>();
-  for (int i = 0; i < 2000; ++i) list->source->push(lessonRecord(i));
+  auto list = orvo::framework::ArrayList::make();
+  for (int i = 0; i < 2000; ++i) list->addItem(lessonRecord(i));
   return value::Record::make({{u"data", list}});
 }
 
 const Value& theReply() {
   static const Value v = [] {
-    registerBenchList();
+    orvo::framework::ArrayList::registerClassAlias();
     return reply();
   }();
   return v;

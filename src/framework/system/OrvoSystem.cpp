@@ -1,5 +1,7 @@
 #include "framework/system/OrvoSystem.h"
 
+#include <limits>
+
 #include "framework/system/IMain.h"
 #include "framework/tools/DateUtil.h"
 #include "platform/system/Device.h"
@@ -28,6 +30,8 @@ OrvoSystem::~OrvoSystem() {
 }
 
 OrvoSystem* OrvoSystem::current() { return currentRoot(); }
+
+double OrvoSystem::width() const { return std::numeric_limits<double>::quiet_NaN(); }
 
 IMain* OrvoSystem::Main() { return IMain::published(); }
 

@@ -22,6 +22,9 @@ class OrvoSystem {
   OrvoSystem(const OrvoSystem&) = delete;
   OrvoSystem& operator=(const OrvoSystem&) = delete;
 
+  // The root's width in pixels; NaN while the root has no size of its own.
+  virtual double width() const;
+
   // The one root; null before it is made.
   static OrvoSystem* current();
   // The main object; null before it is made.

@@ -1,5 +1,7 @@
 #include "framework/tools/DateUtil.h"
 
+#include "framework/ArrayList.h"
+
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -186,8 +188,8 @@ Value DateUtil::unformatDate(std::u16string_view valueString, std::u16string_vie
   return dateOrNull(LocalTime::make(y, mo - 1, d, h, mi, s, ms));
 }
 
-const std::shared_ptr<Array>& DateUtil::dateFormatList() {
-  static const std::shared_ptr<Array> list = Array::of({
+const std::shared_ptr<ArrayList>& DateUtil::dateFormatList() {
+  static const std::shared_ptr<ArrayList> list = ArrayList::make(Value(Array::of({
       u"yyyy",
       u"yyyy-MM",
       u"yyyy-MM-dd",
@@ -199,7 +201,7 @@ const std::shared_ptr<Array>& DateUtil::dateFormatList() {
       u"yyyy/MM/dd  HH:mm",
       u"yyyy-MM-dd HH:mm:ss",
       u"yyyy/MM/dd  HH:mm:ss",
-  });
+  })));
   return list;
 }
 

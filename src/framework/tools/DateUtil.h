@@ -8,6 +8,10 @@
 #include "platform/value/Record.h"
 #include "platform/value/Value.h"
 
+namespace orvo::framework {
+class ArrayList;
+}
+
 namespace orvo::framework::tools {
 
 // Dates to text and back, and the calendar operations the app's date fields, lists and
@@ -36,9 +40,8 @@ class DateUtil {
   static platform::value::Value unformatDate(std::u16string_view valueString,
                                              std::u16string_view format);
 
-  // The eleven patterns the designer offers for date fields, built once. Shared: callers
-  // must not change it.
-  static const std::shared_ptr<platform::value::Array>& dateFormatList();
+  // The eleven patterns the designer offers for date fields: one list, built once and shared.
+  static const std::shared_ptr<ArrayList>& dateFormatList();
 
   // `date` moved by dayNum fixed spans of 24 hours forward (rule "+") or back (rule "-");
   // any other rule keeps it. Null for no date or a non-finite result.

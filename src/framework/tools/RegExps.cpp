@@ -3,11 +3,13 @@
 #include <array>
 #include <map>
 
+#include "framework/ArrayList.h"
 #include "platform/debug/Trace.h"
 #include "platform/regex/RegExp.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/IllegalOperationError.h"
+#include "platform/value/Record.h"
 
 namespace orvo::framework::tools {
 
@@ -82,6 +84,19 @@ const platform::value::ClassRegistration registration{[] {
 }};
 
 }  // namespace
+
+std::shared_ptr<ArrayList> RegExps::regs() {
+  static constexpr std::pair<std::u16string_view, std::u16string_view> kOffered[] = {
+      {u"电话", u"phone"},   {u"固定电话", u"tel"},  {u"手机", u"mob"},
+      {u"邮箱", u"email"},   {u"身份证", u"idCard"}, {u"日期", u"date"},
+      {u"整型", u"integer"}, {u"数值型", u"number"}, {u"QQ", u"qq"},
+  };
+  auto list = ArrayList::make();
+  for (const auto& [label, value] : kOffered)
+    list->addItem(
+        Value(platform::value::Record::make({{u"label", Value(label)}, {u"value", Value(value)}})));
+  return list;
+}
 
 struct RegExps::Compiled {
   // Compiled patterns by validator name; null where a pattern failed to compile.

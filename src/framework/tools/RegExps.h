@@ -7,6 +7,10 @@
 #include "platform/value/Instance.h"
 #include "platform/value/Value.h"
 
+namespace orvo::framework {
+class ArrayList;
+}
+
 namespace orvo::framework::tools {
 
 // The table of named input validators. A component's `reg` names one of them; its pattern is
@@ -68,6 +72,11 @@ class RegExps : public platform::value::Instance {
 
   // The one table.
   static const std::shared_ptr<RegExps>& current();
+
+  // The validators offered to the form designer: a new list of new {label, value} records
+  // on every read, so that a caller may change it freely. Nine entries; studentNumber is not
+  // offered.
+  static std::shared_ptr<ArrayList> regs();
 
   // Whether the pattern of validator `name` occurs in `str` (a non-text is taken as its
   // text). False for a null or empty text, a null or empty name, and a name that is not one

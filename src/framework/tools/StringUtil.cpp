@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/locale/Converter.h"
+#include "platform/text/RestrictPattern.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -85,48 +86,6 @@ std::optional<char16_t> pinyinInitial(char16_t c) {
     if (code >= row.first && code <= row.last) return row.letter;
   }
   return std::nullopt;
-}
-
-// One item of a restriction pattern: the units from `low` to `high`, both included, and
-// whether the item allows or refuses them.
-struct RestrictItem {
-  char16_t low;
-  char16_t high;
-  bool allow;
-};
-
-std::vector<RestrictItem> parseRestriction(std::u16string_view pattern) {
-  std::vector<RestrictItem> items;
-  bool allowing = true;
-  bool range = false;
-  bool escaped = false;
-  char16_t previous = 0;  // no previous literal counts as code 0
-  for (char16_t p : pattern) {
-    if (!escaped) {
-      if (p == u'-') {
-        range = true;
-        continue;
-      }
-      if (p == u'^') {
-        allowing = !allowing;
-        continue;
-      }
-      if (p == u'\\') {
-        escaped = true;
-        continue;
-      }
-    }
-    escaped = false;
-    if (range) {
-      items.push_back({previous, p, allowing});
-      range = false;
-      previous = 0;
-    } else {
-      items.push_back({p, p, allowing});
-      previous = p;
-    }
-  }
-  return items;
 }
 
 const platform::value::ClassRegistration registration{[] {
@@ -256,22 +215,8 @@ std::u16string StringUtil::restrict(const Value& str, const Value& restrict) {
   std::u16string text = textOrEmpty(str);
   std::optional<std::u16string> pattern = textOf(restrict);
   if (!pattern) return text;
-  if (pattern->empty()) return std::u16string();
-  const std::vector<RestrictItem> items = parseRestriction(*pattern);
-  const bool initial = (*pattern)[0] == u'^';
-  std::u16string out;
-  for (char16_t c : text) {
-    // Later items override earlier ones, so the last item holding c decides.
-    bool allowed = initial;
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-      if (c >= it->low && c <= it->high) {
-        allowed = it->allow;
-        break;
-      }
-    }
-    if (allowed) out += c;
-  }
-  return out;
+  // The same pattern language as a text field's input restriction, so one parser serves both.
+  return platform::text::RestrictPattern(*pattern).filter(text);
 }
 
 std::u16string StringUtil::formatAsPath(const Value& path) {

@@ -275,21 +275,25 @@ Value Amf3Input::readObject() {
     record->setClassName(traits.className);
   }
   objects_.push_back(result);
+  readMembers(traits, [&](const std::u16string& name, Value member) {
+    record->set(name, std::move(member));
+  });
+  return result;
+}
+
+template <class Set>
+void Amf3Input::readMembers(const Traits& traits, Set&& set) {
   for (const std::u16string& name : traits.sealed) {
     charge(name.size());
-    Value member = readNested();
-    record->set(name, std::move(member));
+    set(name, readNested());
   }
-  if (traits.dynamic) {
-    for (;;) {
-      const std::u16string& name = readStringRef();
-      if (name.empty()) break;
-      charge(name.size());
-      Value member = readNested();
-      record->set(name, std::move(member));
-    }
+  if (!traits.dynamic) return;
+  for (;;) {
+    const std::u16string& name = readStringRef();
+    if (name.empty()) break;
+    charge(name.size());
+    set(name, readNested());
   }
-  return result;
 }
 
 std::shared_ptr<value::Instance> Amf3Input::makeInstance(const std::u16string& classPath,
@@ -330,20 +334,9 @@ Value Amf3Input::readTypedInstance(const Traits& traits, const std::u16string& c
   Value result(instance);
   objects_.push_back(result);
   try {
-    for (const std::u16string& name : traits.sealed) {
-      charge(name.size());
-      Value member = readNested();
+    readMembers(traits, [&](const std::u16string& name, Value member) {
       instance->setProperty(name, std::move(member));
-    }
-    if (traits.dynamic) {
-      for (;;) {
-        const std::u16string& name = readStringRef();
-        if (name.empty()) break;
-        charge(name.size());
-        Value member = readNested();
-        instance->setProperty(name, std::move(member));
-      }
-    }
+    });
   } catch (const DecodeError&) {
     throw;
   } catch (const std::exception& e) {

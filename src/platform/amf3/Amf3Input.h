@@ -77,6 +77,9 @@ class Amf3Input {
   value::Value readObject();
   value::Value readExternalizable(const Traits& traits);
   value::Value readTypedInstance(const Traits& traits, const std::u16string& classPath);
+  // Reads the sealed members, then the dynamic ones, handing each (name, value) to `set`.
+  template <class Set>
+  void readMembers(const Traits& traits, Set&& set);
   value::Value readByteArray();
   value::Value readNumberVector(uint8_t marker);
   value::Value readObjectVector();

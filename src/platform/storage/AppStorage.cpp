@@ -1,6 +1,7 @@
 #include "platform/storage/AppStorage.h"
 
-#include <pwd.h>
+#include "platform/system/Settings.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,19 +17,6 @@ namespace {
 std::filesystem::path& configuredFolder() {
   static std::filesystem::path folder;
   return folder;
-}
-
-std::filesystem::path homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  std::vector<char> buffer(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && *found->pw_dir) {
-    return found->pw_dir;
-  }
-  return {};
 }
 
 }  // namespace
@@ -49,12 +37,7 @@ void AppStorage::setDataFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path AppStorage::defaultDataFolder() {
-  // The base-directory rules ignore a relative XDG_DATA_HOME.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg == '/') return std::filesystem::path(xdg) / "tavelo";
-  std::filesystem::path home = homeFolder();
-  if (home.empty()) return {};
-  return home / ".local" / "share" / "tavelo";
+  return std::filesystem::path(system::Settings::current().dataFolder());
 }
 
 bool AppStorage::ensureFolder(const std::filesystem::path& folder, bool ownerOnly) {

@@ -4,8 +4,8 @@
 
 namespace orvo::platform::storage {
 
-// Where the app keeps its files between runs: the data folder. It is a setting; until the
-// setting gives one, the folder follows the XDG base-directory rules.
+// Where the app keeps its files between runs: the data folder, the data-folder setting unless
+// set here.
 class AppStorage {
  public:
   // The data folder in use: the one set, else defaultDataFolder(). Empty when neither is
@@ -14,9 +14,8 @@ class AppStorage {
   // Sets the data folder (a relative path is taken from the current folder now); an empty
   // path returns to the default.
   static void setDataFolder(const std::filesystem::path& folder);
-  // $XDG_DATA_HOME/tavelo when XDG_DATA_HOME is an absolute path; otherwise
-  // $HOME/.local/share/tavelo, the home folder coming from the user database when HOME is
-  // unset or empty; empty when no home folder is known.
+  // The data-folder setting of the current settings (by default $XDG_DATA_HOME/tavelo, else
+  // ~/.local/share/tavelo).
   static std::filesystem::path defaultDataFolder();
 
   // Makes `folder` and any missing parent; folders made here are mode 0700. With `ownerOnly`

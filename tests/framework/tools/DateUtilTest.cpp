@@ -1,5 +1,7 @@
 #include "framework/tools/DateUtil.h"
 
+#include "framework/ArrayList.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -126,7 +128,7 @@ TEST(DateUtilUnformat, ReadsPositionByPosition) {
 }
 
 TEST(DateUtilUnformat, GivesBackWhatFormatWrote) {
-  for (const Value& date : DateUtil::dateFormatList()->items) {
+  for (const Value& date : DateUtil::dateFormatList()->source()->items) {
     const std::u16string format = date.asString();
     const Value d = local(2015, 11, 28, 21, 45);
     const std::u16string text = DateUtil::formatDate(d, format);
@@ -149,8 +151,9 @@ TEST(DateUtil, DateFormatListHoldsTheDesignersElevenPatterns) {
       u"yyyy-MM-dd HH:mm:ss",
       u"yyyy/MM/dd  HH:mm:ss",
   };
-  ASSERT_EQ(list->size(), std::size(expected));
-  for (size_t i = 0; i < list->size(); ++i) EXPECT_EQ(list->at(i).asString(), expected[i]);
+  ASSERT_EQ(list->length(), static_cast<int32_t>(std::size(expected)));
+  for (int32_t i = 0; i < list->length(); ++i)
+    EXPECT_EQ(list->getItemAt(i).asString(), expected[i]);
   EXPECT_EQ(DateUtil::dateFormatList(), list);
 }
 

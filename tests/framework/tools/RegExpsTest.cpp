@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "framework/ArrayList.h"
 #include "platform/debug/Trace.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/IllegalOperationError.h"
+#include "platform/value/Record.h"
 #include "platform/value/Utf.h"
 
 namespace orvo::framework::tools {
@@ -170,6 +172,22 @@ TEST(RegExpsTest, StaticsAreReachableByClassPath) {
   ASSERT_TRUE(validate && tip);
   EXPECT_TRUE(validate->call({Value(u"qq"), Value(u"12345")}).asBool());
   EXPECT_EQ(tip->call({Value(u"mob")}).asString(), u"手机号码格式错误！");
+}
+
+TEST(RegExpsTest, OfferedListIsNewOnEveryReadAndLeavesOutStudentNumber) {
+  auto first = RegExps::regs();
+  auto second = RegExps::regs();
+  ASSERT_EQ(first->length(), 9);
+  const char16_t* values[] = {u"phone", u"tel",     u"mob",    u"email", u"idCard",
+                              u"date",  u"integer", u"number", u"qq"};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(first->getItemAt(i).get(u"value").asString(), values[i]);
+  EXPECT_EQ(first->getItemAt(6).get(u"label").asString(), u"整型");
+  EXPECT_EQ(first->getItemAt(7).get(u"label").asString(), u"数值型");
+  first->getItemAt(0).set(u"label", Value(u"changed"));
+  first->removeItemAt(1);
+  EXPECT_EQ(second->length(), 9);
+  EXPECT_EQ(second->getItemAt(0).get(u"label").asString(), u"电话");
+  EXPECT_EQ(RegExps::regs()->getItemAt(0).get(u"label").asString(), u"电话");
 }
 
 }  // namespace

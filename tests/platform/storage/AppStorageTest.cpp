@@ -8,33 +8,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/system/Settings.h"
 
 namespace orvo::platform::storage {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets or clears an environment variable for the scope and restores it afterwards.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = getenv(name)) old_ = old;
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-  ~ScopedEnv() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using system::Settings;
 
 class AppStorageTest : public ::testing::Test {
  protected:
@@ -57,43 +39,25 @@ class AppStorageTest : public ::testing::Test {
   fs::path root_;
 };
 
-TEST_F(AppStorageTest, DefaultFolderFollowsTheBaseDirectoryRules) {
-  struct Case {
-    std::optional<std::string> xdg;
-    std::optional<std::string> home;
-    std::string expected;  // empty: the user database's home, then .local/share/tavelo
-  };
-  const Case cases[] = {
-      {"/data/xdg", "/home/u", "/data/xdg/tavelo"},
-      {"relative/xdg", "/home/u", "/home/u/.local/share/tavelo"},
-      {"", "/home/u", "/home/u/.local/share/tavelo"},
-      {std::nullopt, "/home/u", "/home/u/.local/share/tavelo"},
-      {std::nullopt, std::nullopt, ""},
-      {std::nullopt, "", ""},
-  };
-  for (const Case& c : cases) {
-    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-    ScopedEnv home("HOME", c.home);
-    fs::path got = AppStorage::defaultDataFolder();
-    if (c.expected.empty()) {
-      EXPECT_TRUE(got.is_absolute()) << got;
-      EXPECT_EQ(got.filename(), "tavelo");
-      EXPECT_EQ(got.parent_path().filename(), "share");
-    } else {
-      EXPECT_EQ(got, fs::path(c.expected)) << c.xdg.value_or("(unset)");
-    }
-  }
+// The base-directory rules themselves belong to the settings; the store follows the setting.
+TEST_F(AppStorageTest, DefaultFolderIsTheDataFolderSetting) {
+  const std::vector<std::string> args{"--data-dir=/data/xdg/tavelo"};
+  auto parsed = Settings::parse(args, Settings::processEnvironment());
+  ASSERT_TRUE(parsed.ok());
+  Settings previous = Settings::install(std::move(parsed.settings));
+  EXPECT_EQ(AppStorage::defaultDataFolder(), fs::path("/data/xdg/tavelo"));
+  Settings::install(std::move(previous));
 }
 
 TEST_F(AppStorageTest, SetFolderOverridesTheDefaultUntilCleared) {
-  ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
-  EXPECT_EQ(AppStorage::dataFolder(), fs::path("/data/xdg/tavelo"));
+  const fs::path setting = AppStorage::defaultDataFolder();
+  EXPECT_EQ(AppStorage::dataFolder(), setting);
   AppStorage::setDataFolder(root_ / "app");
   EXPECT_EQ(AppStorage::dataFolder(), root_ / "app");
   AppStorage::setDataFolder("relative/data");
   EXPECT_EQ(AppStorage::dataFolder(), fs::current_path() / "relative/data");
   AppStorage::setDataFolder({});
-  EXPECT_EQ(AppStorage::dataFolder(), fs::path("/data/xdg/tavelo"));
+  EXPECT_EQ(AppStorage::dataFolder(), setting);
 }
 
 TEST_F(AppStorageTest, EnsureFolderMakesMissingFoldersOwnerOnly) {

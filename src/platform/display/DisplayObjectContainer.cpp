@@ -1,0 +1,160 @@
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/display/Stage.h"
+
+namespace orvo::platform::display {
+
+DisplayObjectContainer::DisplayObjectContainer() = default;
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
+std::u16string DisplayObjectContainer::classPath() const {
+  return u"orvo.platform.display.DisplayObjectContainer";
+}
+
+int DisplayObjectContainer::numChildren() const { return static_cast<int>(children_.size()); }
+
+void DisplayObjectContainer::checkIndex(int index, int limit) const {
+  if (index < 0 || index >= limit)
+    throw std::out_of_range("display list index " + std::to_string(index) + " out of range");
+}
+
+void DisplayObjectContainer::childrenChanged() {
+  // The container's union of child bounds must be computed again.
+  render_.childDirty = true;
+  ++render_.version;
+  for (DisplayObject* p = parent_; p; p = p->parent_) {
+    ++p->render_.version;
+    p->render_.childDirty = true;
+  }
+}
+
+void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, int index) {
+  DisplayObject* raw = child.get();
+  children_.insert(children_.begin() + index, std::move(child));
+  raw->parent_ = this;
+  raw->render_.rendered = {};
+  raw->invalidate(true);
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(int index) {
+  std::shared_ptr<DisplayObject> child = children_[index];
+  children_.erase(children_.begin() + index);
+  // What the child drew is uncovered: the root keeps the area for the next frame.
+  if (!child->render_.rendered.isEmpty())
+    root()->render_.exposed.push_back(child->render_.rendered);
+  child->render_.rendered = {};
+  child->parent_ = nullptr;
+  childrenChanged();
+  return child;
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(
+    std::shared_ptr<DisplayObject> child) {
+  int n = numChildren();
+  if (child && child->parent_ == this) --n;
+  return DisplayObjectContainer::addChildAt(std::move(child), n);
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(
+    std::shared_ptr<DisplayObject> child, int index) {
+  if (!child) throw std::invalid_argument("cannot add a null display object");
+  if (dynamic_cast<Stage*>(child.get())) throw std::invalid_argument("a stage has no parent");
+  if (const DisplayObjectContainer* c = child->asContainer();
+      c && c->DisplayObjectContainer::contains(this))
+    throw std::invalid_argument("a display object cannot contain itself or an ancestor");
+  if (child->parent_ == this) {
+    checkIndex(index, numChildren());
+    DisplayObjectContainer::setChildIndex(child.get(), index);
+    return child;
+  }
+  checkIndex(index, numChildren() + 1);
+  if (DisplayObjectContainer* old = child->parent_)
+    old->detach(old->DisplayObjectContainer::getChildIndex(child.get()));
+  insert(child, index);
+  return child;
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const DisplayObject* child) {
+  return DisplayObjectContainer::removeChildAt(DisplayObjectContainer::getChildIndex(child));
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
+  checkIndex(index, numChildren());
+  return detach(index);
+}
+
+void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
+  int n = numChildren();
+  if (n == 0) return;
+  if (endIndex >= n) endIndex = n - 1;
+  if (beginIndex < 0 || beginIndex > endIndex)
+    throw std::out_of_range("display list range " + std::to_string(beginIndex) + ".." +
+                            std::to_string(endIndex) + " out of range");
+  for (int i = endIndex; i >= beginIndex; --i) detach(i);
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) const {
+  checkIndex(index, numChildren());
+  return children_[index];
+}
+
+std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(
+    std::u16string_view name) const {
+  for (const auto& c : children_)
+    if (c->name() == name) return c;
+  return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+  if (child && child->parent_ == this)
+    for (size_t i = 0; i < children_.size(); ++i)
+      if (children_[i].get() == child) return static_cast<int>(i);
+  throw std::invalid_argument("the display object is not a child of this container");
+}
+
+void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index) {
+  int from = DisplayObjectContainer::getChildIndex(child);
+  checkIndex(index, numChildren());
+  if (from == index) return;
+  std::shared_ptr<DisplayObject> c = children_[from];
+  children_.erase(children_.begin() + from);
+  children_.insert(children_.begin() + index, c);
+  // Stacking changed where the child lies: its area is drawn again.
+  c->invalidate(false);
+}
+
+void DisplayObjectContainer::swapChildren(const DisplayObject* child1,
+                                          const DisplayObject* child2) {
+  int i = DisplayObjectContainer::getChildIndex(child1);
+  int j = DisplayObjectContainer::getChildIndex(child2);
+  DisplayObjectContainer::swapChildrenAt(i, j);
+}
+
+void DisplayObjectContainer::swapChildrenAt(int index1, int index2) {
+  checkIndex(index1, numChildren());
+  checkIndex(index2, numChildren());
+  if (index1 == index2) return;
+  std::swap(children_[index1], children_[index2]);
+  children_[index1]->invalidate(false);
+  children_[index2]->invalidate(false);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* object) const {
+  for (const DisplayObject* o = object; o; o = o->parent_)
+    if (o == this) return true;
+  return false;
+}
+
+void DisplayObjectContainer::setMouseChildren(bool on) {
+  if (on == mouseChildren_) return;
+  mouseChildren_ = on;
+  noteInputSwitchChange();
+}
+
+}  // namespace orvo::platform::display

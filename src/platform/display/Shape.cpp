@@ -1,0 +1,17 @@
+#include "platform/display/Shape.h"
+
+namespace orvo::platform::display {
+
+Shape::Shape() : graphics_([this] { invalidateContent(); }) {}
+
+Shape::~Shape() = default;
+
+std::u16string Shape::classPath() const { return u"orvo.platform.display.Shape"; }
+
+void Shape::paintContent(detail::PaintContext& context) const { graphics_.paint(context); }
+
+Rectangle Shape::contentBounds() const { return graphics_.bounds(); }
+
+bool Shape::hitTestContent(Point local) const { return graphics_.hitTest(local); }
+
+}  // namespace orvo::platform::display

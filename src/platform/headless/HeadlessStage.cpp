@@ -1,0 +1,65 @@
+#include "platform/headless/HeadlessStage.h"
+
+#include <algorithm>
+
+namespace orvo::platform::headless {
+
+HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width, height, loop_) {}
+
+HeadlessStage::~HeadlessStage() = default;
+
+void HeadlessStage::press(double x, double y, int id) { input().pointerDown(id, x, y); }
+
+void HeadlessStage::move(double x, double y, int id) { input().pointerMove(id, x, y); }
+
+void HeadlessStage::release(double x, double y, int id) { input().pointerUp(id, x, y); }
+
+void HeadlessStage::tap(double x, double y, int id) {
+  press(x, y, id);
+  release(x, y, id);
+}
+
+void HeadlessStage::drag(display::Point from, display::Point to, int steps, double stepMs) {
+  steps = std::max(1, steps);
+  press(from.x, from.y);
+  for (int i = 1; i <= steps; ++i) {
+    advance(stepMs);
+    double t = double(i) / steps;
+    move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+  }
+  release(to.x, to.y);
+}
+
+void HeadlessStage::hover(double x, double y) { input().mouseHover(x, y); }
+
+void HeadlessStage::wheel(double x, double y, int delta) { input().mouseWheel(x, y, delta); }
+
+void HeadlessStage::rightClick(double x, double y) { input().rightClick(x, y); }
+
+bool HeadlessStage::key(uint32_t keyCode, uint32_t charCode) {
+  bool down = keyDown(keyCode, charCode);
+  bool up = keyUp(keyCode, charCode);
+  return down && up;
+}
+
+bool HeadlessStage::keyDown(uint32_t keyCode, uint32_t charCode) {
+  return input().keyDown(keyCode, charCode);
+}
+
+bool HeadlessStage::keyUp(uint32_t keyCode, uint32_t charCode) {
+  return input().keyUp(keyCode, charCode);
+}
+
+void HeadlessStage::type(std::u16string text) { input().textInput(std::move(text)); }
+
+uint32_t HeadlessStage::getPixel(int x, int y) {
+  render();
+  return host_.surface().getPixel(x, y);
+}
+
+bool HeadlessStage::writePng(const std::string& path) {
+  render();
+  return host_.surface().writePng(path);
+}
+
+}  // namespace orvo::platform::headless
