@@ -11,10 +11,11 @@ namespace orvo::platform::image {
 // An empty bitmap has no pixels and a size of 0 x 0.
 class Bitmap {
  public:
-  // The largest side and pixel count a bitmap may have. Decoders refuse anything larger
-  // before they allocate, so a hostile header cannot claim gigabytes.
-  static constexpr int kMaxSide = 8192;
-  static constexpr int64_t kMaxPixels = 50'000'000;
+  // The largest side and pixel count a bitmap may have: those of the display's bitmaps, so
+  // that whatever decodes can be shown. Decoders refuse anything larger before they
+  // allocate, so a hostile header cannot claim gigabytes.
+  static constexpr int kMaxSide = 8191;
+  static constexpr int64_t kMaxPixels = 16'777'215;
 
   Bitmap() = default;
   // A bitmap filled with `argb`. Throws std::invalid_argument for a negative side, a side

@@ -78,12 +78,12 @@ TEST(ImageCodec, HostileBytesGiveAnErrorAndNoPixels) {
       {"JPEG ending inside its scan", jpegEndsMidScan, "JPEG"},
       {"JPEG signature then garbage", jpegGarbage, "JPEG"},
       {"PNG claiming 100000 x 100000", pictures::pngClaiming(100000, 100000), "limits"},
-      {"PNG claiming a side above 8192", pictures::pngClaiming(8193, 1), "limits"},
-      {"PNG claiming 8192 x 8192 (too many pixels)", pictures::pngClaiming(8192, 8192), "limits"},
+      {"PNG claiming a side above 8191", pictures::pngClaiming(8192, 1), "limits"},
+      {"PNG claiming 4096 x 4097 (too many pixels)", pictures::pngClaiming(4096, 4097), "limits"},
       {"PNG claiming 0 x 0", pictures::pngClaiming(0, 0), "PNG"},
       {"PNG claiming more data than it has", pictures::pngClaiming(640, 480), "PNG"},
       {"JPEG claiming 60000 x 60000", pictures::withJpegSize(jpeg, 60000, 60000), "limits"},
-      {"JPEG claiming a side above 8192", pictures::withJpegSize(jpeg, 9000, 8), "limits"},
+      {"JPEG claiming a side above 8191", pictures::withJpegSize(jpeg, 9000, 8), "limits"},
       {"JPEG claiming more data than it has", pictures::withJpegSize(jpeg, 640, 480), "JPEG"},
   };
   for (const auto& c : cases) {
