@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "server/db/Migration.h"
+#include "server/db/Migrator.h"
 
 namespace orvo::server::db {
 

@@ -1,4 +1,4 @@
-#include "server/db/Migration.h"
+#include "server/db/Migrator.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,4 +1,4 @@
-#include "server/db/Migration.h"
+#include "server/db/Migrator.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using namespace orvo::server::db;
 
 namespace {
 
-class MigrationTest : public ::testing::Test {
+class MigratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/tavelo-migration-test-XXXXXX";
@@ -44,7 +44,7 @@ constexpr Migration kSteps[] = {
     {5, "items name", "ALTER TABLE items ADD COLUMN name TEXT; INSERT INTO log VALUES ('five');"},
 };
 
-TEST_F(MigrationTest, StepsRunInOrderOnceAcrossStarts) {
+TEST_F(MigratorTest, StepsRunInOrderOnceAcrossStarts) {
   {
     Database db(file);
     EXPECT_EQ(Migrator::migrate(db, std::span(kSteps).first(2)), (std::vector<int>{1, 2}));
@@ -59,7 +59,7 @@ TEST_F(MigrationTest, StepsRunInOrderOnceAcrossStarts) {
   }
 }
 
-TEST_F(MigrationTest, AFailingStepLeavesTheVersionBeforeIt) {
+TEST_F(MigratorTest, AFailingStepLeavesTheVersionBeforeIt) {
   const Migration steps[] = {
       kSteps[0],
       {2, "broken",
@@ -74,7 +74,7 @@ TEST_F(MigrationTest, AFailingStepLeavesTheVersionBeforeIt) {
   EXPECT_EQ(Migrator::migrate(db, std::span(kSteps).first(2)), (std::vector<int>{2}));
 }
 
-TEST_F(MigrationTest, AFileFromAnotherVersionOfTheServerIsRefused) {
+TEST_F(MigratorTest, AFileFromAnotherVersionOfTheServerIsRefused) {
   {
     Database db(file);
     Migrator::migrate(db, kSteps);
@@ -87,12 +87,12 @@ TEST_F(MigrationTest, AFileFromAnotherVersionOfTheServerIsRefused) {
   EXPECT_THROW(Migrator::migrate(db, unordered), std::logic_error);
 }
 
-TEST_F(MigrationTest, AFileThatIsNoDatabaseIsRefused) {
+TEST_F(MigratorTest, AFileThatIsNoDatabaseIsRefused) {
   { std::ofstream(file) << "this is not a database, just a text file that is long enough"; }
   EXPECT_THROW(Database db(file), DatabaseError);
 }
 
-TEST_F(MigrationTest, TheServerCreatesItsSchemaOnFirstStartOnly) {
+TEST_F(MigratorTest, TheServerCreatesItsSchemaOnFirstStartOnly) {
   ServerHarness harness;
   harness.start();
   harness.restart();
@@ -111,7 +111,7 @@ TEST_F(MigrationTest, TheServerCreatesItsSchemaOnFirstStartOnly) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(MigrationTest, ValuesNeverBecomeSql) {
+TEST_F(MigratorTest, ValuesNeverBecomeSql) {
   Database db(file);
   Migrator::migrate(db, std::span(kSteps).first(2));
   const std::string hostile = "x'); DROP TABLE log; --";
@@ -120,7 +120,7 @@ TEST_F(MigrationTest, ValuesNeverBecomeSql) {
   EXPECT_EQ(column(db, "SELECT step FROM log").back(), hostile);
 }
 
-TEST_F(MigrationTest, ATransactionInsideATransactionIsRefusedNotDeadlocked) {
+TEST_F(MigratorTest, ATransactionInsideATransactionIsRefusedNotDeadlocked) {
   Database db(file);
   EXPECT_THROW(db.transaction([&](Connection&) { db.transaction([](Connection&) {}); }),
                std::logic_error);
