@@ -32,4 +32,6 @@ Main::~Main() {
 
 Main* Main::current() { return currentMain(); }
 
+std::u16string Main::classPath() const { return std::u16string(kClassPath); }
+
 }  // namespace orvo

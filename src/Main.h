@@ -4,14 +4,20 @@
 #include <string_view>
 
 #include "framework/system/IMain.h"
+#include "platform/display/Sprite.h"
 
 namespace orvo {
 
 // The app's main object, made once at start-up; it holds the app's fixed facts. Its
 // facts are read through `Main::current()` here and through `OrvoSystem::Main()` in the
 // framework.
-class Main : public framework::system::IMain {
+//
+// It is the main display object (a plain sprite, not a component): the window's only child,
+// holding the root system component.
+class Main : public platform::display::Sprite, public framework::system::IMain {
  public:
+  static constexpr std::u16string_view kClassPath = u"orvo.Main";
+
   static constexpr std::u16string_view APP_NAME = u"Tavelo";
   static constexpr std::u16string_view APP_VERSION = u"1.0.4";
 
@@ -22,6 +28,8 @@ class Main : public framework::system::IMain {
   ~Main() override;
   Main(const Main&) = delete;
   Main& operator=(const Main&) = delete;
+
+  std::u16string classPath() const override;
 
   // The one main object; null before it is made.
   static Main* current();

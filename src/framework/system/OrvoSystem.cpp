@@ -7,6 +7,7 @@
 #include "platform/system/Device.h"
 #include "platform/system/Settings.h"
 #include "platform/system/WallClock.h"
+#include "platform/value/ClassRegistry.h"
 #include "platform/value/IllegalOperationError.h"
 
 namespace orvo::framework::system {
@@ -31,7 +32,11 @@ OrvoSystem::~OrvoSystem() {
 
 OrvoSystem* OrvoSystem::current() { return currentRoot(); }
 
-double OrvoSystem::width() const { return std::numeric_limits<double>::quiet_NaN(); }
+std::u16string OrvoSystem::classPath() const { return std::u16string(kClassPath); }
+
+double OrvoSystem::width() const {
+  return isDefault(u"width") ? std::numeric_limits<double>::quiet_NaN() : UIComponent::width();
+}
 
 IMain* OrvoSystem::Main() { return IMain::published(); }
 
@@ -63,5 +68,15 @@ void OrvoSystem::gc() {
     // The request is advisory: whatever goes wrong, the app carries on.
   }
 }
+
+namespace {
+// The root is made by the main object only, so the class has no factory.
+const platform::value::ClassRegistration registration{[] {
+  platform::value::ClassInfo c;
+  c.path = std::u16string(OrvoSystem::kClassPath);
+  c.basePath = std::u16string(component::UIComponent::kClassPath);
+  return c;
+}};
+}  // namespace
 
 }  // namespace orvo::framework::system

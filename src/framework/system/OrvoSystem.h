@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/component/UIComponent.h"
 #include "platform/value/Value.h"
 
 namespace orvo::framework::system {
@@ -13,17 +14,25 @@ class IMain;
 // at start-up. Its statics are the app-wide facts that every part of the app reads: the
 // server's addresses, the signed-in user's id for the server and the clock that stands for
 // the server's.
-class OrvoSystem {
+//
+// It is a component: the top of the component tree, where walks up the tree (containment
+// tests, drop-target searches) stop.
+class OrvoSystem : public component::UIComponent {
  public:
+  static constexpr std::u16string_view kClassPath = u"orvo.framework.system.OrvoSystem";
+
   // Becomes `current`. A second root fails with an illegal-operation error and leaves the
   // first in place.
   OrvoSystem();
-  virtual ~OrvoSystem();
+  ~OrvoSystem() override;
   OrvoSystem(const OrvoSystem&) = delete;
   OrvoSystem& operator=(const OrvoSystem&) = delete;
 
-  // The root's width in pixels; NaN while the root has no size of its own.
-  virtual double width() const;
+  std::u16string classPath() const override;
+
+  // The root's width in pixels; NaN while the root has no size of its own (while its width is
+  // unset), so that nothing scales by a width the root was never given.
+  double width() const override;
 
   // The one root; null before it is made.
   static OrvoSystem* current();

@@ -27,10 +27,10 @@ constexpr Settings::Info kTable[] = {
      "reach the server over https instead of http", false},
     {Key::DataFolder, "--data-dir", "TAVELO_DATA_DIR", "DIR", "{data}/tavelo",
      "the folder where the app keeps its files", false},
-    {Key::UploadHost, "--upload-host", "TAVELO_UPLOAD_HOST", "HOST[:PORT][/PATH]",
-     "{server}/qiniu/upload", "the cloud store's upload endpoint, without the scheme", false},
-    {Key::DownloadRoot, "--download-root", "TAVELO_DOWNLOAD_ROOT", "URL",
-     "{scheme}://{server}/qiniu/", "the cloud store's download root, ending in \"/\"", false},
+    {Key::UploadHost, "--upload-host", "TAVELO_UPLOAD_HOST", "HOST[:PORT][/PATH]", "{host}:8687",
+     "the cloud store's upload endpoint, without the scheme", false},
+    {Key::DownloadRoot, "--download-root", "TAVELO_DOWNLOAD_ROOT", "URL", "http://{host}:8687/",
+     "the cloud store's download root, ending in \"/\"", false},
     // No built-in token: the run command generates one per data folder and hands it to the
     // app and the local server.
     {Key::UploadToken, "--upload-token", "TAVELO_UPLOAD_TOKEN", "TOKEN", "",
@@ -214,6 +214,14 @@ std::string defaultOf(const Settings::Info& row, const std::array<std::string, S
         out += userDataFolder(env);
       } else if (name == "server") {
         out += v[index(Key::ServerAddress)];
+      } else if (name == "host") {
+        // The server's host without its port: the local cloud store runs beside the server.
+        const std::string& server = v[index(Key::ServerAddress)];
+        const size_t bracket = server.rfind(']');
+        const size_t colon = server.rfind(':');
+        out += colon != std::string::npos && (bracket == std::string::npos || colon > bracket)
+                   ? server.substr(0, colon)
+                   : server;
       } else if (name == "scheme") {
         out += v[index(Key::Https)] == "true" ? "https" : "http";
       }
@@ -349,7 +357,8 @@ std::string Settings::helpText(const Environment& env) {
       const std::string_view pattern = row.defaultValue;
       if (pattern.find("{scheme}") != std::string_view::npos)
         out += " (follows --server and --https)";
-      else if (pattern.find("{server}") != std::string_view::npos)
+      else if (pattern.find("{server}") != std::string_view::npos ||
+               pattern.find("{host}") != std::string_view::npos)
         out += " (follows --server)";
       if (pattern.find("{data}") != std::string_view::npos)
         out += " ($XDG_DATA_HOME/tavelo, else ~/.local/share/tavelo)";

@@ -35,8 +35,8 @@ TEST(Settings, DefaultsPointAtTheLocalServer) {
   EXPECT_EQ(s.serverAddress(), u"127.0.0.1:8686");
   EXPECT_FALSE(s.https());
   EXPECT_EQ(s.dataFolder(), "/home/ann/.local/share/tavelo");
-  EXPECT_EQ(s.uploadHost(), u"127.0.0.1:8686/qiniu/upload");
-  EXPECT_EQ(s.downloadRoot(), u"http://127.0.0.1:8686/qiniu/");
+  EXPECT_EQ(s.uploadHost(), u"127.0.0.1:8687");
+  EXPECT_EQ(s.downloadRoot(), u"http://127.0.0.1:8687/");
   EXPECT_EQ(s.httpTimeout(), 30);
   // The development salt has the shape of a real one: 13 lower-case letters and digits.
   EXPECT_EQ(s.loginSalt().size(), 13u);
@@ -92,8 +92,8 @@ TEST(Settings, CloudDefaultsFollowTheServerUnlessSet) {
   const ParsedSettings p = parse({"--server=[::1]:9443", "--https"});
   ASSERT_TRUE(p.ok()) << p.error;
   EXPECT_TRUE(p.settings.https());
-  EXPECT_EQ(p.settings.uploadHost(), u"[::1]:9443/qiniu/upload");
-  EXPECT_EQ(p.settings.downloadRoot(), u"https://[::1]:9443/qiniu/");
+  EXPECT_EQ(p.settings.uploadHost(), u"[::1]:8687");
+  EXPECT_EQ(p.settings.downloadRoot(), u"http://[::1]:8687/");
 
   const ParsedSettings own = parse({"--server=10.0.0.2:80", "--upload-host=up.qiniu.com",
                                     "--download-root=http://cdn.example/photo/"});

@@ -1,0 +1,49 @@
+// tavelo-server: the local back end of Tavelo. Runs until SIGINT or SIGTERM, then lets the
+// requests in hand finish and exits.
+
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "server/Settings.h"
+#include "server/TaveloServer.h"
+
+int main(int argc, char** argv) {
+  using orvo::server::Settings;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const orvo::server::ParsedSettings parsed = Settings::parse(args, Settings::processEnvironment());
+  if (parsed.help) {
+    std::fputs(Settings::helpText().c_str(), stdout);
+    return 0;
+  }
+  if (!parsed.settings) {
+    std::fprintf(stderr, "tavelo-server: %s\n%s", parsed.error.c_str(),
+                 "Try 'tavelo-server --help'.\n");
+    return 2;
+  }
+
+  // The stop signals are taken by sigwait below; every thread the server starts inherits
+  // the blocked mask, so none of them is interrupted.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  orvo::server::TaveloServer server(*parsed.settings);
+  try {
+    server.start();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tavelo-server: %s\n", e.what());
+    return 1;
+  }
+  int signal = 0;
+  sigwait(&stopSignals, &signal);
+  server.log().note(std::string("stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+  server.stop();
+  return 0;
+}

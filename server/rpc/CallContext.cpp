@@ -1,0 +1,29 @@
+#include "server/rpc/CallContext.h"
+
+#include "server/session/SessionStore.h"
+
+namespace orvo::server::rpc {
+
+CallContext::CallContext(db::Connection& db, std::optional<session::Session> session,
+                         std::string token, int64_t auid, CallServices services)
+    : db_(db),
+      session_(std::move(session)),
+      token_(std::move(token)),
+      auid_(auid),
+      services_(services) {}
+
+void CallContext::signIn(int64_t userId) {
+  if (!token_.empty()) session::SessionStore::endSession(db_, token_);
+  token_ = session::SessionStore::createSession(db_, userId);
+  session_ = session::SessionStore::find(db_, token_);
+  replyCookie_ = session::SessionStore::cookieFor(token_);
+}
+
+void CallContext::signOut() {
+  if (!token_.empty()) session::SessionStore::endSession(db_, token_);
+  token_.clear();
+  session_.reset();
+  replyCookie_ = session::SessionStore::clearingCookie();
+}
+
+}  // namespace orvo::server::rpc

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/session/Session.h"
+
+namespace orvo::server::db {
+class Connection;
+}
+namespace orvo::server::files {
+class FileStore;
+}
+namespace orvo::server::sms {
+class SmsOutbox;
+}
+
+namespace orvo::server::rpc {
+
+// The server's parts a method may use.
+struct CallServices {
+  files::FileStore* files = nullptr;
+  sms::SmsOutbox* sms = nullptr;
+};
+
+// What a method's handler works with: the call's transaction, who is signed in (from the
+// session cookie only; the envelope's `loginuid` is never read), the record id of the call
+// and the server's parts. It lives for one call.
+class CallContext {
+ public:
+  CallContext(db::Connection& db, std::optional<session::Session> session, std::string token,
+              int64_t auid, CallServices services);
+
+  // The call's transaction: rolled back when the method answers an error or throws.
+  db::Connection& db() { return db_; }
+  // Who is signed in, or null. A method registered as needing a session always has one.
+  const session::Session* session() const { return session_ ? &*session_ : nullptr; }
+  // The envelope's `auid`: the id of the entity record the call is about, else 0.
+  int64_t auid() const { return auid_; }
+  files::FileStore& files() { return *services_.files; }
+  sms::SmsOutbox& sms() { return *services_.sms; }
+
+  // Starts a session for the user (the sign-in); its cookie goes out with the reply if the
+  // call succeeds. A session the caller had is ended.
+  void signIn(int64_t userId);
+  // Ends the caller's session and clears its cookie if the call succeeds.
+  void signOut();
+  // The Set-Cookie value the reply carries, or empty.
+  const std::string& replyCookie() const { return replyCookie_; }
+
+ private:
+  db::Connection& db_;
+  std::optional<session::Session> session_;
+  std::string token_;
+  int64_t auid_;
+  CallServices services_;
+  std::string replyCookie_;
+};
+
+}  // namespace orvo::server::rpc

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace orvo::server::security {
+
+// Handling of secret texts: comparison, one-way hashing and secret files.
+class Secrets {
+ public:
+  // Compares in time that depends only on the lengths, so a guesser learns nothing from
+  // how fast a wrong token is refused.
+  static bool equal(std::string_view a, std::string_view b);
+  // SHA-256 of the text, as 64 lower-case hex digits.
+  static std::string sha256Hex(std::string_view text);
+  // The secret kept in `file` (its first line), creating the file with a new random token
+  // (mode 0600, refusing to follow a symbolic link) when it does not exist. A file readable
+  // by others is narrowed to 0600. Throws std::runtime_error when it cannot be read or
+  // written, or holds no token.
+  static std::string readOrCreate(const std::filesystem::path& file);
+};
+
+}  // namespace orvo::server::security

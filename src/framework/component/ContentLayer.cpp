@@ -1,0 +1,7 @@
+#include "framework/component/ContentLayer.h"
+
+namespace orvo::framework::component {
+
+ContentLayer::~ContentLayer() = default;
+
+}  // namespace orvo::framework::component

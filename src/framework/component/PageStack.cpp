@@ -1,0 +1,7 @@
+#include "framework/component/PageStack.h"
+
+namespace orvo::framework::component {
+
+PageStack::~PageStack() = default;
+
+}  // namespace orvo::framework::component
