@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "XvfbServer.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -32,122 +31,21 @@
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "platform/value/Utf.h"
+#include "support/window/WindowTools.h"
+#include "support/window/XvfbServer.h"
 
 using namespace orvo::platform;
 using orvo::platform::sdl::SdlWindow;
 using orvo::tests::XvfbServer;
+using namespace orvo::tests::window;
 
 extern char** environ;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kLeakChecked = true;
-#elif defined(__has_feature)
-constexpr bool kLeakChecked = __has_feature(address_sanitizer);
-#else
-constexpr bool kLeakChecked = false;
-#endif
-
 constexpr uint32_t kBlue = 0x17B3ED;
 constexpr uint32_t kGreen = 0x2EAD4B;
 constexpr uint32_t kRed = 0xE03C31;
-
-// Runs a shell command line made of fixed words and numbers; answers its standard output,
-// or nothing when it failed.
-bool runTool(const std::string& command, std::string* out = nullptr) {
-  FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return false;
-  std::string text;
-  char buf[256];
-  while (size_t n = std::fread(buf, 1, sizeof buf, pipe)) text.append(buf, n);
-  int rc = ::pclose(pipe);
-  if (out) *out = text;
-  return rc == 0;
-}
-
-// The value of "NAME=value" in xdotool's --shell output; -1 when absent.
-int shellValue(const std::string& text, const std::string& name) {
-  size_t at = text.find(name + "=");
-  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
-}
-
-// The folder of this test program (the build folder), where the screenshot stays.
-std::filesystem::path buildFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
-}
-
-// A PNG file read back for pixel probes.
-class Png {
- public:
-  explicit Png(const std::string& path)
-      : surface_(cairo_image_surface_create_from_png(path.c_str())) {}
-  ~Png() { cairo_surface_destroy(surface_); }
-  Png(const Png&) = delete;
-  Png& operator=(const Png&) = delete;
-
-  bool ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
-  // The pixel as 0xRRGGBB; -1 outside the image or when it could not be read.
-  long pixel(int x, int y) const {
-    if (!ok() || x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface_) ||
-        y >= cairo_image_surface_get_height(surface_))
-      return -1;
-    const unsigned char* row = cairo_image_surface_get_data(surface_) +
-                               size_t(y) * cairo_image_surface_get_stride(surface_);
-    uint32_t word;
-    std::memcpy(&word, row + size_t(x) * 4, 4);
-    return long(word & 0xFFFFFF);
-  }
-  // How many pixels of the rectangle are dark (every channel below 0x60).
-  int darkPixels(int x0, int y0, int w, int h) const {
-    int n = 0;
-    for (int y = y0; y < y0 + h; ++y)
-      for (int x = x0; x < x0 + w; ++x) {
-        long p = pixel(x, y);
-        if (p >= 0 && ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60)
-          ++n;
-      }
-    return n;
-  }
-
- private:
-  cairo_surface_t* surface_;
-};
-
-// Pumps the window until `done` holds or `ms` of real time have passed.
-bool pumpUntil(SdlWindow& window, double ms, const std::function<bool()>& done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= end) return false;
-    window.pump(10);
-  }
-  return true;
-}
-
-// Runs a shell command line while the window goes on taking its events (a tool that changes
-// the keyboard mapping per key needs its keys read while each mapping holds); false when it
-// failed or took longer than `ms`.
-bool runToolPumping(SdlWindow& window, const std::string& command, double ms) {
-  std::string line = command + " >/dev/null 2>&1";
-  const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
-  pid_t pid = -1;
-  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return false;
-  int status = 0;
-  bool ended = pumpUntil(window, ms, [&] { return ::waitpid(pid, &status, WNOHANG) == pid; });
-  if (!ended) {
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void pumpFor(SdlWindow& window, double ms) {
-  pumpUntil(window, ms, [] { return false; });
-}
 
 // CPU time this process has used, in milliseconds.
 double cpuMs() {
@@ -173,15 +71,7 @@ TEST(SdlWindow, ARealWindowOnXvfbShowsTheStageAndTakesTheWindowSystemsInput) {
   }
   XvfbServer x;
   ASSERT_TRUE(x.ok()) << x.error();
-  ::setenv("DISPLAY", x.display().c_str(), 1);
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  if (kLeakChecked) {
-    // Mesa's GL driver, which SDL loads for its default renderer and to probe the frame
-    // buffer, keeps allocations past its unloading at SDL_Quit, where the leak checker can
-    // neither name nor suppress them. Sanitizer builds draw through SDL's software renderer.
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-  }
+  useDisplay(x.display());
 
   const std::string title = "tavelo-sdl-test-" + std::to_string(::getpid());
   SdlWindow window;

@@ -1,4 +1,4 @@
-#include "XvfbServer.h"
+#include "support/window/XvfbServer.h"
 
 #include <fcntl.h>
 #include <signal.h>
