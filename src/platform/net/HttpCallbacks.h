@@ -18,7 +18,8 @@ struct HttpCallbacks {
   std::function<void(const HttpResponse& response)> complete;
   std::function<void(const HttpFailure& failure)> failed;
   // Body bytes received so far and the announced total (-1 when the server announced none);
-  // runs when the count changed, and once more with the final count before `complete`.
+  // runs at a turn of the loop when either changed (so (0, total) once the headers are in),
+  // and with the final count just before `complete`; never after it.
   std::function<void(int64_t loaded, int64_t total)> progress;
 };
 
