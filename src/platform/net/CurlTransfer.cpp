@@ -116,6 +116,7 @@ std::string CurlTransfer::configure(HttpRequest& request, CURLSH* cookies) {
   double seconds = request.timeoutSeconds.value_or(system::Settings::current().httpTimeout());
   if (!(seconds > 0) || !std::isfinite(seconds))
     seconds = system::Settings::current().httpTimeout();
+  seconds = std::min(seconds, 24 * 3600.0);  // keeps the milliseconds within a long
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, std::lround(seconds * 1000)));
 
   std::string why = configureBody(request);
