@@ -17,7 +17,9 @@ std::u16string DisplayObjectContainer::classPath() const {
   return u"orvo.platform.display.DisplayObjectContainer";
 }
 
-int DisplayObjectContainer::numChildren() const { return static_cast<int>(children_.size()); }
+int DisplayObjectContainer::numChildren() const { return count(); }
+
+int DisplayObjectContainer::count() const { return static_cast<int>(children_.size()); }
 
 void DisplayObjectContainer::checkIndex(int index, int limit) const {
   if (index < 0 || index >= limit)
@@ -56,7 +58,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(int index) {
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::addChild(
     std::shared_ptr<DisplayObject> child) {
-  int n = numChildren();
+  int n = count();
   if (child && child->parent_ == this) --n;
   return DisplayObjectContainer::addChildAt(std::move(child), n);
 }
@@ -69,11 +71,11 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(
       c && c->DisplayObjectContainer::contains(this))
     throw std::invalid_argument("a display object cannot contain itself or an ancestor");
   if (child->parent_ == this) {
-    checkIndex(index, numChildren());
+    checkIndex(index, count());
     DisplayObjectContainer::setChildIndex(child.get(), index);
     return child;
   }
-  checkIndex(index, numChildren() + 1);
+  checkIndex(index, count() + 1);
   if (DisplayObjectContainer* old = child->parent_)
     old->detach(old->DisplayObjectContainer::getChildIndex(child.get()));
   insert(child, index);
@@ -85,12 +87,12 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(const Display
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
-  checkIndex(index, numChildren());
+  checkIndex(index, count());
   return detach(index);
 }
 
 void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
-  int n = numChildren();
+  int n = count();
   if (n == 0) return;
   if (endIndex >= n) endIndex = n - 1;
   if (beginIndex < 0 || beginIndex > endIndex)
@@ -100,7 +102,7 @@ void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex) {
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildAt(int index) const {
-  checkIndex(index, numChildren());
+  checkIndex(index, count());
   return children_[index];
 }
 
@@ -120,7 +122,7 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 
 void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index) {
   int from = DisplayObjectContainer::getChildIndex(child);
-  checkIndex(index, numChildren());
+  checkIndex(index, count());
   if (from == index) return;
   std::shared_ptr<DisplayObject> c = children_[from];
   children_.erase(children_.begin() + from);
@@ -137,8 +139,8 @@ void DisplayObjectContainer::swapChildren(const DisplayObject* child1,
 }
 
 void DisplayObjectContainer::swapChildrenAt(int index1, int index2) {
-  checkIndex(index1, numChildren());
-  checkIndex(index2, numChildren());
+  checkIndex(index1, count());
+  checkIndex(index2, count());
   if (index1 == index2) return;
   std::swap(children_[index1], children_[index2]);
   children_[index1]->invalidate(false);

@@ -59,6 +59,9 @@ class DisplayObjectContainer : public InteractiveObject {
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
  private:
+  // The own list's length; the operations above use it rather than numChildren(), which a
+  // redirecting subclass answers for another list.
+  int count() const;
   void checkIndex(int index, int limit) const;
   void insert(std::shared_ptr<DisplayObject> child, int index);
   std::shared_ptr<DisplayObject> detach(int index);
