@@ -21,6 +21,25 @@ FormField sourceField(const Value& source) {
   return {"path", UrlRequestUtil::encodePath(source.toString())};
 }
 
+// An encoded path as a query value: "&", "#" and "+" would end the field, end the address or
+// read as a space in a query, so they are escaped once more; the server's form decoding
+// restores them before it decodes the path.
+std::string queryValue(const std::string& encodedPath) {
+  std::string out;
+  for (const char c : encodedPath) {
+    if (c == '&') {
+      out += "%26";
+    } else if (c == '#') {
+      out += "%23";
+    } else if (c == '+') {
+      out += "%2B";
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool UrlRequestUtil::isFileId(const Value& source) {
@@ -67,21 +86,44 @@ std::u16string UrlRequestUtil::getFileDownLoadUrl(const Value& source, bool useC
   std::u16string url = system::OrvoSystem::rootUrl() + u"download?uid=" +
                        (useCache ? std::u16string(u"1") : randomNumber());
   url += u"&loginuid=" + Value(loginuidText()).toString();
-  // "&", "#" and "+" would end the field, end the address or read as a space in a query, so
-  // in this form they are escaped once more; the server's form decoding restores them.
-  std::string fieldValue;
-  for (const char c : field.value) {
-    if (c == '&')
-      fieldValue += "%26";
-    else if (c == '#')
-      fieldValue += "%23";
-    else if (c == '+')
-      fieldValue += "%2B";
-    else
-      fieldValue.push_back(c);
-  }
-  url += u"&" + Value(field.name).toString() + u"=" + Value(fieldValue).toString();
+  url += u"&" + Value(field.name).toString() + u"=" +
+         Value(field.name == "path" ? queryValue(field.value) : field.value).toString();
   return url;
+}
+
+HttpRequest UrlRequestUtil::getFileUpLoad(const Value& folder, const Value& fileName,
+                                          int fileType) {
+  std::string url = Value(system::OrvoSystem::rootUrl() + u"upload?uid=" + randomNumber()).toUtf8();
+  url += "&loginuid=" + loginuidText() + "&fileType=" + std::to_string(fileType);
+  if (!fileName.isNullish() && !fileName.toString().empty()) {
+    url += "&fileName=" + queryValue(encodePath(fileName.toString()));
+  }
+  if (isFileId(folder)) {
+    url += "&folderAuid=" + folder.toUtf8();
+  } else {
+    url += "&folderPath=" + queryValue(encodePath(folder.toString()));
+  }
+  return HttpRequest::get(url);
+}
+
+HttpRequest UrlRequestUtil::getQQExmail(std::u16string_view mailId) {
+  const std::string url =
+      Value(system::OrvoSystem::rootUrl() + u"QQExmail?uid=" + randomNumber()).toUtf8();
+  return HttpRequest::postForm(url,
+                               {{"mailId", Value(mailId).toUtf8()}, {"loginuid", loginuidText()}});
+}
+
+HttpRequest UrlRequestUtil::getFileDsoFramer(const Value& source, bool editable, bool print,
+                                             bool remains) {
+  const std::string url =
+      Value(system::OrvoSystem::rootUrl() + u"dsoframer?uid=" + randomNumber()).toUtf8();
+  return HttpRequest::postForm(
+      url, {{"auid", source.toUtf8()},
+            {"save", editable ? "button" : "hidden"},
+            {"print", print ? "button" : "hidden"},
+            {"remains", remains ? "true" : "false"},
+            {"dsoframer", sizeof(void*) == 8 ? "dsoframer_x64.zip" : "dsoframer.zip"},
+            {"loginuid", loginuidText()}});
 }
 
 }  // namespace orvo::framework::tools

@@ -26,6 +26,21 @@ class UrlRequestUtil {
   static std::u16string getFileDownLoadUrl(const platform::value::Value& source,
                                            bool useCache = false);
 
+  // A GET of rootUrl + "upload?uid=R&loginuid=...&fileType=N", then "&fileName=" + the encoded
+  // name unless it is null or "", then "&folderAuid=" + a whole-number folder or
+  // "&folderPath=" + the encoded folder text. The caller attaches the file.
+  static platform::net::HttpRequest getFileUpLoad(const platform::value::Value& folder,
+                                                  const platform::value::Value& fileName,
+                                                  int fileType);
+  // POST form to rootUrl + "QQExmail?uid=R" with `mailId` and `loginuid`.
+  static platform::net::HttpRequest getQQExmail(std::u16string_view mailId = u"");
+  // POST form to rootUrl + "dsoframer?uid=R" with `auid`, `save` and `print` ("button" or
+  // "hidden"), `remains` ("true" or "false"), `dsoframer` (the control package for this
+  // process's word size) and `loginuid`.
+  static platform::net::HttpRequest getFileDsoFramer(const platform::value::Value& source,
+                                                     bool editable = false, bool print = false,
+                                                     bool remains = false);
+
   // A path percent-encoded over its UTF-8 bytes as %XX (upper case), keeping ASCII letters,
   // digits and @ - _ . ! ~ * ' ( ) ; / ? : & = + $ , #.
   static std::string encodePath(std::u16string_view path);

@@ -71,6 +71,26 @@ TEST(UrlRequestUtil, AddressesCarryAFreshUidUnlessCached) {
   EXPECT_NE(uidOf(url), uidOf(UrlRequestUtil::getFileDownLoad(Value(1)).url));
 }
 
+TEST(UrlRequestUtil, TheOtherBuildersNameTheirFields) {
+  const std::string up = UrlRequestUtil::getFileUpLoad(Value(7), Value(u"a b.png"), 2).url;
+  EXPECT_NE(up.find("upload?uid="), std::string::npos);
+  EXPECT_TRUE(up.ends_with("&loginuid=null&fileType=2&fileName=a%20b.png&folderAuid=7")) << up;
+  const std::string upPath = UrlRequestUtil::getFileUpLoad(Value(u"作业&x"), Value::null(), 1).url;
+  EXPECT_TRUE(upPath.ends_with("&fileType=1&folderPath=%E4%BD%9C%E4%B8%9A%26x")) << upPath;
+
+  const HttpRequest mail = UrlRequestUtil::getQQExmail(u"m1");
+  EXPECT_EQ(fieldOf(mail, "mailId"), "m1");
+  EXPECT_EQ(fieldOf(mail, "loginuid"), "null");
+
+  const HttpRequest dso = UrlRequestUtil::getFileDsoFramer(Value(5), true, false, true);
+  EXPECT_NE(dso.url.find("dsoframer?uid="), std::string::npos);
+  EXPECT_EQ(fieldOf(dso, "auid"), "5");
+  EXPECT_EQ(fieldOf(dso, "save"), "button");
+  EXPECT_EQ(fieldOf(dso, "print"), "hidden");
+  EXPECT_EQ(fieldOf(dso, "remains"), "true");
+  EXPECT_EQ(fieldOf(dso, "dsoframer"), sizeof(void*) == 8 ? "dsoframer_x64.zip" : "dsoframer.zip");
+}
+
 TEST(UrlRequestUtil, TheServerHandsOutFilesByIdAndByPathInBothForms) {
   PictureServer s;
   const std::vector<uint8_t> bytes = pngOf(3, 2, 0xFF00FF00);
