@@ -139,11 +139,15 @@ std::optional<HttpRequest> Image::getUrl(const Value& value) {
 void Image::load(HttpRequest request) {
   const std::u16string url = platform::value::fromUtf8(request.url);
   if (url.substr(0, PictureCache::kScheme.size()) == PictureCache::kScheme) {
-    const auto bytes = PictureCache::read(url.substr(PictureCache::kScheme.size()));
+    const std::u16string path = url.substr(PictureCache::kScheme.size());
+    const auto bytes = PictureCache::read(path);
     if (!bytes) {
       loadFailed(u"cache file unreadable", 0, -1);
       return;
     }
+    // A cache file that does not decode is not a picture any more: it goes, so that the next
+    // request downloads the picture again.
+    if (!platform::image::ImageCodec::decode(*bytes).ok) PictureCache::discard(path);
     decodeAndShow(*bytes, static_cast<int64_t>(bytes->size()));
     return;
   }
@@ -215,7 +219,7 @@ void Image::decodeAndShow(std::vector<uint8_t> bytes, int64_t total) {
   setTargetColor();
   toCircle();
   layout();
-  executeEvent(complete_, Value(shared_from_this()), event(u"complete", received, total));
+  executeEvent(complete_, event(u"complete", received, total));
 }
 
 void Image::showContent(std::shared_ptr<DisplayObject> content, const Value& event) {
@@ -225,7 +229,7 @@ void Image::showContent(std::shared_ptr<DisplayObject> content, const Value& eve
   naturalHeight_ = content_->height();
   holder_->addChild(content_);
   layout();
-  executeEvent(complete_, Value(shared_from_this()), event);
+  executeEvent(complete_, event);
   setTargetColor();
   toCircle();
 }
@@ -258,7 +262,7 @@ void Image::loadFailed(const std::u16string& text, int64_t loaded, int64_t total
     value_ = Value::null();
     showContent(std::make_shared<Bitmap>(builtInDefault(), true), Value::null());
   }
-  executeEvent(ioError_, Value(shared_from_this()), failure);
+  executeEvent(ioError_, failure);
 }
 
 void Image::addCache() {
@@ -331,6 +335,26 @@ void Image::loadPng(const std::function<void(const Value&)>& complete) {
   std::copy(pixels.begin(), pixels.end(), plain.pixels().begin());
   auto encoded = platform::image::ImageCodec::encodePng(plain);
   complete(encoded.ok ? Value(ByteArray::make(std::move(encoded.bytes))) : Value::null());
+}
+
+std::shared_ptr<BitmapData> Image::cutImage(const platform::display::Rectangle& rect) {
+  auto bitmap = std::dynamic_pointer_cast<Bitmap>(content_);
+  if (!bitmap || !bitmap->bitmapData()) return nullptr;
+  const BitmapData& source = *bitmap->bitmapData();
+  const double w = std::floor(rect.width), h = std::floor(rect.height);
+  if (!(w >= 1 && h >= 1) || w > BitmapData::kMaxSide || h > BitmapData::kMaxSide ||
+      w * h > static_cast<double>(BitmapData::kMaxPixels)) {
+    return nullptr;
+  }
+  auto out = std::make_shared<BitmapData>(static_cast<int>(w), static_cast<int>(h), true, 0);
+  const int x0 = static_cast<int>(std::max(0.0, std::ceil(rect.x)));
+  const int y0 = static_cast<int>(std::max(0.0, std::ceil(rect.y)));
+  const int x1 = static_cast<int>(std::min({w, rect.x + rect.width, double(source.width())}));
+  const int y1 = static_cast<int>(std::min({h, rect.y + rect.height, double(source.height())}));
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) out->setPixel32(x, y, source.getPixel32(x, y));
+  }
+  return out;
 }
 
 void Image::refresh() {

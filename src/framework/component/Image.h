@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/component/UIComponent.h"
+#include "platform/display/Rectangle.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpTransfer.h"
 
@@ -71,6 +72,11 @@ class Image : public UIComponent {
   // address when cached, else the download (and the pending cache path is set). nullopt for
   // any other value.
   std::optional<platform::net::HttpRequest> getUrl(const Value& value);
+
+  // Null when no bitmap is shown; else a new transparent bitmap of the rectangle's size onto
+  // which the shown bitmap is drawn at its own origin, clipped to the rectangle (the region is
+  // not moved to the new bitmap's origin).
+  std::shared_ptr<platform::display::BitmapData> cutImage(const platform::display::Rectangle& rect);
 
   // --- Properties ---
   const Value& defaultImage() const { return defaultImage_; }

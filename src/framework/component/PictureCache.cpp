@@ -90,4 +90,11 @@ bool PictureCache::write(std::u16string_view path, std::span<const uint8_t> byte
   return true;
 }
 
+void PictureCache::discard(std::u16string_view path) {
+  const auto file = fileOf(path);
+  if (!file) return;
+  std::error_code ignored;
+  std::filesystem::remove(*file, ignored);
+}
+
 }  // namespace orvo::framework::component

@@ -52,6 +52,8 @@ class PictureCache {
   // Writes the bytes under the cache path unless it is null, refused, or the file exists;
   // the folder is made (owner only) when missing. Answers whether a file was written.
   static bool write(std::u16string_view cachePath, std::span<const uint8_t> bytes);
+  // Removes the file at the cache path (a file found not to be a picture).
+  static void discard(std::u16string_view cachePath);
 };
 
 }  // namespace orvo::framework::component

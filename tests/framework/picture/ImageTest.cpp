@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "PictureServer.h"
 #include "framework/component/PictureCache.h"
 #include "framework/tools/Qiniu.h"
@@ -218,6 +220,25 @@ TEST_F(ImageLoad, HostileCacheNamesStayInsideTheCache) {
   EXPECT_FALSE(fs::exists(s.appData().parent_path() / "escape"));
 }
 
+TEST_F(ImageLoad, ACacheFileThatIsNoPictureIsDownloadedAgain) {
+  const std::string key = uploaded(pngOf(8, 8, 0xFF2040C0));
+  fs::create_directories(s.appData() / "qiniu");
+  std::ofstream(s.appData() / "qiniu" / key, std::ios::binary) << "not a picture";
+  Counter counter;
+  auto image = makeImage(counter);
+  image->setValue(Value("qiniu:" + key));
+  EXPECT_EQ(counter.failures, 1);
+  EXPECT_FALSE(fs::exists(s.appData() / "qiniu" / key));
+
+  Counter again;
+  auto second = makeImage(again);
+  second->setValue(Value("qiniu:" + key));
+  ASSERT_TRUE(s.runUntil([&] { return again.completes > 0; }));
+  s.runUntil([] { return false; }, 20);
+  EXPECT_EQ(second->imageWidth(), 8);
+  EXPECT_EQ(PictureCache::read(Value("qiniu/" + key).asString()), pngOf(8, 8, 0xFF2040C0));
+}
+
 TEST_F(ImageLoad, AnUploadedPictureIsCachedUnderItsKey) {
   const std::vector<uint8_t> png = pngOf(6, 6, 0xFF123456);
   const std::string key = uploaded(png);
@@ -321,6 +342,20 @@ TEST(Image, CornersPickTheBackgroundAndPngComesBack) {
   EXPECT_EQ(again->imageWidth(), 3);
   image->destory();
   again->destory();
+}
+
+TEST(Image, CutImageKeepsTheRectangleOfThePictureInPlace) {
+  auto image = std::make_shared<Image>();
+  EXPECT_FALSE(image->cutImage({0, 0, 4, 4}));
+  image->setValue(bytesValue(pngOf(6, 6, 0xFF0000FF)));
+  auto cut = image->cutImage({2, 1, 3, 4});
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->width(), 3);
+  EXPECT_EQ(cut->height(), 4);
+  EXPECT_EQ(cut->getPixel32(0, 0) >> 24, 0u);  // left of the rectangle: clipped away
+  EXPECT_EQ(cut->getPixel32(2, 1), 0xFF0000FFu);
+  EXPECT_FALSE(image->cutImage({0, 0, -3, 1e9}));
+  image->destory();
 }
 
 TEST(Image, RegistersWithItsBaseAndProperties) {
