@@ -1,6 +1,14 @@
 #include "framework/component/Image.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include <fstream>
 
@@ -371,6 +379,76 @@ TEST(Image, RegistersWithItsBaseAndProperties) {
   EXPECT_EQ(image->fillMode(), u"adapt");
   EXPECT_FALSE(image->background());
   image->destory();
+}
+
+}  // namespace
+
+namespace {
+
+// A store that announces more bytes than it sends and then hangs up.
+class TornServer {
+ public:
+  TornServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 8);
+    socklen_t len = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 50) <= 0) continue;
+        const int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) continue;
+        char buf[4096];
+        (void)::recv(c, buf, sizeof buf, 0);
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789";
+        (void)::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+        ::close(c);
+        ++served;
+      }
+    });
+  }
+  ~TornServer() {
+    stop_ = true;
+    thread_.join();
+    ::close(fd_);
+  }
+  int port() const { return port_; }
+  std::atomic<int> served{0};
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST_F(ImageLoad, ATornDownloadIsAskedForAFewTimesAndNeverCached) {
+  TornServer torn;
+  const std::vector<std::string> args = {
+      "--download-root=http://127.0.0.1:" + std::to_string(torn.port()) + "/"};
+  auto parsed =
+      orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
+  ASSERT_TRUE(parsed.ok());
+  auto previous = orvo::platform::system::Settings::install(parsed.settings);
+
+  TraceCapture trace;
+  Counter counter;
+  auto image = makeImage(counter);
+  image->setValue(Value(u"qiniu:torn"));
+  ASSERT_TRUE(s.runUntil([&] { return counter.failures > 0; }));
+  s.runUntil([] { return false; }, 100);
+  EXPECT_EQ(torn.served.load(), 1 + Image::kMaxRetries);
+  EXPECT_EQ(counter.failures, 1);
+  EXPECT_TRUE(trace.contains(u"图片加载不完整："));
+  EXPECT_EQ(image->imageWidth(), Image::builtInDefault()->width());
+  EXPECT_FALSE(fs::exists(s.appData() / "qiniu" / "torn"));
+  orvo::platform::system::Settings::install(previous);
 }
 
 }  // namespace
