@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/display/Shape.h"
 #include "platform/loop/VirtualClock.h"
 #include "platform/text/TextField.h"
@@ -69,6 +71,21 @@ TEST_F(BusyTest, TheRingTurnsEveryHundredMillisecondsWhileShown) {
   EXPECT_FALSE(busy->timerRunning());
   loop.advance(1000);
   EXPECT_DOUBLE_EQ(busy->ringRotation(), 30);
+}
+
+TEST_F(BusyTest, DotsGrowClockwiseFromTheRight) {
+  // Dot k sits at k x 30 degrees (screen y down) with radius 3 + 0.6 k: the largest dots are
+  // above the centre before the first tick, and one tick later the ring has turned by 30.
+  busy->show();
+  auto bounds = busy->ring()->graphics().bounds();
+  // Lines are 1 pixel wide, so each edge lies up to half a pixel further out.
+  EXPECT_NEAR(bounds.x + bounds.width, 45 * std::sqrt(3) / 2 + 9.6, 0.51);  // dot 11, at 330
+  EXPECT_NEAR(bounds.x, -45 - 6.6, 0.51);                                   // dot 6 at the left
+  EXPECT_NEAR(bounds.y, -45 - 8.4, 0.51);                                   // dot 9 at the top
+  EXPECT_NEAR(bounds.y + bounds.height, 45 + 4.8, 0.51);                    // dot 3 at the bottom
+  loop.advance(100);
+  bounds = busy->ring()->graphics().bounds();
+  EXPECT_NEAR(bounds.y, -45 - 7.8, 0.51);  // now dot 8 is at the top
 }
 
 TEST_F(BusyTest, OneCloseHidesOverlappingShows) {
