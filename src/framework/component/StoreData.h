@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/component/UIComponent.h"
 #include "platform/value/Value.h"

@@ -236,7 +236,7 @@ class UIComponent : public platform::display::Sprite {
   // Whether value changes pass on to the display parent.
   bool bubble = true;
   // The handler value run on a value change with (this component, origin).
-  const Value& change() const { return change_; }
+  virtual const Value& change() const { return change_; }
   virtual void setChange(const Value& handler);
   // The name of a validator of RegExps that the value must pass; nullopt: none.
   virtual const std::optional<std::u16string>& reg() const { return reg_; }

@@ -204,8 +204,9 @@ std::string userDataFolder(const Settings::Environment& env) {
 }
 
 // The default of `row` given the settings resolved so far (the server address, the https
-// switch and the data folder come before the rows derived from them). The placeholders are expanded
-// in one pass over the pattern, so that a value put in never has placeholders of its own expanded.
+// switch and the data folder come before the rows derived from them). The placeholders are
+// expanded in one pass over the pattern, so that a value put in never has placeholders of its
+// own expanded.
 std::string defaultOf(const Settings::Info& row, const std::array<std::string, Settings::kCount>& v,
                       const Settings::Environment& env) {
   const std::string_view pattern = row.defaultValue;
