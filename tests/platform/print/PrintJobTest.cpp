@@ -138,19 +138,31 @@ TEST(PrintJob, TheFolderIsMadeAndEveryJobWritesANewFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(pages, ignored), {}), 2);
 }
 
-// Puts a folder first on PATH while alive.
-class PathPrefix {
+// Changes PATH while alive.
+class PathChange {
  public:
-  explicit PathPrefix(const std::string& dir) {
+  explicit PathChange(const std::string& path) {
     const char* old = std::getenv("PATH");
     if (old) saved_ = old;
-    setenv("PATH", (dir + (saved_.empty() ? "" : ":" + saved_)).c_str(), 1);
+    setenv("PATH", path.c_str(), 1);
   }
-  ~PathPrefix() { setenv("PATH", saved_.c_str(), 1); }
+  ~PathChange() { setenv("PATH", saved_.c_str(), 1); }
+  PathChange(const PathChange&) = delete;
+  PathChange& operator=(const PathChange&) = delete;
 
- private:
+ protected:
   std::string saved_;
 };
+
+// A folder first on PATH.
+class PathPrefix : public PathChange {
+ public:
+  explicit PathPrefix(const std::string& dir)
+      : PathChange(dir + (std::getenv("PATH") ? ":" + std::string(std::getenv("PATH")) : "")) {}
+};
+
+// Only that folder on PATH.
+using PathOnly = PathChange;
 
 TEST(PrintJob, TheQueueGetsTheFileAsOneArgumentWithoutAShell) {
   ScratchFolder bin;
@@ -193,18 +205,17 @@ TEST(PrintJob, TheQueueGetsTheFileAsOneArgumentWithoutAShell) {
 
 TEST(PrintJob, WithoutAQueueTheFileIsStillWritten) {
   ScratchFolder empty;
-  const char* old = std::getenv("PATH");
-  const std::string saved = old ? old : "";
-  setenv("PATH", empty.path().c_str(), 1);
-  EXPECT_TRUE(PrintJob::queueCommand().empty());
   ScratchFolder folder;
   PrintJob job(folder.path());
-  job.setSendToQueue(true);
-  ASSERT_TRUE(job.start());
-  job.addPage(drawing());
-  EXPECT_TRUE(job.send());
-  EXPECT_FALSE(job.queued());
-  setenv("PATH", saved.c_str(), 1);
+  {
+    PathOnly path(empty.path().string());
+    EXPECT_TRUE(PrintJob::queueCommand().empty());
+    job.setSendToQueue(true);
+    ASSERT_TRUE(job.start());
+    job.addPage(drawing());
+    EXPECT_TRUE(job.send());
+    EXPECT_FALSE(job.queued());
+  }
   EXPECT_TRUE(std::filesystem::exists(job.path()));
 }
 
