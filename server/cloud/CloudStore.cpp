@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/file/AtomicFile.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/image/Resample.h"
@@ -32,25 +33,11 @@ void makePrivateFolder(const std::filesystem::path& folder) {
                                  std::filesystem::perm_options::replace);
 }
 
-// Writes a file whole under a temporary name and renames it into place, so a reader never
-// meets half a file.
+// Replaces `target` whole and atomically: a reader meets the previous file or the new one.
 void writeWhole(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
-  const auto temp = target.parent_path() / (".tmp-" + security::Random::urlSafeToken(12));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error("cannot create a file of the cloud store");
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw std::runtime_error("cannot write a file of the cloud store");
-  }
+  std::string why;
+  if (!platform::file::AtomicFile::write(target, bytes, &why))
+    throw std::runtime_error("cannot write a file of the cloud store: " + why);
 }
 
 std::vector<uint8_t> readWhole(const std::filesystem::path& file) {

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/file/AtomicFile.h"
 #include "server/db/Database.h"
 #include "server/files/SafePath.h"
 #include "server/security/Random.h"
@@ -29,25 +30,11 @@ bool plainExtension(std::string_view ext) {
                      [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// Writes the whole file under a temporary name, flushes it and renames it into place.
+// Replaces `target` whole and atomically: a reader meets the previous file or the new one.
 void writeWhole(const std::filesystem::path& target, std::span<const uint8_t> bytes) {
-  const auto temp = target.parent_path() / (".tmp-" + security::Random::urlSafeToken(12));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) throw std::runtime_error("cannot create a file in the file folder");
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-    std::remove(temp.c_str());
-    throw std::runtime_error("cannot write a file in the file folder");
-  }
+  std::string why;
+  if (!platform::file::AtomicFile::write(target, bytes, &why))
+    throw std::runtime_error("cannot write a file in the file folder: " + why);
 }
 
 }  // namespace

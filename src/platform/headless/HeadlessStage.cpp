@@ -1,10 +1,15 @@
 #include "platform/headless/HeadlessStage.h"
 
+#include "platform/net/SystemBrowser.h"
+
 #include <algorithm>
 
 namespace orvo::platform::headless {
 
-HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width, height, loop_) {}
+HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width, height, loop_) {
+  // A headless run has no desktop to open an address on: it is recorded for the test instead.
+  net::SystemBrowser::recordInsteadOfOpening(true);
+}
 
 HeadlessStage::~HeadlessStage() = default;
 

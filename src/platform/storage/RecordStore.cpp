@@ -5,10 +5,12 @@
 
 #include "platform/debug/Trace.h"
 #include "platform/storage/AppStorage.h"
-#include "platform/storage/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 #include "platform/value/Utf.h"
 
 namespace orvo::platform::storage {
+
+using file::AtomicFile;
 
 namespace {
 

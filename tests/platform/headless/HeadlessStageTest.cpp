@@ -1,5 +1,7 @@
 #include "platform/headless/HeadlessStage.h"
 
+#include "platform/net/SystemBrowser.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,3 +100,18 @@ TEST(HeadlessStage, KeysTimersAndFramesRunOnTheHeadlessLoop) {
 }
 
 }  // namespace
+
+namespace orvo::platform::headless {
+namespace {
+
+TEST(HeadlessStage, RecordsAddressesInsteadOfOpeningABrowser) {
+  HeadlessStage stage(100, 100);
+  net::SystemBrowser::clearRecorded();
+  EXPECT_TRUE(net::SystemBrowser::open("http://127.0.0.1:8686/Teacher.apk"));
+  ASSERT_EQ(net::SystemBrowser::recorded().size(), 1u);
+  EXPECT_EQ(net::SystemBrowser::recorded()[0], "http://127.0.0.1:8686/Teacher.apk");
+  net::SystemBrowser::clearRecorded();
+}
+
+}  // namespace
+}  // namespace orvo::platform::headless

@@ -1,4 +1,4 @@
-#include "platform/storage/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace orvo::platform::storage {
+namespace orvo::platform::file {
 
 namespace {
 
@@ -100,4 +100,4 @@ AtomicFile::ReadResult AtomicFile::read(const std::filesystem::path& path, size_
   return result;
 }
 
-}  // namespace orvo::platform::storage
+}  // namespace orvo::platform::file

@@ -1,4 +1,4 @@
-#include "platform/storage/AtomicFile.h"
+#include "platform/file/AtomicFile.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -12,7 +12,9 @@
 
 #include "platform/storage/FileSizeCap.h"
 
-namespace orvo::platform::storage {
+namespace orvo::platform::file {
+
+using storage::FileSizeCap;
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,4 +99,4 @@ TEST_F(AtomicFileTest, ReadTellsMissingFromUnreadable) {
 }
 
 }  // namespace
-}  // namespace orvo::platform::storage
+}  // namespace orvo::platform::file

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace orvo::platform::storage {
+namespace orvo::platform::file {
 
 // Whole-file reads and crash-safe whole-file replacement.
 class AtomicFile {
@@ -40,4 +40,4 @@ class AtomicFile {
   static ReadResult read(const std::filesystem::path& path, size_t maxBytes);
 };
 
-}  // namespace orvo::platform::storage
+}  // namespace orvo::platform::file

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/net/HttpCallbacks.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpTransfer.h"
+
+namespace orvo::platform::loop {
+class MainLoop;
+}
+
+namespace orvo::platform::net {
+
+class HttpEngine;
+
+// The HTTP client of one main loop. Transfers run side by side without a thread: a poller of
+// the loop moves them on at every turn without ever waiting, so no frame is held up, and
+// their callbacks run there, one after the other. The client keeps an in-memory cookie
+// store shared by all its transfers (a cookie a server sets goes back on every later request
+// it matches); nothing of it is ever written to disk. The debug trace gets the method, the
+// address without its query and the status of each failed transfer or error status, never
+// a body, header, token or query value.
+//
+// Made at the first use on a loop and destroyed with the loop; transfers still running then
+// end without a callback. While the loop has a client it wakes at least every
+// MainLoop::kPollIntervalMs.
+class HttpClient {
+ public:
+  // Answers larger than this are refused (a failure), so that a runaway answer cannot
+  // exhaust memory.
+  static constexpr int64_t kMaxBodyBytes = int64_t(64) << 20;
+
+  // The client of `loop`.
+  static HttpClient& forLoop(loop::MainLoop& loop);
+  // The client of MainLoop::current(); raises std::logic_error when there is no loop.
+  static HttpClient& current();
+
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Queues the transfer; it starts at the loop's next turn. No callback runs before send
+  // returns, also when the request is refused (bad address, header with a line break, a GET
+  // with a body): that ends in `failed` at the next turn.
+  HttpTransfer send(HttpRequest request, HttpCallbacks callbacks);
+  // Transfers started and not yet ended or cancelled.
+  size_t activeCount() const;
+
+ private:
+  HttpClient();
+
+  std::shared_ptr<HttpEngine> engine_;
+};
+
+}  // namespace orvo::platform::net
