@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,11 @@ class Label : public Text {
 
   // Unset: off.
   bool background() const override;
+
+  // The basic group without complex, title and titleColor; the skin group; the text group
+  // without underline, restrict, maxChars, oftenValidateAbled, isHtmlText and
+  // displayAsPassword.
+  std::shared_ptr<ArrayList> propertyList() const override;
 };
 
 }  // namespace orvo::framework::component

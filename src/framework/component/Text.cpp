@@ -6,7 +6,9 @@
 #include <memory>
 #include <span>
 
+#include "framework/ArrayList.h"
 #include "framework/component/TextProperties.h"
+#include "framework/component/UIProperties.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/MathUtil.h"
 #include "platform/display/Point.h"
@@ -60,6 +62,42 @@ const PropertyAccessors& Text::accessors() const { return TextProperties::table(
 
 std::u16string Text::getText() const {
   return isHtmlText() ? textField_->htmlText() : textField_->text();
+}
+
+Value Text::getValue(const Value&, bool) const { return Value(getText()); }
+
+void Text::setValue(const Value& v, bool valueType) {
+  const std::u16string text = v.isNullish() ? std::u16string() : v.toString();
+  if (text == getText()) return;
+  tempValue = text;
+  setText(text);
+  valueChanged(selfValue(), valueType);
+}
+
+void Text::setChange(const Value& handler) {
+  UIComponent::setChange(handler);
+  if (!handler.isNullish()) attachChange();
+}
+
+void Text::setReg(std::optional<std::u16string> name) {
+  const bool attach = name && !name->empty();
+  UIComponent::setReg(std::move(name));
+  if (attach) attachChange();
+}
+
+bool Text::validateFunction() {
+  const std::optional<std::u16string>& r = reg();
+  if (r && !r->empty() && !validate(false)) {
+    if (!tempValue) tempValue = std::u16string();
+    // Written by code: the field reports no change, so the put-back cannot recurse.
+    setValueWithOutChange(Value(*tempValue));
+    return false;
+  }
+  const std::u16string current = getText();
+  if ((!tempValue || tempValue->empty()) && current.empty()) return false;
+  if (tempValue && *tempValue == current) return false;
+  tempValue = current;
+  return true;
 }
 
 void Text::setText(std::u16string v) {
@@ -187,6 +225,14 @@ double Text::textHeight() const {
 double Text::textWidth() const {
   return textField_->textWidth() + leftMargin() + rightMargin() + kTextPadding * Theme::ratio +
          2 * getBorderSize();
+}
+
+// --- Designer support ---
+
+std::shared_ptr<ArrayList> Text::propertyList() const {
+  std::shared_ptr<ArrayList> list = UIComponent::propertyList();
+  list->addAll(Value(UIProperties::text()));
+  return list;
 }
 
 // --- Life cycle ---
@@ -318,7 +364,7 @@ void Text::FOCUS_OUT(const Value& event) {
   if (focusStaysInside(event)) return;
   textField_->setScrollH(0);
   textField_->setScrollV(1);
-  focusLeft();
+  if (!oftenValidateAbled() && validateFunction()) valueChanged(selfValue());
 }
 
 void Text::beginKeyUp(const Value& event) {
@@ -332,12 +378,8 @@ void Text::textChange() {
   // Edited markup is the field's own from now on.
   htmlSource_.reset();
   if (multiline()) layout();
-  edited();
+  if (oftenValidateAbled() && validateFunction()) valueChanged(selfValue());
 }
-
-void Text::edited() {}
-
-void Text::focusLeft() {}
 
 void Text::attachChange() {
   if (changeListener_) return;

@@ -50,9 +50,21 @@ class Text : public UIComponent {
   // The one field, a display child of the component for its whole life.
   const std::shared_ptr<TextField>& textField() const { return textField_; }
 
-  // --- Text ---
+  // --- Text and value ---
   // The field's text, in HTML form while isHtmlText.
   std::u16string getText() const;
+  // getText(); both arguments are ignored.
+  Value getValue(const Value& obj = Value::null(), bool oneLevel = true) const override;
+  // A flag or a number becomes its text, null and undefined the empty text, anything else is
+  // written as its text. When that equals getValue() nothing happens; otherwise it becomes
+  // the accepted text, is written (setText) and valueChanged(this, valueType) runs, so a set
+  // that changes the text reports a change (setValueWithOutChange sets without one). Not
+  // checked against restrict, maxChars or reg.
+  void setValue(const Value& v, bool valueType = true) override;
+  // Both store as the base does; a handler, or a validator name that is not empty, also
+  // attaches the field's change notification.
+  void setChange(const Value& handler) override;
+  void setReg(std::optional<std::u16string> name) override;
 
   // --- Styles (see the class comment for when they reach the field) ---
   std::u16string fontFamily() const;
@@ -146,6 +158,12 @@ class Text : public UIComponent {
   // The field's text width + both margins + 4 design pixels + both borders.
   double textWidth() const;
 
+  // --- Designer support ---
+  // The base list, then the whole text group.
+  std::shared_ptr<ArrayList> propertyList() const override;
+  // Store data keeps no children of a text.
+  bool storeChildren() const override { return false; }
+
   // --- Life cycle ---
   // The skin, then the field's size, switches, type and handlers, its default format (the
   // text written again under it), then layout().
@@ -179,6 +197,11 @@ class Text : public UIComponent {
   virtual void beginKeyUp(const Value& event);
   virtual void textChange();
 
+  // The check of one edit: with a reg set, a text that fails validate(false) (empty while
+  // required, or refused by the validator) is replaced by the last accepted text through
+  // setValueWithOutChange, silently; otherwise an edit that changed the accepted text makes it
+  // the accepted one. True when an accepted change happened.
+  bool validateFunction();
   // Attaches textChange to the field's change notification, once.
   void attachChange();
 
@@ -193,10 +216,6 @@ class Text : public UIComponent {
   void applyFieldType();
   // Whether a focus event moves the focus between the component and its own field.
   bool focusStaysInside(const Value& event) const;
-  // The checks of an edit: after each edit while live validation is on, and when the focus
-  // leaves the text while it is off.
-  void edited();
-  void focusLeft();
 
   std::shared_ptr<TextField> textField_;
   // The markup code last wrote while isHtmlText, until the user edits it.

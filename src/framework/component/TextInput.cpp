@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "framework/ArrayList.h"
 #include "framework/component/TextProperties.h"
+#include "framework/component/UIProperties.h"
 #include "platform/display/Graphics.h"
 #include "platform/value/ClassRegistry.h"
+#include "platform/value/Record.h"
 
 namespace orvo::framework::component {
 
@@ -21,12 +24,25 @@ void TextInput::refresh() {
   }
   setBorder(false);
   Text::refresh();
-  // The line is centred on the bottom edge's inner half, so that all of it shows.
+  // Centred half a line above the bottom edge, so that the whole line lies inside.
   const double thickness = borderSize();
   auto& g = graphics();
   g.lineStyle(thickness, borderColor(), borderAlpha());
   g.moveTo(0, height() - thickness / 2);
   g.lineTo(width() + 1, height() - thickness / 2);
+}
+
+std::shared_ptr<ArrayList> TextInput::propertyList() const {
+  std::shared_ptr<ArrayList> list = Text::propertyList();
+  auto args = platform::value::Record::make({{u"valueField", Value(u"signStyle")},
+                                             {u"width", Value(UIProperties::switchW)},
+                                             {u"fontSize", Value(UIProperties::fntSize)},
+                                             {u"fontColor", Value(UIProperties::fntColor)}});
+  list->addItem(Value(platform::value::Record::make({{u"label", Value(u"签名样式")},
+                                                     {u"classPath", Value(u"Switch")},
+                                                     {u"args", Value(args)},
+                                                     {u"propertiesGroup", Value(u"外观")}})));
+  return list;
 }
 
 const PropertyAccessors& TextInput::accessors() const {

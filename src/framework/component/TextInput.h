@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,8 @@ class TextInput : public Text {
   void setSignStyle(bool on) { signStyle_ = on; }
 
   void refresh() override;
+  // Text's list, then the switch "签名样式" of signStyle in the skin group.
+  std::shared_ptr<ArrayList> propertyList() const override;
 
  protected:
   bool defaultEditable() const override { return true; }
