@@ -29,7 +29,12 @@ class TextProperties;
 // Events: the class's own behaviour sits in "begin" slots: begin_CLICK of the pointer click
 // (a tap puts an editable field into input and gives it the keyboard focus), FOCUS_IN and
 // FOCUS_OUT of the focus events (placed while editable), beginKeyUp of key-up. The field's
-// change notification (user edits only, never text set by code) runs textChange.
+// change notification (user edits only, never text set by code) runs textChange; it is
+// attached by the first refresh while editable, reg set to a name or change set to a handler.
+//
+// Edits: with live validation each edit is checked as it happens (validateFunction), else the
+// whole edit at Enter or when the focus leaves the text; an accepted change runs
+// valueChanged, a text refused by reg is silently replaced by the last accepted one.
 //
 // Sizes are the component's logical pixels; the field fills the width inside the border and
 // is as high as its text, placed by verticalAlign (layout()).
