@@ -69,7 +69,9 @@ Image::~Image() { stopLoading(); }
 
 std::u16string Image::classPath() const { return std::u16string(kClassPath); }
 
-void Image::setValue(const Value& value, const Value& /*second*/) {
+Value Image::getValue(const Value& /*obj*/, bool /*oneLevel*/) const { return value_; }
+
+void Image::setValue(const Value& value, bool /*oneLevel*/) {
   retries_ = 0;
   showingFallback_ = false;
   show(value);

@@ -46,9 +46,9 @@ class Image : public UIComponent {
   const PropertyAccessors& accessors() const override;
 
   // Shows `value` (see the class comment); the second parameter is ignored.
-  virtual void setValue(const Value& value, const Value& second = Value());
-  // The value last given to setValue, whatever was shown.
-  virtual Value getValue() const { return value_; }
+  void setValue(const Value& value, bool oneLevel = true) override;
+  // The value last given to setValue, whatever was shown; the arguments are ignored.
+  Value getValue(const Value& obj = Value::null(), bool oneLevel = true) const override;
   // Shows bitmap data at once (its pixels are recoloured and cut in place).
   void setBitmapData(std::shared_ptr<platform::display::BitmapData> data);
 

@@ -23,6 +23,7 @@
 #include "platform/value/Function.h"
 
 using orvo::framework::component::Image;
+using orvo::framework::component::UIComponent;
 using orvo::framework::component::PictureCache;
 using orvo::framework::tools::Qiniu;
 using orvo::platform::debug::TraceCapture;
@@ -106,7 +107,9 @@ TEST_F(ImageLoad, NetworkPicturesAreCachedOnceAndThenReadFromTheDevice) {
     for (int round = 0; round < 2; ++round) {
       Counter counter;
       auto image = makeImage(counter);
-      image->setValue(c.value);
+      // Through the base class, as value binding sets it.
+      static_cast<UIComponent&>(*image).setValue(c.value);
+      EXPECT_TRUE(static_cast<UIComponent&>(*image).getValue().strictEquals(c.value));
       ASSERT_TRUE(s.runUntil([&] { return counter.completes + counter.failures > 0; }))
           << c.cacheFile;
       s.runUntil([] { return false; }, 20);  // the deferred cache write

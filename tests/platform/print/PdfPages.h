@@ -26,7 +26,8 @@ extern char** environ;
 
 namespace orvo::test {
 
-// A new empty folder under the temporary folder, removed with everything in it at the end.
+// A new empty folder under the temporary folder, removed with everything in it at the end
+// (kept, for a look at what was printed, when TAVELO_KEEP_TEST_FILES is set).
 class ScratchFolder {
  public:
   ScratchFolder() {
@@ -36,6 +37,7 @@ class ScratchFolder {
   }
   ~ScratchFolder() {
     std::error_code ignored;
+    if (std::getenv("TAVELO_KEEP_TEST_FILES")) return;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   ScratchFolder(const ScratchFolder&) = delete;
