@@ -68,10 +68,10 @@ bool ArgumentCheck::fits(ArgKind kind, const Value& v) {
   return false;
 }
 
-std::optional<std::u16string> ArgumentCheck::check(std::span<const ArgSpec> specs,
+std::optional<std::u16string> ArgumentCheck::check(std::span<const ArgDeclaration> specs,
                                                    const platform::value::Array& args) {
   size_t required = 0;
-  for (const ArgSpec& s : specs)
+  for (const ArgDeclaration& s : specs)
     if (!s.optional) ++required;
   if (args.size() < required || args.size() > specs.size()) {
     std::u16string expected = number(required);
@@ -79,7 +79,7 @@ std::optional<std::u16string> ArgumentCheck::check(std::span<const ArgSpec> spec
     return u"参数个数错误：应为" + expected + u"个，收到" + number(args.size()) + u"个";
   }
   for (size_t i = 0; i < args.size(); ++i) {
-    const ArgSpec& spec = specs[i];
+    const ArgDeclaration& spec = specs[i];
     const Value& v = args.items[i];
     if (spec.nullable && v.isNullish()) continue;
     if (!fits(spec.kind, v))

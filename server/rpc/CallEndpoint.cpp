@@ -138,7 +138,7 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
 
   const std::u16string callName = classPath.asString() + u"." + methodName.asString();
   http::RequestLog::nameCall(platform::value::toUtf8(callName));
-  const MethodSpec* spec = methods_.find(classPath.asString(), methodName.asString());
+  const MethodDeclaration* spec = methods_.find(classPath.asString(), methodName.asString());
   if (!spec) return {errorReply(kUnknownMethod + echo(callName)), {}};
 
   const std::string token = session::SessionStore::tokenFromCookies(cookieHeader);

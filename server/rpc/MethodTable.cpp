@@ -9,11 +9,11 @@ MethodTable& MethodTable::global() {
   return table;
 }
 
-void MethodTable::add(MethodSpec spec) {
+void MethodTable::add(MethodDeclaration spec) {
   if (spec.classPath.empty() || spec.methodName.empty() || !spec.handler)
     throw std::invalid_argument("a remote method needs a class path, a name and a handler");
   bool optionalSeen = false;
-  for (const ArgSpec& arg : spec.args) {
+  for (const ArgDeclaration& arg : spec.args) {
     if (optionalSeen && !arg.optional)
       throw std::invalid_argument("optional arguments must come last");
     optionalSeen = optionalSeen || arg.optional;
@@ -22,14 +22,14 @@ void MethodTable::add(MethodSpec spec) {
   methods_.insert_or_assign(std::move(key), std::move(spec));
 }
 
-const MethodSpec* MethodTable::find(std::u16string_view classPath,
-                                    std::u16string_view methodName) const {
+const MethodDeclaration* MethodTable::find(std::u16string_view classPath,
+                                           std::u16string_view methodName) const {
   const auto it =
       methods_.find(std::make_pair(std::u16string(classPath), std::u16string(methodName)));
   return it == methods_.end() ? nullptr : &it->second;
 }
 
-MethodRegistration::MethodRegistration(MethodSpec spec) {
+MethodRegistration::MethodRegistration(MethodDeclaration spec) {
   MethodTable::global().add(std::move(spec));
 }
 

@@ -5,10 +5,12 @@
 #include <span>
 #include <string>
 
+#include "framework/ArrayList.h"
 #include "framework/component/UIComponent.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Instance.h"
+#include "platform/value/Record.h"
 
 namespace orvo::framework::component {
 
@@ -31,6 +33,16 @@ platform::value::Method method(int arity, std::function<Value(UIComponent&, Args
 
 std::shared_ptr<DisplayObject> displayArg(Args a, size_t i) {
   return arg(a, i).as<DisplayObject>();
+}
+
+// A flag argument; a missing (undefined) one takes its default.
+bool flagArg(Args a, size_t i, bool otherwise) {
+  const Value v = arg(a, i);
+  return v.isUndefined() ? otherwise : v.toBoolean();
+}
+
+Value valueOr(const std::shared_ptr<platform::value::Record>& r) {
+  return r ? Value(r) : Value::null();
 }
 
 }  // namespace
@@ -115,6 +127,73 @@ platform::value::ClassInfo ComponentMethods::classInfo() {
   });
   m[u"loopExecute2"] = method(1, [](UIComponent& ui, Args a) {
     ui.loopExecute2(arg(a, 0));
+    return Value();
+  });
+  // Value binding.
+  m[u"getValue"] = method(2, [](UIComponent& ui, Args a) {
+    return ui.getValue(arg(a, 0).isUndefined() ? Value::null() : arg(a, 0), flagArg(a, 1, true));
+  });
+  m[u"setValue"] = method(2, [](UIComponent& ui, Args a) {
+    ui.setValue(arg(a, 0), flagArg(a, 1, true));
+    return Value();
+  });
+  m[u"setValueWithOutChange"] = method(3, [](UIComponent& ui, Args a) {
+    ui.setValueWithOutChange(arg(a, 0), flagArg(a, 1, false), flagArg(a, 2, true));
+    return Value();
+  });
+  m[u"getValidateValue"] = method(0, [](UIComponent& ui, Args) { return ui.getValidateValue(); });
+  m[u"validate"] =
+      method(1, [](UIComponent& ui, Args a) { return Value(ui.validate(flagArg(a, 0, true))); });
+  m[u"getComponent"] = method(1, [](UIComponent& ui, Args a) {
+    auto c = ui.getComponent(arg(a, 0).isNullish() ? u"" : arg(a, 0).toString());
+    return c ? Value(c) : Value::null();
+  });
+  m[u"getComponentValue"] = method(1, [](UIComponent& ui, Args a) {
+    return ui.getComponentValue(arg(a, 0).isNullish() ? u"" : arg(a, 0).toString());
+  });
+  m[u"setComponentValue"] = method(2, [](UIComponent& ui, Args a) {
+    ui.setComponentValue(arg(a, 0).isNullish() ? u"" : arg(a, 0).toString(), arg(a, 1));
+    return Value();
+  });
+  m[u"relativeValueField"] = method(1, [](UIComponent& ui, Args a) {
+    return Value(ui.relativeValueField(arg(a, 0).as<UIComponent>().get()));
+  });
+  m[u"valueChanged"] = method(2, [](UIComponent& ui, Args a) {
+    ui.valueChanged(arg(a, 0).isUndefined() ? Value::null() : arg(a, 0), flagArg(a, 1, true));
+    return Value();
+  });
+
+  // Designer support and printing.
+  m[u"propertyList"] = method(0, [](UIComponent& ui, Args) {
+    auto list = ui.propertyList();
+    return list ? Value(list) : Value::null();
+  });
+  m[u"setAllDefault"] = method(0, [](UIComponent& ui, Args) {
+    ui.setAllDefault();
+    return Value();
+  });
+  m[u"getArgs"] =
+      method(1, [](UIComponent& ui, Args a) { return valueOr(ui.getArgs(flagArg(a, 0, true))); });
+  m[u"getStoreData"] = method(0, [](UIComponent& ui, Args) { return valueOr(ui.getStoreData()); });
+  m[u"setStoreData"] = method(5, [](UIComponent& ui, Args a) {
+    ui.setStoreData(arg(a, 0), flagArg(a, 1, false), flagArg(a, 2, false),
+                    arg(a, 3).as<UIComponent>().get(), flagArg(a, 4, false));
+    return Value();
+  });
+  m[u"designModePropertyChange"] = method(1, [](UIComponent& ui, Args a) {
+    ui.designModePropertyChange(arg(a, 0));
+    return Value();
+  });
+  m[u"beginPrint"] = method(0, [](UIComponent& ui, Args) {
+    ui.beginPrint();
+    return Value();
+  });
+  m[u"endPrint"] = method(0, [](UIComponent& ui, Args) {
+    ui.endPrint();
+    return Value();
+  });
+  m[u"print"] = method(0, [](UIComponent& ui, Args) {
+    ui.print();
     return Value();
   });
   m[u"beginTouchBegin"] = method(2, [](UIComponent& ui, Args a) {

@@ -8,7 +8,10 @@ namespace orvo::framework::component {
 // factory and the methods that dynamic code calls by name: reflection ("setArgs",
 // "addChild"), handler values naming a member ("refresh", "destory", the tap, press and drag
 // hooks "beginTouchBegin", "beginTouchEnd", "beginMouseOut", "beginMouseOver",
-// "beginMouseDown"), walks over children and property access by name. Each method's arity is
+// "beginMouseDown"), walks over children, property access by name, value binding
+// ("getValue", "setValue", "validate", "getComponent", ...), store data ("getStoreData",
+// "setStoreData", "getArgs", "propertyList", "setAllDefault") and printing ("beginPrint",
+// "endPrint", "print"). Each method's arity is
 // the number of parameters it declares; missing arguments are undefined.
 class ComponentMethods {
  public:

@@ -216,6 +216,53 @@ PropertyAccessors ComponentProperties::build() {
   t.add(u"touchTap", handler([](const UIComponent& c) { return c.touchTap(); },
                              [](UIComponent& c, const Value& v) { c.setTouchTap(v); }));
 
+  // Value binding and validation. A text property given null is unset.
+  auto text = [](const Value& v) -> std::optional<std::u16string> {
+    if (v.isNullish()) return std::nullopt;
+    return v.toString();
+  };
+  t.add(u"value", handler([](const UIComponent& c) { return c.getValue(); },
+                          [](UIComponent& c, const Value& v) { c.setValue(v); }));
+  t.add(u"valueField", {[](const UIComponent& c) { return optionalValue(c.valueField_); },
+                        [text](UIComponent& c, const Value& v) { c.setValueField(text(v)); },
+                        [](const UIComponent& c) { return optionalValue(c.valueField_); },
+                        [](UIComponent& c) { c.setValueField(std::nullopt); }});
+  t.add(u"complex", {[](const UIComponent& c) { return Value(c.complex()); },
+                     [flag](UIComponent& c, const Value& v) { c.setComplex(flag(v)); },
+                     [](const UIComponent& c) { return optionalValue(c.complex_); },
+                     [](UIComponent& c) { c.complex_.reset(); }});
+  t.add(u"bubble", plain([](const UIComponent& c) { return Value(c.bubble); },
+                         [flag](UIComponent& c, const Value& v) { c.bubble = flag(v); }, true));
+  t.add(u"change", handler([](const UIComponent& c) { return c.change(); },
+                           [](UIComponent& c, const Value& v) { c.setChange(v); }));
+  t.add(u"reg", {[](const UIComponent& c) { return optionalValue(c.reg()); },
+                 [text](UIComponent& c, const Value& v) { c.setReg(text(v)); },
+                 [](const UIComponent& c) { return optionalValue(c.reg_); },
+                 [](UIComponent& c) { c.setReg(std::nullopt); }});
+  t.add(u"required", {[](const UIComponent& c) { return Value(c.required()); },
+                      [flag](UIComponent& c, const Value& v) { c.setRequired(flag(v)); },
+                      [](const UIComponent& c) { return optionalValue(c.required_); },
+                      [](UIComponent& c) { c.required_.reset(); }});
+  t.add(u"validateTip", {[](const UIComponent& c) { return Value(c.validateTip()); },
+                         [text](UIComponent& c, const Value& v) { c.setValidateTip(text(v)); },
+                         [](const UIComponent& c) { return optionalValue(c.validateTip_); },
+                         [](UIComponent& c) { c.setValidateTip(std::nullopt); }});
+
+  // Printing and design mode.
+  t.add(u"printVisible", {[](const UIComponent& c) { return Value(c.printVisible()); },
+                          [flag](UIComponent& c, const Value& v) { c.setPrintVisible(flag(v)); },
+                          [](const UIComponent& c) { return optionalValue(c.printVisible_); },
+                          [](UIComponent& c) { c.printVisible_.reset(); }});
+  t.add(u"beginPrintEvent",
+        handler([](const UIComponent& c) { return c.beginPrintEvent(); },
+                [](UIComponent& c, const Value& v) { c.setBeginPrintEvent(v); }));
+  t.add(u"endPrintEvent", handler([](const UIComponent& c) { return c.endPrintEvent(); },
+                                  [](UIComponent& c, const Value& v) { c.setEndPrintEvent(v); }));
+  t.add(u"inDesigner",
+        {[](const UIComponent& c) { return Value(c.inDesigner()); },
+         [](UIComponent&, const Value&) {},  // read-only
+         [](const UIComponent& c) { return Value(c.inDesigner()); }, [](UIComponent&) {}});
+
   // Drag support.
   t.add(u"dragBounds", {[](const UIComponent& c) { return boundsValue(c.dragBounds()); },
                         [](UIComponent& c, const Value& v) { c.setDragBounds(toBounds(v)); },

@@ -6,8 +6,10 @@ namespace orvo::framework::component {
 
 // The properties of the base component by name (the table UIComponent::accessors()
 // answers): the logical size and position, the styles, the plain properties, the handler
-// values (event properties, click, the drag handlers, fullScreen, disappear) and the drag
-// flags and bounds. Values given by name are converted as ECMAScript does (numbers, flags,
+// values (event properties, click, the drag handlers, fullScreen, disappear), the drag
+// flags and bounds, the value binding (value, valueField, complex, bubble, change, reg,
+// required, validateTip) and printing (printVisible, beginPrintEvent, endPrintEvent);
+// inDesigner reads only. Values given by name are converted as ECMAScript does (numbers, flags,
 // colours as unsigned 32-bit integers, texts); dragBounds reads and takes a record
 // {x, y, width, height} or null.
 class ComponentProperties {

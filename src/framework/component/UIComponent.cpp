@@ -10,17 +10,25 @@
 #include "framework/component/ComponentMethods.h"
 #include "framework/component/ComponentProperties.h"
 #include "framework/component/ContentLayer.h"
+#include "framework/component/DesignSupport.h"
 #include "framework/component/DragManager.h"
 #include "framework/component/HandlerValue.h"
+#include "framework/component/IDesign.h"
 #include "framework/component/LayoutContainer.h"
 #include "framework/component/PageStack.h"
+#include "framework/component/PrintSupport.h"
+#include "framework/component/StoreData.h"
+#include "framework/component/UIProperties.h"
+#include "framework/component/ValueBinding.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/Theme.h"
+#include "framework/tools/RegExps.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/GraphicsStyle.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Event.h"
 #include "platform/input/MouseEvent.h"
+#include "platform/print/Print.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -376,6 +384,25 @@ void UIComponent::setEnabled(bool on) {
   setAlpha(on || mode > 0 ? 1 : kDisabledAlpha);
 }
 
+void UIComponent::setDesignMode(int mode) {
+  designMode_ = mode;
+  if (mode == 1 || mode == 2) {
+    setMouseEnabled(false);
+    setMouseChildren(false);
+  } else if (enabled()) {
+    if (enabled_) {
+      setEnabled(*enabled_);
+    } else {
+      // Never set: input as the platform's default, the component's own alpha.
+      setMouseEnabled(true);
+      setMouseChildren(true);
+    }
+  } else {
+    setAlpha(mode > 0 ? 1 : kDisabledAlpha);
+  }
+  drawSkin();
+}
+
 const std::u16string& UIComponent::title() const { return title_ ? *title_ : emptyText(); }
 void UIComponent::setTitle(std::u16string title) { title_ = std::move(title); }
 
@@ -613,6 +640,156 @@ void UIComponent::setAutoDrag(bool on) {
   if (!on) return;
   addOrRemoveEvent(u"touchBegin", Value(u"beginTouchBegin"), u"begin");
   addOrRemoveEvent(u"mouseDown", Value(u"beginMouseDown"), u"begin");
+}
+
+// --- Value binding ---
+
+void UIComponent::setChange(const Value& handler) {
+  change_ = handler.isNullish() ? Value::null() : handler;
+}
+
+void UIComponent::setReg(std::optional<std::u16string> name) { reg_ = std::move(name); }
+
+std::u16string UIComponent::validateTip() const {
+  if (validateTip_ && !validateTip_->empty()) return *validateTip_;
+  if (reg_ && !reg_->empty()) return tools::RegExps::getTip(Value(*reg_)).toString();
+  return {};
+}
+
+Value UIComponent::getValue(const Value& obj, bool oneLevel) const {
+  if (!complex()) return Value::null();
+  return oneLevel ? getValue1(obj, std::nullopt) : getValue2(obj);
+}
+
+void UIComponent::setValue(const Value& obj, bool oneLevel) {
+  if (!complex()) return;
+  if (oneLevel)
+    setValue1(obj, std::nullopt);
+  else
+    setValue2(obj);
+}
+
+void UIComponent::setValueWithOutChange(const Value& obj, bool canBubble, bool oneLevel) {
+  ValueBinding::setValueWithOutChange(*this, obj, canBubble, oneLevel);
+}
+
+Value UIComponent::getValidateValue() const { return getValue(); }
+
+bool UIComponent::validate(bool showtip) { return ValueBinding::validate(*this, showtip); }
+
+std::shared_ptr<UIComponent> UIComponent::getComponent(std::u16string_view path) const {
+  return ValueBinding::getComponent(*this, path);
+}
+
+Value UIComponent::getComponentValue(std::u16string_view path) const {
+  auto c = getComponent(path);
+  return c ? c->getValue() : Value::null();
+}
+
+void UIComponent::setComponentValue(std::u16string_view path, const Value& v) {
+  if (auto c = getComponent(path)) c->setValue(v);
+}
+
+std::u16string UIComponent::relativeValueField(const UIComponent* relativeUI) const {
+  return ValueBinding::relativeValueField(*this, relativeUI);
+}
+
+UIComponent::ValueFieldComponents UIComponent::getAllHasValueFieldComponent() const {
+  ValueFieldComponents out;
+  const bool named = valueField_ && !valueField_->empty();
+  _getAllHasValueFieldComponent(out, named ? valueField_ : std::nullopt);
+  return out;
+}
+
+void UIComponent::_getAllHasValueFieldComponent(ValueFieldComponents& out,
+                                                const std::optional<std::u16string>& vf) const {
+  ValueBinding::collect(*this, out, vf);
+}
+
+Value UIComponent::separateValue(const Value& obj, const Value& path) {
+  return ValueBinding::separateValue(obj, path);
+}
+
+void UIComponent::combineValue(const Value& obj, const Value& path, const Value& value) {
+  ValueBinding::combineValue(obj, path, value);
+}
+
+std::vector<std::u16string> UIComponent::formatField(const Value& path) {
+  return ValueBinding::formatField(path);
+}
+
+void UIComponent::valueChanged(const Value& target, bool valueType) {
+  ValueBinding::valueChanged(*this, target, valueType);
+}
+
+Value UIComponent::getValue1(const Value& obj, const std::optional<std::u16string>& vf) const {
+  return ValueBinding::getValue1(*this, obj, vf);
+}
+
+void UIComponent::setValue1(const Value& obj, const std::optional<std::u16string>& vf) {
+  ValueBinding::setValue1(*this, obj, vf);
+}
+
+Value UIComponent::getValue2(const Value& obj) const { return ValueBinding::getValue2(*this, obj); }
+
+void UIComponent::setValue2(const Value& obj) { ValueBinding::setValue2(*this, obj); }
+
+// --- Designer support ---
+
+std::shared_ptr<ArrayList> UIComponent::propertyList() const {
+  std::shared_ptr<ArrayList> list = UIProperties::basic();
+  list->addAll(Value(UIProperties::skin()));
+  return list;
+}
+
+void UIComponent::setAllDefault() { StoreData::setAllDefault(*this); }
+
+std::shared_ptr<platform::value::Record> UIComponent::getArgs(bool saveDefault) const {
+  return StoreData::getArgs(*this, saveDefault);
+}
+
+std::shared_ptr<platform::value::Record> UIComponent::getStoreData() const {
+  return StoreData::getStoreData(*this);
+}
+
+void UIComponent::setStoreData(const Value& o, bool needClearChildren, bool dm,
+                               UIComponent* parentUI, bool needRefresh) {
+  StoreData::setStoreData(*this, o, needClearChildren, dm, parentUI, needRefresh);
+}
+
+void UIComponent::_setStoreData(const Value& o, UIComponent* parentUI, bool needRefresh,
+                                const Value& childComponents) {
+  StoreData::_setStoreData(*this, o, parentUI, needRefresh, childComponents);
+}
+
+bool UIComponent::inDesigner() const { return DesignSupport::inDesigner(*this); }
+
+bool UIComponent::designModeMouseDown(platform::display::Point point, const Value&) {
+  return DesignSupport::mouseDown(*this, point);
+}
+
+bool UIComponent::designModeMouseMove(platform::display::Point point, const Value&) {
+  return DesignSupport::mouseMove(*this, point);
+}
+
+void UIComponent::designModeDrag(platform::display::Point point, const Value& event) {
+  DesignSupport::drag(*this, point, event);
+}
+
+void UIComponent::designModeDraging() { DesignSupport::draging(*this); }
+
+void UIComponent::designModePropertyChange(const Value& obj) {
+  DesignSupport::propertyChange(*this, obj);
+}
+
+// --- Printing ---
+
+void UIComponent::beginPrint() { PrintSupport::beginPrint(*this); }
+
+void UIComponent::endPrint() { PrintSupport::endPrint(*this); }
+
+void UIComponent::print(const std::shared_ptr<platform::print::Print>& pJob) {
+  PrintSupport::print(*this, pJob);
 }
 
 // --- The class for dynamic code ---

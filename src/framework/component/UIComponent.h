@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
 #include "platform/display/Sprite.h"
 #include "platform/input/EventDispatcher.h"
@@ -18,6 +20,11 @@ class Event;
 
 namespace orvo::platform::value {
 class ClassInfo;
+class Record;
+}  // namespace orvo::platform::value
+
+namespace orvo::platform::print {
+class Print;
 }
 
 namespace orvo::framework {
@@ -29,6 +36,11 @@ namespace orvo::framework::component {
 class PropertyAccessors;
 class ComponentMethods;
 class ComponentProperties;
+class IDesign;
+class ValueBinding;
+class StoreData;
+class DesignSupport;
+class PrintSupport;
 
 // The base of every visual class: a display-tree node with children and a drawing of its own,
 // plus a logical size that is independent of what is drawn, styles whose unset state follows
@@ -54,9 +66,19 @@ class ComponentProperties;
 // on) resolve through the class registry, so every component class registers its class path
 // with its base path (see classInfo()).
 //
+// Values: every component has a value. A simple one answers and takes its own (its class
+// overrides getValue and setValue); a complex one's value is the record of the values of
+// its descendants, each filed under the descendant's valueField. Changes bubble up the
+// display tree through valueChanged; validate checks required values and named validators.
+//
+// The designer's side: propertyList describes the editable properties, getStoreData and
+// setStoreData save and rebuild a component tree as plain records, the design modes let a
+// visual designer (the host IDesign) select, move and re-size components, and print puts
+// the component on a page of a print job.
+//
 // Ownership: a component owns its children through the display tree; handler values that
 // capture their component make cycles, which destory() breaks for the events table (click
-// and data stay as they are).
+// and data stay as they are). The design host is not owned.
 class UIComponent : public platform::display::Sprite {
  public:
   using Value = platform::value::Value;
@@ -177,10 +199,13 @@ class UIComponent : public platform::display::Sprite {
   // Input follows the value in design mode 0, is off in modes 1 and 2 and on from mode 3;
   // the alpha becomes 1 when on or in any design mode, else 0.7.
   void setEnabled(bool on);
-  // The design mode of a visual designer (0: none). Stored only; the skin reads it for the
-  // design frame and setEnabled for the input rule.
+  // The design mode of a visual designer (0: none): modes 1 and 2 take no input, 2 and 3
+  // draw the design frame, 3 and 4 report value changes to the host. Setting it turns input
+  // off in modes 1 and 2; in the others an enabled component takes input again, a disabled
+  // one keeps its input switches (and draws at alpha 1 above mode 0); then the skin is
+  // drawn again.
   virtual int designMode() const { return designMode_; }
-  virtual void setDesignMode(int mode) { designMode_ = mode; }
+  virtual void setDesignMode(int mode);
   const std::u16string& title() const;
   void setTitle(std::u16string title);
   const std::shared_ptr<ArrayList>& leftMenu() const { return leftMenu_; }
@@ -199,6 +224,132 @@ class UIComponent : public platform::display::Sprite {
   void setFullScreen(Value handler) { fullScreen_ = std::move(handler); }
   const Value& disappear() const { return disappear_; }
   void setDisappear(Value handler) { disappear_ = std::move(handler); }
+
+  // --- Value binding ---
+  // The key under which the value is filed in the complex ancestor's record; a dotted text
+  // is a path. nullopt: none (an empty text is a value field that names no key).
+  const std::optional<std::u16string>& valueField() const { return valueField_; }
+  void setValueField(std::optional<std::u16string> field) { valueField_ = std::move(field); }
+  // Whether the value is the record of the descendants; off while unset.
+  virtual bool complex() const { return complex_.value_or(false); }
+  virtual void setComplex(bool on) { complex_ = on; }
+  // Whether value changes pass on to the display parent.
+  bool bubble = true;
+  // The handler value run on a value change with (this component, origin).
+  virtual const Value& change() const { return change_; }
+  virtual void setChange(const Value& handler);
+  // The name of a validator of RegExps that the value must pass; nullopt: none.
+  virtual const std::optional<std::u16string>& reg() const { return reg_; }
+  virtual void setReg(std::optional<std::u16string> name);
+  // Whether an empty value fails validation; off while unset.
+  bool required() const { return required_.value_or(false); }
+  void setRequired(bool on) { required_ = on; }
+  // The message of a failed validation: the text set when not empty, else the validator's
+  // own message when reg is set, else "".
+  std::u16string validateTip() const;
+  void setValidateTip(std::optional<std::u16string> tip) { validateTip_ = std::move(tip); }
+
+  // The base answers null for a simple component; a complex one fills record obj (a new one
+  // when null) and answers it: flat keys ("a.c") with oneLevel on, nested records with it
+  // off. Simple classes override it without calling the base.
+  virtual Value getValue(const Value& obj = Value::null(), bool oneLevel = true) const;
+  // The base does nothing for a simple component; a complex one hands record obj out to
+  // its descendants, flat or nested; null clears every bound simple descendant. Simple
+  // classes override it without calling the base (a text takes a value type second).
+  virtual void setValue(const Value& obj, bool oneLevel = true);
+  // setValue without running this component's change handler; the change reaches the
+  // parents only with canBubble. Descendants' handlers still run.
+  void setValueWithOutChange(const Value& obj, bool canBubble = false, bool oneLevel = true);
+  // The value that validate tests; the base answers getValue().
+  virtual Value getValidateValue() const;
+  // Whether the value is valid. A complex component validates its children in display
+  // order and stops at the first failure; a simple one checks required and reg. With
+  // showtip the first failure's message is shown as an alert (at most one).
+  virtual bool validate(bool showtip = true);
+
+  // The descendant bound to a value-field path ("a.b": "b" inside "a"; levels without a
+  // value field are looked through), or null.
+  std::shared_ptr<UIComponent> getComponent(std::u16string_view path) const;
+  // Its getValue(), or null.
+  Value getComponentValue(std::u16string_view path) const;
+  // Its setValue(v), when found.
+  void setComponentValue(std::u16string_view path, const Value& v);
+  // The component's value-field path as seen from the ancestor relativeUI (up to the first
+  // level that does not bubble); levels without a value field give empty parts.
+  std::u16string relativeValueField(const UIComponent* relativeUI) const;
+  // Value-field paths to the simple descendants bound to them (in walk order, last child
+  // first); simple descendants without a value field are under nullopt.
+  using ValueFieldComponents =
+      std::map<std::optional<std::u16string>, std::vector<std::shared_ptr<UIComponent>>>;
+  ValueFieldComponents getAllHasValueFieldComponent() const;
+
+  // Reads a nested record along a path: obj itself for no parts, null when a level is
+  // missing or is not a record (a text or a number holds nothing). The last level is read
+  // from the record's own keys, else through an entity record's getProperty.
+  static Value separateValue(const Value& obj, const Value& path);
+  // Writes value along a path, making a record for each missing level; nothing for no parts
+  // or when a level is not a record.
+  static void combineValue(const Value& obj, const Value& path, const Value& value);
+
+  // --- Designer support ---
+  // The descriptors of the editable properties (UIProperties records): the basic group,
+  // then the skin group.
+  virtual std::shared_ptr<ArrayList> propertyList() const;
+  // setDefault for every property of propertyList but value, x and y.
+  void setAllDefault();
+  // Property name to a deep copy of its value, in propertyList order, value left out: every
+  // property with saveDefault, else those set and the sizes (height, width, fontSize,
+  // borderSize, rowHeight, headHeight, pageGroupHeight, headFontSize, popupWindowMode).
+  // Names the class has no property for are left out.
+  std::shared_ptr<platform::value::Record> getArgs(bool saveDefault = true) const;
+  // Whether store data keeps the children; off in the base.
+  virtual bool storeChildren() const { return false; }
+  // {classPath, args, value (a simple component's, when not null), childComponents (when
+  // storeChildren and there are component children: their store data in display order)}.
+  std::shared_ptr<platform::value::Record> getStoreData() const;
+  // Rebuilds from store data: dm puts the component (and the children built) into design
+  // mode 1; args are applied; a complex component that stores children builds them (after
+  // clearChildren with needClearChildren), each added, configured, filled and refreshed
+  // before this one's refresh (needRefresh); then the value is set. A child that cannot be
+  // made or filled is left out with a trace line. Anything but a record builds nothing.
+  void setStoreData(const Value& o, bool needClearChildren = false, bool dm = false,
+                    UIComponent* parentUI = nullptr, bool needRefresh = false);
+  // The design host; null when none (the app attaches none).
+  std::shared_ptr<IDesign> design() const { return design_.lock(); }
+  void setDesign(const std::shared_ptr<IDesign>& host) { design_ = host; }
+  // In design mode, or below a component in design mode or of the designer's package.
+  bool inDesigner() const;
+  // The designer's pointer operations; points in the component's own coordinates. Down and
+  // move answer whether the point is on the component or within 4 pixels of it (false
+  // without a host); in mode 2 a move also sets the design cursor by the edge zone.
+  bool designModeMouseDown(platform::display::Point point, const Value& event);
+  bool designModeMouseMove(platform::display::Point point, const Value& event);
+  // Starts a move or re-size (by the design cursor) by dragging a hidden proxy on the
+  // host's viewContent.
+  void designModeDrag(platform::display::Point point, const Value& event);
+  // Applies a record of property changes (the record is emptied as it goes): value through
+  // setValue, width and height through sizeChange, x and y, the rest through setProperty;
+  // then refresh(). Nothing for anything but a record.
+  void designModePropertyChange(const Value& obj);
+
+  // --- Printing ---
+  // Whether the component shows while printed; on while unset.
+  bool printVisible() const { return printVisible_.value_or(true); }
+  void setPrintVisible(bool on) { printVisible_ = on; }
+  // Handler values run at the end of beginPrint and of endPrint.
+  const Value& beginPrintEvent() const { return beginPrintEvent_; }
+  void setBeginPrintEvent(const Value& h) { beginPrintEvent_ = h.isNullish() ? Value::null() : h; }
+  const Value& endPrintEvent() const { return endPrintEvent_; }
+  void setEndPrintEvent(const Value& h) { endPrintEvent_ = h.isNullish() ? Value::null() : h; }
+  // Prepares the subtree for a print: visible becomes printVisible, an enabled component
+  // stops taking input, the component children follow (last to first), then
+  // beginPrintEvent runs. endPrint puts visibility and input back the same way.
+  void beginPrint();
+  void endPrint();
+  // Without a job: starts one (the alert "打印机无法启动!" when it cannot), prints the
+  // component as one page scaled to fit between beginPrint and endPrint, and sends it.
+  // With a job: only adds the page. An error while adding the page is shown as an alert.
+  virtual void print(const std::shared_ptr<platform::print::Print>& pJob = nullptr);
 
   // --- Handler values ---
   // Runs handler value fun on this component with (this, second, third) by arity and answers
@@ -335,9 +486,56 @@ class UIComponent : public platform::display::Sprite {
   // This component as a value (null while it is not owned by a shared pointer).
   Value selfValue() const;
 
+  // --- Value binding (protected) ---
+  // A value-field path split at every dot, each part trimmed; null or "" gives no parts.
+  static std::vector<std::u16string> formatField(const Value& path);
+  // Called by a component class when its value changed, with the origin (usually itself):
+  // reports to the host in design modes 3 and 4, runs change with (this, target), then,
+  // while bubble is on, the display parent's valueChanged.
+  virtual void valueChanged(const Value& target = Value::null(), bool valueType = true);
+  // The flat walks with key prefix vf, and the nested ones.
+  Value getValue1(const Value& obj, const std::optional<std::u16string>& vf) const;
+  void setValue1(const Value& obj, const std::optional<std::u16string>& vf);
+  Value getValue2(const Value& obj) const;
+  void setValue2(const Value& obj);
+  void _getAllHasValueFieldComponent(ValueFieldComponents& out,
+                                     const std::optional<std::u16string>& vf) const;
+
+  // --- Store data and design mode (protected) ---
+  // Adds the component to parentUI, builds the children of childComponents, refreshes when
+  // needRefresh and sets o's value.
+  void _setStoreData(const Value& o, UIComponent* parentUI, bool needRefresh,
+                     const Value& childComponents);
+  // One step of the design drag: the change the proxy's position makes, applied and
+  // reported to the host.
+  void designModeDraging();
+
+  // The stored fields of the value-binding and printing properties; empty: unset.
+  std::optional<std::u16string> valueField_;
+  std::optional<bool> complex_;
+  Value change_ = Value::null();
+  std::optional<std::u16string> reg_;
+  std::optional<bool> required_;
+  std::optional<std::u16string> validateTip_;
+  std::optional<bool> printVisible_;
+  Value beginPrintEvent_ = Value::null();
+  Value endPrintEvent_ = Value::null();
+
  private:
   friend class ComponentProperties;
   friend class ComponentMethods;
+  friend class ValueBinding;
+  friend class StoreData;
+  friend class DesignSupport;
+  friend class PrintSupport;
+
+  // What beginPrint changed, for endPrint.
+  struct PrintState {
+    bool visible;
+    bool inputTaken;
+    bool mouseEnabled;
+    bool mouseChildren;
+  };
 
   struct EventSlots {
     Value begin;    // null: no slot
@@ -372,6 +570,8 @@ class UIComponent : public platform::display::Sprite {
   Value fullScreen_ = Value::null();
   Value disappear_ = Value::null();
   int designMode_ = 0;
+  std::weak_ptr<IDesign> design_;
+  std::optional<PrintState> printState_;
 
   std::map<std::u16string, EventSlots, std::less<>> events_;
   std::map<std::u16string, platform::input::EventDispatcher::ListenerId, std::less<>> listeners_;

@@ -39,6 +39,9 @@ constexpr Settings::Info kTable[] = {
      "the salt of the sign-in digest; must equal the server's", true},
     {Key::HttpTimeout, "--http-timeout", "TAVELO_HTTP_TIMEOUT", "SECONDS", "30",
      "how long an HTTP request may take, in seconds", false},
+    // Printed pages may hold personal data, so by default they stay with the app's files.
+    {Key::PrintFolder, "--print-dir", "TAVELO_PRINT_DIR", "DIR", "{dataFolder}",
+     "the folder where print jobs write their PDF files", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -146,6 +149,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected true or false (also 1/0, yes/no, on/off)";
       return std::nullopt;
     case Key::DataFolder:
+    case Key::PrintFolder:
       if (!value.empty()) return value;
       why = "expected a folder";
       return std::nullopt;
@@ -199,9 +203,10 @@ std::string userDataFolder(const Settings::Environment& env) {
   return *home + "/.local/share";
 }
 
-// The default of `row` given the settings resolved so far (the server address and the
-// https switch come first in the table). The placeholders are expanded in one pass over the
-// pattern, so that a value put in never has placeholders of its own expanded.
+// The default of `row` given the settings resolved so far (the server address, the https
+// switch and the data folder come before the rows derived from them). The placeholders are
+// expanded in one pass over the pattern, so that a value put in never has placeholders of its
+// own expanded.
 std::string defaultOf(const Settings::Info& row, const std::array<std::string, Settings::kCount>& v,
                       const Settings::Environment& env) {
   const std::string_view pattern = row.defaultValue;
@@ -212,6 +217,8 @@ std::string defaultOf(const Settings::Info& row, const std::array<std::string, S
       const std::string_view name = pattern.substr(i + 1, close - i - 1);
       if (name == "data") {
         out += userDataFolder(env);
+      } else if (name == "dataFolder") {
+        out += v[index(Key::DataFolder)];
       } else if (name == "server") {
         out += v[index(Key::ServerAddress)];
       } else if (name == "host") {
@@ -362,6 +369,7 @@ std::string Settings::helpText(const Environment& env) {
         out += " (follows --server)";
       if (pattern.find("{data}") != std::string_view::npos)
         out += " ($XDG_DATA_HOME/tavelo, else ~/.local/share/tavelo)";
+      if (pattern.find("{dataFolder}") != std::string_view::npos) out += " (follows --data-dir)";
     }
     out += "\n";
   }

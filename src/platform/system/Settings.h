@@ -27,8 +27,9 @@ class Settings {
     UploadToken,    // the cloud store's upload token (secret)
     LoginSalt,      // the salt of the sign-in digest, shared with the server (secret)
     HttpTimeout,    // seconds an HTTP request may take
+    PrintFolder,    // where print jobs write their PDF files
   };
-  static constexpr size_t kCount = 8;
+  static constexpr size_t kCount = 9;
 
   // One row of the settings table.
   struct Info {
@@ -39,7 +40,8 @@ class Settings {
                                  // is given as "--https" or "--https=BOOLEAN"
     // The default. "{server}", "{scheme}" and "{data}" stand for the server address in
     // force, "http" or "https", and the user's data folder ($XDG_DATA_HOME, else
-    // ~/.local/share), so that defaults derived from the server follow it.
+    // ~/.local/share), so that defaults derived from the server follow it; "{dataFolder}"
+    // stands for the app's data folder in force.
     std::string_view defaultValue;
     std::string_view description;
     bool secret;  // never shown, logged or repeated in an error message
@@ -78,6 +80,7 @@ class Settings {
   std::u16string uploadToken() const;
   std::u16string loginSalt() const;
   double httpTimeout() const;  // seconds, above 0
+  const std::string& printFolder() const { return text(Key::PrintFolder); }
 
  private:
   friend struct ParsedSettings;

@@ -26,11 +26,7 @@ constexpr uint32_t kBlue = 0x17B3ED;
 constexpr uint32_t kGreen = 0x2EAD4B;
 
 TEST(ComponentWindow, ShowsChineseTextAndTakesATapThroughTheWindowSystem) {
-  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-    if (!XvfbServer::findProgram(tool).empty()) continue;
-    if (XvfbServer::underCi()) FAIL() << tool << " is missing (required with CI=true)";
-    GTEST_SKIP() << tool << " is not installed: the real-window test is skipped";
-  }
+  TAVELO_REQUIRE_WINDOW_TOOLS();
   XvfbServer x;
   ASSERT_TRUE(x.ok()) << x.error();
   useDisplay(x.display());

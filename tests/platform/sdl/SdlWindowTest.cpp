@@ -64,11 +64,7 @@ std::shared_ptr<display::Sprite> filledBox(uint32_t color, double w, double h) {
 }
 
 TEST(SdlWindow, ARealWindowOnXvfbShowsTheStageAndTakesTheWindowSystemsInput) {
-  for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-    if (!XvfbServer::findProgram(tool).empty()) continue;
-    if (XvfbServer::underCi()) FAIL() << tool << " is missing (required with CI=true)";
-    GTEST_SKIP() << tool << " is not installed: the real-window test is skipped";
-  }
+  TAVELO_REQUIRE_WINDOW_TOOLS();
   XvfbServer x;
   ASSERT_TRUE(x.ok()) << x.error();
   useDisplay(x.display());

@@ -65,6 +65,26 @@ TEST(Settings, DataFolderFollowsTheXdgRules) {
   }
 }
 
+TEST(Settings, PrintFolderFollowsTheDataFolderUnlessSet) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    const char* folder;
+  } cases[] = {
+      {{}, {{"HOME", "/home/ann"}}, "/home/ann/.local/share/tavelo"},
+      {{"--data-dir=/srv/tavelo"}, {{"HOME", "/home/ann"}}, "/srv/tavelo"},
+      {{}, {{"HOME", "/home/ann"}, {"TAVELO_PRINT_DIR", "/tmp/pages"}}, "/tmp/pages"},
+      {{"--print-dir", "/mnt/out"}, {{"TAVELO_PRINT_DIR", "/tmp/pages"}}, "/mnt/out"},
+  };
+  for (const auto& c : cases) {
+    const ParsedSettings p = parse(c.args, environment(c.env));
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.settings.printFolder(), c.folder);
+  }
+  EXPECT_FALSE(parse({"--print-dir="}).ok());
+  EXPECT_NE(Settings::helpText(kHome).find("(follows --data-dir)"), std::string::npos);
+}
+
 TEST(Settings, FlagBeatsVariableWhichBeatsDefault) {
   const auto env = environment({{"HOME", "/home/ann"},
                                 {"TAVELO_SERVER", "env.example:9000"},

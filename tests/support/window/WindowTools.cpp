@@ -88,4 +88,10 @@ void useDisplay(const std::string& display) {
   }
 }
 
+std::string missingWindowTool() {
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (XvfbServer::findProgram(tool).empty()) return tool;
+  return {};
+}
+
 }  // namespace orvo::tests::window

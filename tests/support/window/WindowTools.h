@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sdl/SdlWindow.h"
+#include "support/window/XvfbServer.h"
 
 // Helpers for tests that drive a real window on a virtual X display.
 namespace orvo::tests::window {
@@ -32,6 +33,20 @@ void pumpFor(SdlWindow& window, double ms);
 // software renderer: Mesa's GL driver keeps allocations past its unloading at SDL_Quit, where
 // the leak checker can neither name nor suppress them.
 void useDisplay(const std::string& display);
+// The first of Xvfb, xdotool and import that is not installed; empty when all are.
+std::string missingWindowTool();
+
+// Skips the test when a window tool is missing, or fails it under CI (CI=true), where every
+// tool must be there.
+#define TAVELO_REQUIRE_WINDOW_TOOLS()                                                  \
+  do {                                                                                 \
+    if (const std::string missing = ::orvo::tests::window::missingWindowTool();        \
+        !missing.empty()) {                                                            \
+      if (::orvo::tests::XvfbServer::underCi())                                        \
+        FAIL() << missing << " is missing (required with CI=true)";                    \
+      GTEST_SKIP() << missing << " is not installed: the real-window test is skipped"; \
+    }                                                                                  \
+  } while (false)
 
 // A PNG file read back for pixel probes.
 class Png {

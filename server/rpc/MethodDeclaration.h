@@ -24,7 +24,7 @@ enum class ArgKind {
   Bytes,
 };
 
-struct ArgSpec {
+struct ArgDeclaration {
   ArgKind kind = ArgKind::Any;
   bool nullable = false;  // null (or undefined) is accepted as well
   bool optional = false;  // may be left off; only at the end of the list
@@ -37,11 +37,11 @@ struct ArgSpec {
 using MethodHandler = std::function<CallAnswer(CallContext&, const platform::value::Array& args)>;
 
 // One remote method: where it is, whether the caller must be signed in, what it takes.
-struct MethodSpec {
+struct MethodDeclaration {
   std::u16string classPath;
   std::u16string methodName;
   bool needsSession = true;
-  std::vector<ArgSpec> args;
+  std::vector<ArgDeclaration> args;
   MethodHandler handler;
 };
 

@@ -1,0 +1,138 @@
+#include "framework/system/Busy.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "framework/system/Theme.h"
+#include "platform/display/Shape.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "platform/value/ClassRegistry.h"
+
+namespace orvo::framework::system {
+
+namespace {
+Busy* globalLayer = nullptr;
+}  // namespace
+
+Busy::Busy()
+    : ring_(std::make_shared<platform::display::Shape>()),
+      text_(std::make_shared<platform::text::TextField>()) {
+  setBackground(true);
+  setBackgroundColor(0xFFFFFF);
+  setBackgroundAlpha(0.05);
+  setBorder(false);
+  setVisible(false);
+  platform::text::TextFormat format;
+  format.align = platform::text::TextFormatAlign::Center;
+  format.color = textColor_;
+  text_->setDefaultTextFormat(format);
+  text_->setSelectable(false);
+  text_->setVisible(false);
+  addChild(ring_);
+  addChild(text_);
+  if (!globalLayer) globalLayer = this;
+}
+
+Busy::~Busy() {
+  stopTimer();
+  if (globalLayer == this) globalLayer = nullptr;
+}
+
+std::u16string Busy::classPath() const { return std::u16string(kClassPath); }
+
+Busy* Busy::global() { return globalLayer; }
+
+void Busy::refresh() {
+  UIComponent::refresh();
+  layout();
+}
+
+bool Busy::sizeChange(double w, double h) {
+  const bool changed = UIComponent::sizeChange(w, h);
+  if (changed) layout();
+  return changed;
+}
+
+void Busy::layout() {
+  ring_->setX(width() / 2);
+  ring_->setY(height() / 2);
+  text_->setWidth(width());
+  text_->setX(0);
+  text_->setY(height() / 2 + kTextOffset);
+}
+
+void Busy::show(uint32_t color, bool showText) {
+  setVisible(true);
+  text_->setVisible(showText);
+  color_ = color;
+  drawRing();
+  startTimer();
+}
+
+void Busy::close() {
+  setVisible(false);
+  stopTimer();
+}
+
+void Busy::destory() {
+  stopTimer();
+  UIComponent::destory();
+}
+
+void Busy::drawRing() {
+  auto& g = ring_->graphics();
+  g.clear();
+  const double radius = kRingRadius * Theme::ratio;
+  for (int k = 0; k < 12; ++k) {
+    // Screen y grows downwards, so growing angles run clockwise.
+    const double angle = (k * kStepDegrees + rotation_) * std::numbers::pi / 180;
+    g.lineStyle(1, color_, 1);
+    g.beginFill(color_, 1);
+    g.drawCircle(std::cos(angle) * radius, std::sin(angle) * radius, 3 + 0.6 * k);
+    g.endFill();
+  }
+}
+
+void Busy::tick() {
+  rotation_ = std::fmod(rotation_ + kStepDegrees, 360);
+  drawRing();
+  textColor_ += 10;
+  platform::text::TextFormat format = text_->defaultTextFormat();
+  format.color = textColor_ & 0xFFFFFF;
+  text_->setDefaultTextFormat(format);
+  text_->setTextFormat(format);
+}
+
+void Busy::startTimer() {
+  if (timer_ != 0) return;
+  auto* loop = platform::loop::MainLoop::current();
+  if (!loop) return;
+  std::weak_ptr<platform::value::Instance> weak = weak_from_this();
+  timerLoop_ = loop;
+  timer_ = loop->addTimer(kTickMs, 0, [weak] {
+    if (auto self = std::dynamic_pointer_cast<Busy>(weak.lock())) self->tick();
+  });
+}
+
+void Busy::stopTimer() {
+  if (timer_ != 0 && timerLoop_ == platform::loop::MainLoop::current() && timerLoop_) {
+    timerLoop_->cancel(timer_);
+  }
+  timer_ = 0;
+  timerLoop_ = nullptr;
+}
+
+platform::value::ClassInfo Busy::classInfo() {
+  platform::value::ClassInfo c;
+  c.path = std::u16string(kClassPath);
+  c.basePath = std::u16string(component::UIComponent::kClassPath);
+  c.factory = [] { return std::make_shared<Busy>(); };
+  return c;
+}
+
+namespace {
+const platform::value::ClassRegistration registration{[] { return Busy::classInfo(); }};
+}  // namespace
+
+}  // namespace orvo::framework::system
