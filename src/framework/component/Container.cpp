@@ -11,14 +11,17 @@
 #include "framework/component/ContainerMethods.h"
 #include "framework/component/ContainerProperties.h"
 #include "framework/component/Content.h"
-#include "framework/component/MethodByName.h"
-#include "framework/component/PullLabel.h"
+#include "framework/component/Image.h"
+#include "framework/component/Label.h"
 #include "framework/component/Scroll.h"
 #include "framework/component/ScrollGesture.h"
-#include "framework/reflect/Reflect.h"
+#include "framework/component/UIProperties.h"
+#include "framework/system/Alert.h"
+#include "framework/system/Theme.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/GraphicsStyle.h"
 #include "platform/loop/MainLoop.h"
+#include "platform/print/Print.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/IllegalOperationError.h"
@@ -37,7 +40,6 @@ using platform::value::Value;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr std::u16string_view kImageClassPath = u"orvo.framework.component.Image";
 constexpr char16_t kNotAComponent[] = u"只能添加UIComponent类型的对象";
 
 double radius(const Value& v) {
@@ -60,6 +62,19 @@ std::array<double, 4> cornerRadii(const Value& r) {
   std::array<double, 4> out{};
   for (size_t i = 0; i < out.size(); ++i) out[i] = radius(list->at(i));
   return out;
+}
+
+// An error's text for the user: the system's message for its own errors.
+Value errorText(const std::exception& e) {
+  if (auto* illegal = dynamic_cast<const IllegalOperationError*>(&e))
+    return Value(illegal->message());
+  return Value(platform::value::fromUtf8(e.what()));
+}
+
+// A page size the view offers by name, else its own size; nonsense sizes count as none.
+double pageSize(const UIComponent& view, std::u16string_view name, double own) {
+  const double offered = view.hasProperty(name) ? view.getProperty(name).toNumber() : own;
+  return std::isfinite(offered) && offered > 0 ? offered : own;
 }
 
 void setPadding(std::optional<double>& field, double v) {
@@ -183,10 +198,10 @@ void Container::SCROLL_COMPLETE() {
   const Value keep = selfValue();
   const Value complete = scrollComplete_;
   executeEvent(complete);
-  const std::shared_ptr<UIComponent> label = scrollRefreshUI_;
+  const std::shared_ptr<Label> label = scrollRefreshUI_;
   if (!label || !label->visible()) return;
   label->setVisible(false);
-  const std::u16string text = PullLabel::text(*label);
+  const std::u16string text = label->getText();
   const Value refresh = scrollRefresh_;
   if (text == pullDownComplete_)
     executeEvent(refresh, Value(true));
@@ -363,27 +378,29 @@ void Container::refresh() {
 }
 
 void Container::buildPullLabel() {
-  auto label = PullLabel::make();
-  if (!label) return;
+  const double r = system::Theme::ratio;
+  auto label = std::make_shared<Label>();
+  label->setHorizontalAlign(u"center");
+  label->setY(20 * r);
+  label->setFontColor(kPullLabelColor);
+  label->setFontSize(system::Theme::fontSize_small);
+  label->setVisible(false);
+  label->setValueWithOutChange(Value(kPullLabelText));
+  label->refresh();
+  label->sizeChange(label->textWidth() + 20 * r, label->height());
   // Right under the content layer: above a background picture made before it.
   DisplayObjectContainer::addChildAt(label, DisplayObjectContainer::getChildIndex(content.get()));
   scrollRefreshUI_ = label;
 }
 
 void Container::buildBackgroundPicture() {
-  auto picture = reflect::Reflect::reflect(Value(kImageClassPath)).as<UIComponent>();
-  if (!picture) {
-    Trace::write(u"background picture: no class " + std::u16string(kImageClassPath));
-    return;
-  }
-  picture->setProperty(u"fillMode", Value(u"clip"));
+  auto picture = std::make_shared<Image>();
+  picture->setFillMode(u"clip");
   picture->sizeChange(width(), height());
   picture->refresh();
   DisplayObjectContainer::addChildAt(picture, 0);
   backgroundPicture_ = picture;
-  const Value args[] = {Value(*backgroundImage_)};
-  if (!MethodByName::call(*picture, u"setValue", args))
-    Trace::write(u"background picture: " + picture->classPath() + u" has no setValue");
+  picture->setValue(Value(*backgroundImage_));
 }
 
 bool Container::sizeChange(double w, double h) {
@@ -440,6 +457,73 @@ void Container::_drawSkin(uint32_t fc, double fa, uint32_t lc, double la) {
   }
   const int mode = designMode();
   if (mode == 2 || mode == 3) setDesignModeFilters();
+}
+
+// --- Value binding, store data and printing ---
+
+bool Container::complex() const { return complexSet_ ? UIComponent::complex() : true; }
+
+void Container::setComplex(bool on) {
+  UIComponent::setComplex(on);
+  complexSet_ = true;
+}
+
+std::shared_ptr<ArrayList> Container::propertyList() const {
+  // x, y, width, height, complex on; value, valueField off; enabled, visible on; reg off;
+  // printVisible on; required, validateTip, click, change off; title, titleColor and the
+  // print page size on.
+  auto list = UIProperties::basic(true, true, true, true, true, false, false, true, true, false,
+                                  true, false, false, false, false, true, true, true, true);
+  list->addAll(Value(UIProperties::skin()));
+  list->addAll(Value(UIProperties::layOut()));
+  list->addAll(Value(UIProperties::verticalContainer()));
+  list->addAll(Value(UIProperties::horizontalContainer()));
+  return list;
+}
+
+void Container::print(const std::shared_ptr<platform::print::Print>& pJob) {
+  _print(content, pJob);
+}
+
+void Container::_print(const std::shared_ptr<UIComponent>& view,
+                       const std::shared_ptr<platform::print::Print>& job) {
+  if (!view) return;
+  if (job) {
+    try {
+      job->addPage(view);
+    } catch (const std::exception& e) {
+      system::Alert::show(errorText(e));
+    }
+    return;
+  }
+  platform::print::Print own;
+  if (!own.start()) {
+    system::Alert::show(Value(u"打印机无法启动!"));
+    return;
+  }
+  const std::optional<Rectangle> clip = view->scrollRect();
+  int pages = 0;
+  try {
+    view->beginPrint();
+    view->setScrollRect(Rectangle{0, 0, view->width(), view->height()});
+    const double pageWidth = pageSize(*view, u"printPageWidth", view->width());
+    const double pageHeight = pageSize(*view, u"printPageHeight", view->height());
+    const double wanted = std::ceil((view->height() - 0.1) / pageHeight);
+    const int count = static_cast<int>(std::clamp(wanted, 1.0, double(kMaxPrintPages)));
+    if (wanted > kMaxPrintPages)
+      Trace::write(u"print: only the first pages of a view too long for its page height");
+    for (int i = 0; i < count; ++i) {
+      own.addPage(view, Rectangle{0, i * pageHeight, pageWidth, pageHeight});
+      ++pages;
+    }
+  } catch (const std::exception& e) {
+    Trace::write(u"print: " + errorText(e).toString());
+  }
+  const bool sent = own.send();
+  view->endPrint();
+  view->setScrollRect(clip);
+  // A document that could not be written is not passed off as printed.
+  if (pages > 0 && !sent) system::Alert::show(Value(platform::value::fromUtf8(own.error())));
 }
 
 double Container::getTime() { return platform::loop::MainLoop::monotonicNow(); }

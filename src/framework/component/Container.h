@@ -14,9 +14,15 @@ namespace orvo::platform::display {
 class Graphics;
 }
 
+namespace orvo::platform::print {
+class Print;
+}
+
 namespace orvo::framework::component {
 
 class Content;
+class Image;
+class Label;
 class Scroll;
 class ScrollGesture;
 class ContainerProperties;
@@ -36,12 +42,16 @@ class ContainerMethods;
 // input is off from the moment a drag becomes a scroll until the scroll comes to rest, so a
 // drag never presses the button under the finger (ScrollGesture).
 //
-// Pull-to-refresh: when scrollRefresh is set before a refresh, a pull label is made by class
-// path "orvo.framework.component.Label" and driven by name (PullLabel); a release past a
-// pull threshold runs scrollRefresh with (container, true) after a pull down and (container,
-// false) after a pull up. A background picture is made likewise by class path
-// "orvo.framework.component.Image" (properties fillMode; method setValue). Without those
-// classes registered the container goes without them and says so in the debug trace.
+// Pull-to-refresh: when scrollRefresh is set before a refresh, a pull label (a Label under
+// the content layer) is made; a release past a pull threshold runs scrollRefresh with
+// (container, true) after a pull down and (container, false) after a pull up. The label's
+// texts are set without a value change, so pulling never runs the container's change
+// handler. A background picture (an Image filling the container, clipped) is made at the
+// first refresh that finds backgroundImage set.
+//
+// Value binding and store data: the container is complex while unset (its value is the
+// record of its descendants) and its store data keeps its children; only the children of
+// the content layer count, never the decoration.
 //
 // Positions and sizes are in the container's pixels; scroll positions in content pixels
 // (0 shows the first row), outside [0, maximum] only during an overshoot.
@@ -128,7 +138,10 @@ class Container : public UIComponent, public LayoutContainer {
   const Value& scrollRefresh() const { return scrollRefresh_; }
   void setScrollRefresh(const Value& h) { scrollRefresh_ = h.isNullish() ? Value::null() : h; }
   // The pull label; null until a refresh made it.
-  const std::shared_ptr<UIComponent>& scrollRefreshUI() const { return scrollRefreshUI_; }
+  const std::shared_ptr<Label>& scrollRefreshUI() const { return scrollRefreshUI_; }
+  // The first text of the pull label, which also fixes its width.
+  static constexpr std::u16string_view kPullLabelText = u"    下拉刷新    ";
+  static constexpr uint32_t kPullLabelColor = 0x909090;
   // The pull label's texts: "下拉刷新", "上拉加载", "松开刷新", "松开加载".
   const std::u16string& pullDown() const { return pullDown_; }
   void setPullDown(std::u16string t) { pullDown_ = std::move(t); }
@@ -234,6 +247,26 @@ class Container : public UIComponent, public LayoutContainer {
   // mode 3 gives them 4, modes 2 and 4 leave them alone.
   void setDesignMode(int mode) override;
 
+  // --- Value binding, store data and printing ---
+  // On while unset: the container's value is the record of its descendants.
+  bool complex() const override;
+  void setComplex(bool on) override;
+  // Store data keeps the children.
+  bool storeChildren() const override { return true; }
+  // The basic descriptors (position, size, complex, enabled, visible, printVisible, title,
+  // titleColor, print page size), the skin, the four paddings and both scroll groups.
+  std::shared_ptr<ArrayList> propertyList() const override;
+  // Prints the content layer: _print(content, pJob).
+  void print(const std::shared_ptr<platform::print::Print>& pJob = nullptr) override;
+  // With a job: view goes on it as one page (an error shows as an alert). Without: a new
+  // job (the alert "打印机无法启动!" when it cannot start), the view unclipped between
+  // beginPrint and endPrint and cut into pages of its printPageWidth by printPageHeight
+  // (its own size when it offers none; at most kMaxPrintPages), the job sent and the
+  // view's clip put back. Errors while paging go to the debug trace.
+  void _print(const std::shared_ptr<UIComponent>& view,
+              const std::shared_ptr<platform::print::Print>& job = nullptr);
+  static constexpr int kMaxPrintPages = 1000;
+
   // The current time in milliseconds (monotonic).
   static double getTime();
 
@@ -274,6 +307,7 @@ class Container : public UIComponent, public LayoutContainer {
   bool widthSet_ = false;
   bool heightSet_ = false;
   bool backgroundAlphaSet_ = false;
+  bool complexSet_ = false;
   bool verticalScrollEnabled_ = false;
   bool horizontalScrollEnabled_ = false;
   double verticalScrollPosition_ = 0;
@@ -287,8 +321,8 @@ class Container : public UIComponent, public LayoutContainer {
   std::optional<double> printPageWidth_, printPageHeight_;
   Value scrollComplete_ = Value::null();
   Value scrollRefresh_ = Value::null();
-  std::shared_ptr<UIComponent> scrollRefreshUI_;
-  std::shared_ptr<UIComponent> backgroundPicture_;
+  std::shared_ptr<Label> scrollRefreshUI_;
+  std::shared_ptr<Image> backgroundPicture_;
   std::u16string pullDown_;
   std::u16string pullUp_;
   std::u16string pullDownComplete_;

@@ -7,6 +7,7 @@
 
 #include "framework/component/ComponentProperties.h"
 #include "framework/component/Container.h"
+#include "framework/component/Label.h"
 #include "platform/value/Record.h"
 
 namespace orvo::framework::component {
@@ -85,6 +86,18 @@ PropertyAccessors ContainerProperties::build() {
     Accessor alpha = *base;
     alpha.reset = [](UIComponent& c) { c.setBackgroundAlpha(kNaN); };
     t.add(u"backgroundAlpha", alpha);
+  }
+
+  if (const Accessor* base = t.find(u"complex")) {
+    Accessor complex = *base;
+    complex.reset = [baseReset = base->reset](UIComponent& c) {
+      baseReset(c);
+      self(c).complexSet_ = false;
+    };
+    complex.field = [baseField = base->field](const UIComponent& c) {
+      return self(c).complexSet_ ? baseField(c) : Value::null();
+    };
+    t.add(u"complex", complex);
   }
 
   t.add(u"top", nullableNumber(&Container::top_, &Container::setTop, &Container::top));

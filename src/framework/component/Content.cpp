@@ -1,5 +1,7 @@
 #include "framework/component/Content.h"
 
+#include "framework/component/ComponentProperties.h"
+#include "framework/component/Container.h"
 #include "platform/value/ClassRegistry.h"
 
 namespace orvo::framework::component {
@@ -15,6 +17,28 @@ bool Content::sizeChange(double w, double h) {
   changed = setH(h) || changed;
   if (changed) drawSkin();
   return changed;
+}
+
+const PropertyAccessors& Content::accessors() const {
+  static const PropertyAccessors table = [] {
+    using platform::value::numberValue;
+    using platform::value::Value;
+    PropertyAccessors t = ComponentProperties::table();
+    auto pageSize = [](bool wide) {
+      auto get = [wide](const UIComponent& c) {
+        const auto* container = dynamic_cast<const Container*>(c.parent());
+        if (container)
+          return numberValue(wide ? container->printPageWidth() : container->printPageHeight());
+        return numberValue(wide ? c.width() : c.height());
+      };
+      return PropertyAccessors::Accessor{get, [](UIComponent&, const Value&) {}, get,
+                                         [](UIComponent&) {}};
+    };
+    t.add(u"printPageWidth", pageSize(true));
+    t.add(u"printPageHeight", pageSize(false));
+    return t;
+  }();
+  return table;
 }
 
 platform::value::ClassInfo Content::classInfo() {

@@ -21,6 +21,10 @@ namespace orvo::framework::component {
 // container makes it 1 by 1 pixel at background alpha 0 and sizes it to the content extent;
 // its skin is the base skin, so the empty parts of the content still catch a touch that can
 // start a scroll.
+//
+// The container prints its content layer (Container::_print); the layer offers, read-only by
+// name, printPageWidth and printPageHeight: its container's, so that long content is cut into
+// pages of the container's page size (its own size while it is in no container).
 class Content : public UIComponent, public ContentLayer {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.framework.component.Content";
@@ -30,6 +34,7 @@ class Content : public UIComponent, public ContentLayer {
 
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
+  const PropertyAccessors& accessors() const override;
 
   // The base's store and skin, without asking the container to lay out: the container is the
   // one that sizes the layer, from inside its own layout.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/ArrayList.h"
 #include "framework/component/ContainerProperties.h"
 #include "framework/component/Content.h"
+#include "framework/component/UIProperties.h"
 #include "platform/value/ClassRegistry.h"
 
 namespace orvo::framework::component {
@@ -109,6 +111,12 @@ void HGroup::swapChildrenAt(int index1, int index2) {
 }
 
 // --- Properties and class ---
+
+std::shared_ptr<ArrayList> HGroup::propertyList() const {
+  auto list = Container::propertyList();
+  list->addAll(Value(UIProperties::layOut(false, false, false, false, true, false, true)));
+  return list;
+}
 
 PropertyAccessors HGroup::buildProperties() {
   PropertyAccessors t = ContainerProperties::table();

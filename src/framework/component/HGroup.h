@@ -28,6 +28,8 @@ class HGroup : public Container {
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
   const PropertyAccessors& accessors() const override;
+  // The container's list and the layout rows of verticalAlign and gap.
+  std::shared_ptr<ArrayList> propertyList() const override;
 
   // Space between one child's right edge and the next child's left edge; 0 while unset. A fraction
   // is cut toward zero when stored (ECMAScript ToInt32); negative gaps overlap.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/component/Container.h"
-#include "framework/component/PullLabel.h"
+#include "framework/component/Label.h"
 #include "framework/system/IMain.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/Theme.h"
@@ -118,7 +118,7 @@ void ScrollGesture::move(const Value& event) {
 
 void ScrollGesture::updatePullLabel() {
   Container& c = owner_;
-  const std::shared_ptr<UIComponent> label = c.scrollRefreshUI_;
+  const std::shared_ptr<Label> label = c.scrollRefreshUI_;
   if (!label) return;
   const double r = Theme::ratio;
   const double L = label->height();
@@ -139,7 +139,8 @@ void ScrollGesture::updatePullLabel() {
   } else {
     return;
   }
-  if (PullLabel::text(*label) != text) PullLabel::setText(*label, text);
+  // Not a value change: the container's change handler hears nothing of it.
+  if (label->getText() != text) label->setValueWithOutChange(Value(text));
   if (y) label->setY(*y);
   label->setVisible(true);
 }

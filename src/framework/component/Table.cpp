@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 
+#include "framework/ArrayList.h"
 #include "framework/component/ContainerProperties.h"
 #include "framework/component/Content.h"
+#include "framework/component/UIProperties.h"
 #include "platform/value/ClassRegistry.h"
 
 namespace orvo::framework::component {
@@ -187,6 +189,13 @@ void Table::swapChildrenAt(int index1, int index2) {
 }
 
 // --- Properties and class ---
+
+std::shared_ptr<ArrayList> Table::propertyList() const {
+  auto list = Container::propertyList();
+  list->addAll(Value(UIProperties::layOut(false, false, false, false, false, false, false, true,
+                                          true, true, true, true, true, true)));
+  return list;
+}
 
 PropertyAccessors Table::buildProperties() {
   PropertyAccessors t = ContainerProperties::table();

@@ -32,6 +32,9 @@ class Table : public Container {
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
   const PropertyAccessors& accessors() const override;
+  // The container's list and the layout rows of orientation, the gaps, the cell size and the cell
+  // alignments.
+  std::shared_ptr<ArrayList> propertyList() const override;
 
   // Gaps between cells; 10 while unset. A fraction is cut off when stored (ToInt32).
   int32_t gridVGap() const { return gridVGap_.value_or(10); }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "framework/ArrayList.h"
 #include "framework/component/ContainerProperties.h"
 #include "framework/component/Content.h"
+#include "framework/component/UIProperties.h"
 #include "platform/value/ClassRegistry.h"
 
 namespace orvo::framework::component {
@@ -109,6 +111,12 @@ void VGroup::swapChildrenAt(int index1, int index2) {
 }
 
 // --- Properties and class ---
+
+std::shared_ptr<ArrayList> VGroup::propertyList() const {
+  auto list = Container::propertyList();
+  list->addAll(Value(UIProperties::layOut(false, false, false, false, false, true, true)));
+  return list;
+}
 
 PropertyAccessors VGroup::buildProperties() {
   PropertyAccessors t = ContainerProperties::table();

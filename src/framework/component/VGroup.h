@@ -28,6 +28,8 @@ class VGroup : public Container {
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
   const PropertyAccessors& accessors() const override;
+  // The container's list and the layout rows of horizontalAlign and gap.
+  std::shared_ptr<ArrayList> propertyList() const override;
 
   // Space between one child's bottom and the next child's top; 0 while unset. A fraction
   // is cut toward zero when stored (ECMAScript ToInt32); negative gaps overlap.

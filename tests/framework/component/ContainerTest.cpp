@@ -1,27 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "ComponentDoubles.h"
 #include "ComponentScene.h"
+#include "framework/ArrayList.h"
 #include "framework/component/Container.h"
 #include "framework/component/Content.h"
-#include "framework/component/MethodByName.h"
-#include "framework/component/PullLabel.h"
+#include "framework/component/Image.h"
+#include "framework/component/Label.h"
 #include "framework/component/Scroll.h"
 #include "framework/reflect/Reflect.h"
 #include "framework/system/Theme.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/Sprite.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/print/PdfPages.h"
+#include "platform/print/Print.h"
+#include "platform/system/Settings.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/IllegalOperationError.h"
 #include "platform/value/Record.h"
+#include "platform/value/Utf.h"
 
 namespace orvo::framework::component::test {
 namespace {
@@ -83,10 +91,7 @@ std::vector<const DisplayObject*> ownList(const Container& c) {
 
 class ContainerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Theme::reset();
-    ensureRegistered();
-  }
+  void SetUp() override { Theme::reset(); }
   void TearDown() override { Theme::reset(); }
 };
 
@@ -294,14 +299,29 @@ TEST_F(ContainerTest, SettingTheSizeStoresAndSizeChangeLaysOut) {
 }
 
 TEST_F(ContainerTest, RefreshMakesThePictureAndThePullLabelOnceInTheirPlaces) {
-  auto c = std::make_shared<Container>();
-  c->setBackgroundImage(u"pictures/back.png");
+  // A green picture in the working folder.
+  orvo::test::ScratchFolder folder;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  const auto png =
+      platform::image::ImageCodec::encodePng(platform::image::Bitmap(8, 8, 0xFF00FF00));
+  ASSERT_TRUE(png.ok);
+  std::ofstream(folder.path() / "back.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.bytes.data()), png.bytes.size());
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{previous};
+
+  ComponentScene scene(400, 400);
+  auto c = scene.add<Container>(0, 0, 400, 400, 0xFF0000);
+  c->setBackgroundImage(u"back.png");
   c->setScrollRefresh(Value(makeFunction([] {})));
   auto overlay = child(0, 0, 20, 20);
   c->addChildToSuper(overlay);
   c->refresh();
   c->refresh();
-  auto picture = std::dynamic_pointer_cast<UIComponent>(c->children()[0]);
+  auto picture = std::dynamic_pointer_cast<Image>(c->children()[0]);
   auto label = c->scrollRefreshUI();
   ASSERT_TRUE(picture && label);
   EXPECT_EQ(ownList(*c),
@@ -309,17 +329,21 @@ TEST_F(ContainerTest, RefreshMakesThePictureAndThePullLabelOnceInTheirPlaces) {
                                                c->children()[3].get(), overlay.get()}));
   EXPECT_EQ(c->numChildren(), 0);
 
-  EXPECT_EQ(picture->classPath(), u"orvo.framework.component.Image");
-  EXPECT_EQ(picture->getProperty(u"fillMode").toString(), u"clip");
-  EXPECT_EQ(MethodByName::call(*picture, u"getValue", {})->toString(), u"pictures/back.png");
+  EXPECT_EQ(picture->fillMode(), u"clip");
+  EXPECT_EQ(picture->getValue().toString(), u"back.png");
+  EXPECT_EQ(scene.pixel(200, 200), 0xFF00FF00u) << "the picture shows under the empty content";
   EXPECT_EQ(picture->width(), 400);
   EXPECT_EQ(picture->height(), 400);
 
-  EXPECT_EQ(PullLabel::text(*label), u"    下拉刷新    ");
+  EXPECT_EQ(label->getText(), u"    下拉刷新    ");
   EXPECT_FALSE(label->visible());
   EXPECT_EQ(label->y(), 20);
+  EXPECT_EQ(label->fontColor(), 0x909090u);
+  EXPECT_EQ(label->fontSize(), Theme::fontSize_small);
+  EXPECT_EQ(label->horizontalAlign(), u"center");
   EXPECT_EQ(label->height(), Theme::componentHeight);
-  EXPECT_EQ(label->width(), PullLabel::textWidth(*label) + 20);
+  EXPECT_GT(label->textWidth(), 0);
+  EXPECT_EQ(label->width(), label->textWidth() + 20);
   EXPECT_EQ(label->x(), (400 - label->width()) / 2);
 
   c->sizeChange(300, 500);
@@ -337,26 +361,6 @@ TEST_F(ContainerTest, APullLabelMadeLaterStillSitsOverThePicture) {
   ASSERT_EQ(c.children().size(), 4u);
   EXPECT_EQ(c.children()[1], c.scrollRefreshUI());
   EXPECT_EQ(c.children()[2], c.getContent());
-}
-
-TEST_F(ContainerTest, WithoutTheClassesThereIsNoPictureNorPullLabel) {
-  auto& registry = platform::value::ClassRegistry::global();
-  const auto image = registry.find(u"orvo.framework.component.Image");
-  const auto label = registry.find(u"orvo.framework.component.Label");
-  registry.remove(u"orvo.framework.component.Image");
-  registry.remove(u"orvo.framework.component.Label");
-  {
-    TraceCapture trace;
-    Container c;
-    c.setBackgroundImage(u"back.png");
-    c.setScrollRefresh(Value(u"onRefresh"));
-    c.refresh();
-    EXPECT_EQ(c.children().size(), 2u);
-    EXPECT_EQ(c.scrollRefreshUI(), nullptr);
-    EXPECT_TRUE(trace.contains(u"orvo.framework.component.Image"));
-  }
-  registry.add(*image);
-  registry.add(*label);
 }
 
 TEST_F(ContainerTest, OverlaysGoIntoTheOwnListAtAnyOfItsIndices) {
@@ -451,8 +455,11 @@ TEST_F(ContainerTest, PropertiesByNameAndTheClassForDynamicCode) {
   EXPECT_EQ(c->top(), 0);
   EXPECT_TRUE(c->isDefault(u"top"));
 
+  const auto* addChild =
+      platform::value::ClassRegistry::global().findMethod(c->classPath(), u"addChild");
+  ASSERT_TRUE(addChild);
   const Value args[] = {Value(child(0, 0, 10, 800))};
-  MethodByName::call(*c, u"addChild", args);
+  addChild->body(*c, args);
   EXPECT_EQ(c->numChildren(), 1);
   EXPECT_EQ(c->getProperty(u"verticalMaxScrollPosition").toNumber(), 400);
   EXPECT_EQ(c->getProperty(u"realWidth").toNumber(), 14);
@@ -473,6 +480,151 @@ TEST_F(ContainerTest, GlobalPointsIntoTheScrolledContent) {
   const auto p = c->globalToContent({25, 40});
   EXPECT_EQ(p.x, 5);
   EXPECT_EQ(p.y, 105);
+}
+
+TEST_F(ContainerTest, TheValueIsTheRecordOfTheContentAndTheStoreDataKeepsTheChildren) {
+  auto c = std::make_shared<Container>();
+  EXPECT_TRUE(c->complex());
+  EXPECT_TRUE(c->isDefault(u"complex"));
+  EXPECT_TRUE(c->storeChildren());
+  auto name = std::make_shared<Label>();
+  name->setValueField(u"name");
+  name->setValue(Value(u"王老师"));
+  c->addChild(name);
+  c->setScrollRefresh(Value(u"onRefresh"));
+  c->refresh();
+  // The pull label is decoration: never bound, even with a value field.
+  c->scrollRefreshUI()->setValueField(u"pull");
+  const Value value = c->getValue();
+  ASSERT_TRUE(value.isRecord());
+  EXPECT_EQ(value.asRecord()->keys(), std::vector<std::u16string>{u"name"});
+  EXPECT_EQ(value.get(u"name").toString(), u"王老师");
+  c->setValue(Value(Record::make({{u"name", Value(u"李老师")}})));
+  EXPECT_EQ(name->getText(), u"李老师");
+
+  const auto data = c->getStoreData();
+  auto kept = data->get(u"childComponents").as<ArrayList>();
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->length(), 1);
+  auto rebuilt = std::make_shared<Container>();
+  rebuilt->setStoreData(Value(data));
+  EXPECT_EQ(rebuilt->numChildren(), 1);
+  EXPECT_EQ(rebuilt->getValue().get(u"name").toString(), u"李老师");
+
+  c->setComplex(false);
+  EXPECT_FALSE(c->complex());
+  EXPECT_FALSE(c->isDefault(u"complex"));
+  c->setDefault(u"complex");
+  EXPECT_TRUE(c->complex());
+}
+
+// The property each descriptor of a list edits, in order.
+std::vector<std::u16string> fields(const std::shared_ptr<ArrayList>& list) {
+  std::vector<std::u16string> out;
+  for (int32_t i = 0; i < list->length(); ++i)
+    out.push_back(list->getItemAt(i).get(u"args").get(u"valueField").toString());
+  return out;
+}
+
+TEST_F(ContainerTest, DescribesItsPropertiesToTheDesigner) {
+  const auto names = fields(Container().propertyList());
+  auto has = [&names](std::u16string_view n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
+  for (const char16_t* on :
+       {u"x", u"width", u"complex", u"enabled", u"printVisible", u"title", u"titleColor",
+        u"printPageWidth", u"printPageHeight", u"backgroundColor", u"top", u"right",
+        u"verticalScrollPosition", u"horizontalScrollPolicy"})
+    EXPECT_TRUE(has(on)) << platform::value::toUtf8(on);
+  for (const char16_t* off :
+       {u"value", u"valueField", u"reg", u"required", u"validateTip", u"click", u"change", u"gap"})
+    EXPECT_FALSE(has(off)) << platform::value::toUtf8(off);
+  // The skin comes after the basic group, the paddings after the skin.
+  EXPECT_LT(std::find(names.begin(), names.end(), u"backgroundColor") - names.begin(),
+            std::find(names.begin(), names.end(), u"top") - names.begin());
+}
+
+// Print jobs write into a scratch folder while alive.
+class PrintFolder {
+ public:
+  explicit PrintFolder(const std::filesystem::path& folder) {
+    const std::vector<std::string> args{"--print-dir=" + folder.string()};
+    previous_ = std::make_unique<platform::system::Settings>(platform::system::Settings::install(
+        platform::system::Settings::parse(args, platform::system::Settings::processEnvironment())
+            .settings));
+  }
+  ~PrintFolder() { platform::system::Settings::install(*previous_); }
+
+ private:
+  std::unique_ptr<platform::system::Settings> previous_;
+};
+
+// A container 300 by 300 scrolled to its second row of three, 300 high each: red, green and
+// blue.
+class ContainerPrint : public ContainerTest {
+ protected:
+  void SetUp() override {
+    ContainerTest::SetUp();
+    c = scene.add<Container>(0, 0, 300, 300, 0xFFFFFF);
+    for (uint32_t colour : {0xFF0000u, 0x00FF00u, 0x0000FFu})
+      scene.add(0, c->numChildren() * 300, 300, 300, colour, c.get());
+    c->positionChange(0, 300);
+  }
+
+  ComponentScene scene{400, 400};
+  std::shared_ptr<Container> c;
+  orvo::test::ScratchFolder folder;
+  PrintFolder printFolder{folder.path()};
+};
+
+TEST_F(ContainerPrint, TheContentIsCutIntoPagesOfThePrintPageSize) {
+  TAVELO_REQUIRE_PDFTOPPM();
+  TraceCapture trace;
+  c->print();
+  EXPECT_EQ(trace.text(), u"");
+  EXPECT_EQ(c->scrollRect(), (Rectangle{0, 300, 300, 300})) << "the clip is put back";
+  EXPECT_EQ(c->getContent()->scaleX(), 1);
+  const auto pdfs = folder.files(".pdf");
+  ASSERT_EQ(pdfs.size(), 1u);
+  const auto pages = orvo::test::rasterize(pdfs[0], 20);
+  ASSERT_EQ(pages.size(), 3u);
+  const uint32_t colours[] = {0xFF0000, 0x00FF00, 0x0000FF};
+  for (size_t i = 0; i < pages.size(); ++i) {
+    const uint32_t middle = pages[i].pixel(pages[i].width() / 2, pages[i].width() / 2);
+    for (int shift = 0; shift < 24; shift += 8)
+      EXPECT_NEAR(int((middle >> shift) & 255), int((colours[i] >> shift) & 255), 8)
+          << "page " << i;
+  }
+
+  // A page height of its own: two pages of 450.
+  c->setPrintPageHeight(450);
+  c->print();
+  const auto more = folder.files(".pdf");
+  ASSERT_EQ(more.size(), 2u);
+  for (const auto& pdf : more)
+    if (pdf != pdfs[0]) {
+      EXPECT_EQ(orvo::test::rasterize(pdf, 10).size(), 2u);
+    }
+}
+
+TEST_F(ContainerPrint, AGivenJobTakesTheContentAsOnePage) {
+  auto job = std::make_shared<platform::print::Print>(folder.path());
+  ASSERT_TRUE(job->start());
+  c->print(job);
+  EXPECT_EQ(job->pageCount(), 1);
+  EXPECT_EQ(c->scrollRect(), (Rectangle{0, 300, 300, 300}));
+  ASSERT_TRUE(job->send());
+  EXPECT_EQ(c->getContent()->scaleX(), 1);
+}
+
+TEST_F(ContainerPrint, APrinterThatCannotStartIsReported) {
+  std::filesystem::path file = folder.path() / "file";
+  std::ofstream(file).put('x');
+  PrintFolder unusable(file / "pages");
+  TraceCapture trace;
+  c->print();
+  EXPECT_EQ(trace.text(), u"打印机无法启动!\n");
+  EXPECT_EQ(c->scrollRect(), (Rectangle{0, 300, 300, 300}));
 }
 
 }  // namespace

@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/ArrayList.h"
 #include "framework/component/HGroup.h"
 #include "framework/system/Theme.h"
 #include "platform/value/Utf.h"
 
 namespace orvo::framework::component::test {
 namespace {
+
+// The property each descriptor of a list edits, in order.
+std::vector<std::u16string> fields(const std::shared_ptr<ArrayList>& list) {
+  std::vector<std::u16string> out;
+  for (int32_t i = 0; i < list->length(); ++i)
+    out.push_back(list->getItemAt(i).get(u"args").get(u"valueField").toString());
+  return out;
+}
 
 std::shared_ptr<UIComponent> child(double w, double h) {
   auto c = std::make_shared<UIComponent>();
@@ -78,6 +89,15 @@ TEST_F(HGroupTest, ChangesOfTheRowPlaceTheChildrenAfterThem) {
   EXPECT_EQ(xs(*g), (std::vector<double>{0, 160, 190}));
   g->swapChildrenAt(0, 2);
   EXPECT_EQ(xs(*g), (std::vector<double>{0, 310, 340}));
+}
+
+TEST_F(HGroupTest, DescribesTheContainersPropertiesAndItsOwnLayout) {
+  const auto own = fields(HGroup().propertyList());
+  const auto base = fields(Container().propertyList());
+  ASSERT_EQ(own.size(), base.size() + 2);
+  EXPECT_TRUE(std::equal(base.begin(), base.end(), own.begin()));
+  EXPECT_EQ(std::vector<std::u16string>(own.begin() + base.size(), own.end()),
+            (std::vector<std::u16string>{u"verticalAlign", u"gap"}));
 }
 
 }  // namespace

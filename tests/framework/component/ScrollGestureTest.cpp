@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ComponentDoubles.h"
 #include "ComponentScene.h"
 #include "framework/component/Container.h"
-#include "framework/component/PullLabel.h"
+#include "framework/component/Label.h"
 #include "framework/component/ScrollGesture.h"
 #include "framework/component/VGroup.h"
 #include "framework/system/IMain.h"
@@ -51,7 +50,6 @@ class ScrollGestureTest : public ::testing::Test {
  protected:
   ScrollGestureTest() : scene(400, 800) {}
   void SetUp() override {
-    ensureRegistered();
     Container::canScroll = true;
     scene.stage.stage().setFrameRate(1000 / kFrameMs);
   }
@@ -286,7 +284,7 @@ class PullTest : public ScrollGestureTest {
       moveLater(150, y);
     }
   }
-  std::u16string text() { return PullLabel::text(*container->scrollRefreshUI()); }
+  std::u16string text() { return container->scrollRefreshUI()->getText(); }
 
   const Container* container = nullptr;
   std::vector<std::string> refreshes;
@@ -296,6 +294,8 @@ TEST_F(PullTest, APullDownPastTheThresholdRefreshesWithTrueAfterTheRest) {
   auto c = pullList();
   auto label = c->scrollRefreshUI();
   ASSERT_TRUE(label);
+  int changes = 0;
+  c->setChange(Value(makeFunction([&changes] { ++changes; })));
   double y = 10;
   scene.stage.press(150, y);
   slide(y, 90);  // -20
@@ -316,6 +316,7 @@ TEST_F(PullTest, APullDownPastTheThresholdRefreshesWithTrueAfterTheRest) {
   frame();
   EXPECT_EQ(refreshes, (std::vector<std::string>{"complete", "down"}));
   EXPECT_FALSE(label->visible());
+  EXPECT_EQ(changes, 0) << "the label's texts are no value change of the container";
   for (int f = 0; f < 5; ++f) frame();
   EXPECT_EQ(refreshes.size(), 2u);
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/ArrayList.h"
 #include "framework/component/Table.h"
 #include "framework/system/Theme.h"
 #include "platform/value/Record.h"
@@ -12,6 +15,14 @@
 
 namespace orvo::framework::component::test {
 namespace {
+
+// The property each descriptor of a list edits, in order.
+std::vector<std::u16string> fields(const std::shared_ptr<ArrayList>& list) {
+  std::vector<std::u16string> out;
+  for (int32_t i = 0; i < list->length(); ++i)
+    out.push_back(list->getItemAt(i).get(u"args").get(u"valueField").toString());
+  return out;
+}
 
 using platform::value::Record;
 using platform::value::Value;
@@ -203,6 +214,18 @@ TEST_F(TableTest, StartsWithoutScrollingAndTakesItsPropertiesByName) {
   t.setDefault(u"gridWidth");
   EXPECT_EQ(t.gridWidth(), 120);
   EXPECT_TRUE(t.getProperty(u"_gridHGap").toInt32() == -4);
+}
+
+TEST_F(TableTest, DescribesTheContainersPropertiesAndTheGrid) {
+  const auto own = fields(Table().propertyList());
+  const auto base = fields(Container().propertyList());
+  ASSERT_EQ(own.size(), base.size() + 7);
+  EXPECT_TRUE(std::equal(base.begin(), base.end(), own.begin()));
+  std::vector<std::u16string> grid(own.begin() + base.size(), own.end());
+  std::sort(grid.begin(), grid.end());
+  EXPECT_EQ(grid, (std::vector<std::u16string>{u"gridHGap", u"gridHeight", u"gridHorizontalAlign",
+                                               u"gridVGap", u"gridVerticalAlign", u"gridWidth",
+                                               u"orientation"}));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/ArrayList.h"
 #include "framework/component/VGroup.h"
 #include "framework/reflect/Reflect.h"
 #include "framework/system/Theme.h"
@@ -13,6 +16,14 @@
 
 namespace orvo::framework::component::test {
 namespace {
+
+// The property each descriptor of a list edits, in order.
+std::vector<std::u16string> fields(const std::shared_ptr<ArrayList>& list) {
+  std::vector<std::u16string> out;
+  for (int32_t i = 0; i < list->length(); ++i)
+    out.push_back(list->getItemAt(i).get(u"args").get(u"valueField").toString());
+  return out;
+}
 
 using platform::value::Record;
 using platform::value::Value;
@@ -170,6 +181,15 @@ TEST_F(VGroupTest, PropertiesByNameAndTheClass) {
       platform::value::ClassRegistry::global().isA(VGroup::kClassPath, Container::kClassPath));
   g->setDefault(u"horizontalAlign");
   EXPECT_EQ(g->horizontalAlign(), u"left");
+}
+
+TEST_F(VGroupTest, DescribesTheContainersPropertiesAndItsOwnLayout) {
+  const auto own = fields(VGroup().propertyList());
+  const auto base = fields(Container().propertyList());
+  ASSERT_EQ(own.size(), base.size() + 2);
+  EXPECT_TRUE(std::equal(base.begin(), base.end(), own.begin()));
+  EXPECT_EQ(std::vector<std::u16string>(own.begin() + base.size(), own.end()),
+            (std::vector<std::u16string>{u"horizontalAlign", u"gap"}));
 }
 
 }  // namespace
