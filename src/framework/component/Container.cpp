@@ -13,15 +13,14 @@
 #include "framework/component/Content.h"
 #include "framework/component/Image.h"
 #include "framework/component/Label.h"
+#include "framework/component/PagedPrint.h"
 #include "framework/component/Scroll.h"
 #include "framework/component/ScrollGesture.h"
 #include "framework/component/UIProperties.h"
-#include "framework/system/Alert.h"
 #include "framework/system/Theme.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/GraphicsStyle.h"
 #include "platform/loop/MainLoop.h"
-#include "platform/print/Print.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/IllegalOperationError.h"
@@ -62,19 +61,6 @@ std::array<double, 4> cornerRadii(const Value& r) {
   std::array<double, 4> out{};
   for (size_t i = 0; i < out.size(); ++i) out[i] = radius(list->at(i));
   return out;
-}
-
-// An error's text for the user: the system's message for its own errors.
-Value errorText(const std::exception& e) {
-  if (auto* illegal = dynamic_cast<const IllegalOperationError*>(&e))
-    return Value(illegal->message());
-  return Value(platform::value::fromUtf8(e.what()));
-}
-
-// A page size the view offers by name, else its own size; nonsense sizes count as none.
-double pageSize(const UIComponent& view, std::u16string_view name, double own) {
-  const double offered = view.hasProperty(name) ? view.getProperty(name).toNumber() : own;
-  return std::isfinite(offered) && offered > 0 ? offered : own;
 }
 
 void setPadding(std::optional<double>& field, double v) {
@@ -487,43 +473,7 @@ void Container::print(const std::shared_ptr<platform::print::Print>& pJob) {
 
 void Container::_print(const std::shared_ptr<UIComponent>& view,
                        const std::shared_ptr<platform::print::Print>& job) {
-  if (!view) return;
-  if (job) {
-    try {
-      job->addPage(view);
-    } catch (const std::exception& e) {
-      system::Alert::show(errorText(e));
-    }
-    return;
-  }
-  platform::print::Print own;
-  if (!own.start()) {
-    system::Alert::show(Value(u"打印机无法启动!"));
-    return;
-  }
-  const std::optional<Rectangle> clip = view->scrollRect();
-  int pages = 0;
-  try {
-    view->beginPrint();
-    view->setScrollRect(Rectangle{0, 0, view->width(), view->height()});
-    const double pageWidth = pageSize(*view, u"printPageWidth", view->width());
-    const double pageHeight = pageSize(*view, u"printPageHeight", view->height());
-    const double wanted = std::ceil((view->height() - 0.1) / pageHeight);
-    const int count = static_cast<int>(std::clamp(wanted, 1.0, double(kMaxPrintPages)));
-    if (wanted > kMaxPrintPages)
-      Trace::write(u"print: only the first pages of a view too long for its page height");
-    for (int i = 0; i < count; ++i) {
-      own.addPage(view, Rectangle{0, i * pageHeight, pageWidth, pageHeight});
-      ++pages;
-    }
-  } catch (const std::exception& e) {
-    Trace::write(u"print: " + errorText(e).toString());
-  }
-  const bool sent = own.send();
-  view->endPrint();
-  view->setScrollRect(clip);
-  // A document that could not be written is not passed off as printed.
-  if (pages > 0 && !sent) system::Alert::show(Value(platform::value::fromUtf8(own.error())));
+  PagedPrint::print(view, job, kMaxPrintPages);
 }
 
 double Container::getTime() { return platform::loop::MainLoop::monotonicNow(); }
