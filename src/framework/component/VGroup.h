@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/component/Container.h"
+#include "framework/component/LinearGroup.h"
 
 namespace orvo::framework::component {
 
@@ -18,7 +18,7 @@ namespace orvo::framework::component {
 // swapChildrenAt (swapChildren swaps without placing). A child that changes its own size
 // makes the group lay out again, so the stack closes up or opens after it. Changing gap or
 // horizontalAlign moves nothing until the next layout.
-class VGroup : public Container {
+class VGroup : public LinearGroup {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.framework.component.VGroup";
 
@@ -31,38 +31,16 @@ class VGroup : public Container {
   // The container's list and the layout rows of horizontalAlign and gap.
   std::shared_ptr<ArrayList> propertyList() const override;
 
-  // Space between one child's bottom and the next child's top; 0 while unset. A fraction
-  // is cut toward zero when stored (ECMAScript ToInt32); negative gaps overlap.
-  int32_t gap() const { return gap_.value_or(0); }
-  void setGap(double g);
   // "left" while unset; "center", "right", or "none" (the child keeps its x); any other
   // text places children at x 0.
   std::u16string_view horizontalAlign() const;
-  void setHorizontalAlign(std::optional<std::u16string> a) { horizontalAlign_ = std::move(a); }
-
-  void layout() override;
-  void refresh() override;
-  std::shared_ptr<DisplayObject> addChildAt(std::shared_ptr<DisplayObject> child,
-                                            int index) override;
-  std::shared_ptr<DisplayObject> removeChildAt(int index) override;
-  void removeChildren(int beginIndex = 0, int endIndex = INT_MAX) override;
-  void setChildIndex(const DisplayObject* child, int index) override;
-  void swapChildrenAt(int index1, int index2) override;
+  void setHorizontalAlign(std::optional<std::u16string> a) { setAlign(std::move(a)); }
 
  protected:
   // Places the child at index: x by horizontalAlign (never negative), y under the previous
   // child. Nothing once the group is torn down.
-  virtual void setChildXY(int index);
-  // Places every child, first to last.
-  void refreshChildXY();
-  // Places the children from `from` to `to`, both included (clamped to the list).
-  void placeRange(int from, int to);
-
- private:
-  static PropertyAccessors buildProperties();
-
-  std::optional<int32_t> gap_;
-  std::optional<std::u16string> horizontalAlign_;
+  void setChildXY(int index) override;
+  std::u16string_view alignment() const override { return horizontalAlign(); }
 };
 
 }  // namespace orvo::framework::component
