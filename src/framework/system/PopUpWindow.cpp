@@ -81,8 +81,7 @@ DisplayState PopUpWindow::displayState() const {
 }
 
 void PopUpWindow::showWindow(const std::shared_ptr<UIComponent>& pop, bool center,
-                             std::u16string_view mode, const Value& exitHandler,
-                             bool enableDrag) {
+                             std::u16string_view mode, const Value& exitHandler, bool enableDrag) {
   closeWindow(nullptr);
   // Kept alive here: the window may be dropped by its owner during the display switch.
   const std::shared_ptr<UIComponent> window = pop;
@@ -190,9 +189,8 @@ platform::value::ClassInfo PopUpWindow::classInfo() {
   c.path = std::u16string(kClassPath);
   c.basePath = std::u16string(UIComponent::kClassPath);
   c.factory = [] { return std::make_shared<PopUpWindow>(); };
-  c.statics.emplace(u"close", Value(makeFunction([](Value pop) {
-                      PopUpWindow::close(pop.as<UIComponent>());
-                    })));
+  c.statics.emplace(
+      u"close", Value(makeFunction([](Value pop) { PopUpWindow::close(pop.as<UIComponent>()); })));
   return c;
 }
 

@@ -131,12 +131,9 @@ TEST_F(PopUpWindowTest, TheBackModeDecidesTheVeilAndWhetherATapOnItCloses) {
     bool tapCloses;
     bool tapReachesPage;
   } cases[] = {
-      {u"normal", true, 0.2, true, false},
-      {u"none", false, 0, false, true},
-      {u"modal", true, 0.2, false, false},
-      {u"modaltransparent", true, 0, false, false},
-      {u"transparent", true, 0, true, false},
-      {u"sheet", true, 0.2, true, false},
+      {u"normal", true, 0.2, true, false},    {u"none", false, 0, false, true},
+      {u"modal", true, 0.2, false, false},    {u"modaltransparent", true, 0, false, false},
+      {u"transparent", true, 0, true, false}, {u"sheet", true, 0.2, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(utf8(c.mode));
