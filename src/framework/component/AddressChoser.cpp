@@ -5,7 +5,10 @@
 
 #include "framework/ArrayList.h"
 #include "framework/component/ChooserItem.h"
+#include "framework/component/ComponentProperties.h"
 #include "framework/component/DivisionTable.h"
+#include "framework/component/PropertyAccessors.h"
+#include "framework/component/WheelProperties.h"
 #include "framework/system/Theme.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -174,6 +177,34 @@ void AddressChoser::cityChoserChage() {
   fillAreas();
   areaChoser_->refresh();
   valueChanged();
+}
+
+const PropertyAccessors& AddressChoser::accessors() const {
+  using P = WheelProperties;
+  static const PropertyAccessors t = [] {
+    PropertyAccessors t = ComponentProperties::table();
+    auto self = [](UIComponent& c) -> AddressChoser& { return static_cast<AddressChoser&>(c); };
+    auto cself = [](const UIComponent& c) -> const AddressChoser& {
+      return static_cast<const AddressChoser&>(c);
+    };
+    t.add(u"level",
+          P::field([cself](const UIComponent& c) { return Value(cself(c).level); },
+                   [self](UIComponent& c, const Value& v) { self(c).level = v.toInt32(); },
+                   Value(3)));
+    t.add(
+        u"defaultAddress",
+        P::field(
+            [cself](const UIComponent& c) { return P::optionalValue(cself(c).defaultAddress); },
+            [self](UIComponent& c, const Value& v) { self(c).defaultAddress = P::optionalText(v); },
+            Value::null()));
+    t.add(u"selectedAddress",
+          P::readOnly([cself](const UIComponent& c) { return Value(cself(c).selectedAddress()); }));
+    t.add(u"selectedAddress2", P::readOnly([cself](const UIComponent& c) {
+            return Value(cself(c).selectedAddress2());
+          }));
+    return t;
+  }();
+  return t;
 }
 
 platform::value::ClassInfo AddressChoser::classInfo() {

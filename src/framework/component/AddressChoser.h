@@ -37,6 +37,8 @@ class AddressChoser : public UIComponent {
   std::u16string classPath() const override;
   // Registers the static castForDisplay.
   static platform::value::ClassInfo classInfo();
+  // The base's properties and the public fields below by name (results read only).
+  const PropertyAccessors& accessors() const override;
 
   // --- Read at the next refresh ---
   // 1: province; 2: province and city; 3: all three. Clamped into 1..3 by refresh.

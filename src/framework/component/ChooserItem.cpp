@@ -9,6 +9,8 @@
 #include "framework/component/ChoserMask.h"
 #include "framework/component/Content.h"
 #include "framework/component/Label.h"
+#include "framework/component/PropertyAccessors.h"
+#include "framework/component/WheelProperties.h"
 #include "framework/system/Theme.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Instance.h"
@@ -168,6 +170,80 @@ void ChooserItem::myScrollComplete() {
   if (!row || row->data().looseEquals(selectedItem)) return;
   selectedItem = row->data();
   valueChanged();
+}
+
+PropertyAccessors ChooserItem::buildProperties() {
+  using P = WheelProperties;
+  PropertyAccessors t = LinearGroup::buildProperties(u"horizontalAlign");
+  auto self = [](UIComponent& c) -> ChooserItem& { return static_cast<ChooserItem&>(c); };
+  auto cself = [](const UIComponent& c) -> const ChooserItem& {
+    return static_cast<const ChooserItem&>(c);
+  };
+  t.add(u"dataProivder", P::field(
+                             [cself](const UIComponent& c) {
+                               const auto& list = cself(c).dataProivder;
+                               return list ? Value(list) : Value::null();
+                             },
+                             [self](UIComponent& c, const Value& v) {
+                               if (v.isNullish())
+                                 self(c).dataProivder = nullptr;
+                               else if (auto list = v.as<ArrayList>())
+                                 self(c).dataProivder = list;
+                               else
+                                 self(c).dataProivder = ArrayList::make(v);
+                             },
+                             Value::null()));
+  auto text = [&](std::u16string name, std::optional<std::u16string> ChooserItem::*field) {
+    t.add(
+        std::move(name),
+        P::field(
+            [cself, field](const UIComponent& c) { return P::optionalValue(cself(c).*field); },
+            [self, field](UIComponent& c, const Value& v) { self(c).*field = P::optionalText(v); },
+            Value::null()));
+  };
+  text(u"itemLabelField", &ChooserItem::itemLabelField);
+  text(u"itemValueField", &ChooserItem::itemValueField);
+  text(u"defaultLabel", &ChooserItem::defaultLabel);
+  t.add(u"maxCharNum",
+        {[cself](const UIComponent& c) { return Value(cself(c).maxCharNum()); },
+         [self](UIComponent& c, const Value& v) { self(c).setMaxCharNum(v.toInt32()); },
+         [cself](const UIComponent& c) {
+           const auto& f = cself(c).maxCharNum_;
+           return f ? Value(*f) : Value::null();
+         },
+         [self](UIComponent& c) { self(c).maxCharNum_.reset(); }});
+  t.add(u"textHorizontalAlign",
+        {[cself](const UIComponent& c) { return Value(cself(c).textHorizontalAlign()); },
+         [self](UIComponent& c, const Value& v) {
+           self(c).textHorizontalAlign_ = P::optionalText(v);
+         },
+         [cself](const UIComponent& c) { return P::optionalValue(cself(c).textHorizontalAlign_); },
+         [self](UIComponent& c) { self(c).textHorizontalAlign_.reset(); }});
+  t.add(u"fontColor",
+        {[cself](const UIComponent& c) { return Value(cself(c).fontColor()); },
+         [self](UIComponent& c, const Value& v) { self(c).setFontColor(v.toUint32()); },
+         [cself](const UIComponent& c) {
+           const auto& f = cself(c).fontColor_;
+           return f ? Value(*f) : Value::null();
+         },
+         [self](UIComponent& c) { self(c).fontColor_.reset(); }});
+  t.add(u"fontSize", {[cself](const UIComponent& c) { return Value(cself(c).fontSize()); },
+                      [self](UIComponent& c, const Value& v) { self(c).setFontSize(v.toInt32()); },
+                      [cself](const UIComponent& c) {
+                        const auto& f = cself(c).fontSize_;
+                        return f ? Value(*f) : Value::null();
+                      },
+                      [self](UIComponent& c) { self(c).fontSize_.reset(); }});
+  t.add(u"selectedItem",
+        P::field([cself](const UIComponent& c) { return cself(c).selectedItem; },
+                 [self](UIComponent& c, const Value& v) { self(c).selectedItem = v; },
+                 Value::null()));
+  return t;
+}
+
+const PropertyAccessors& ChooserItem::accessors() const {
+  static const PropertyAccessors t = buildProperties();
+  return t;
 }
 
 platform::value::ClassInfo ChooserItem::classInfo() {

@@ -45,6 +45,9 @@ class ChooserItem : public VGroup {
   std::u16string classPath() const override;
   // Adds the method "myScrollComplete" to the group's.
   static platform::value::ClassInfo classInfo();
+  // The group's properties and the fields below by name; selectedItem is stored without
+  // moving the strip.
+  const PropertyAccessors& accessors() const override;
 
   // --- Fields read at the next refresh ---
   // The items: texts, numbers or records; null or empty gives no rows.
@@ -103,6 +106,8 @@ class ChooserItem : public VGroup {
   void jumpTo(int k);
   // Sizes the mask to the column and makes sure its band is computed for that size.
   void fitMask();
+
+  static PropertyAccessors buildProperties();
 
   std::shared_ptr<ChoserMask> mask_;
   std::optional<int32_t> maxCharNum_;

@@ -5,6 +5,9 @@
 
 #include "framework/ArrayList.h"
 #include "framework/component/ChooserItem.h"
+#include "framework/component/ComponentProperties.h"
+#include "framework/component/PropertyAccessors.h"
+#include "framework/component/WheelProperties.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/DateUtil.h"
 #include "framework/tools/Sort.h"
@@ -192,6 +195,36 @@ void DateChoser::valueChanged(const Value& target, bool valueType) {
     if (std::isfinite(minTime) && chosenTime < minTime) selectRowsOf(minTime);
   }
   UIComponent::valueChanged(target, valueType);
+}
+
+const PropertyAccessors& DateChoser::accessors() const {
+  using P = WheelProperties;
+  static const PropertyAccessors t = [] {
+    PropertyAccessors t = ComponentProperties::table();
+    auto self = [](UIComponent& c) -> DateChoser& { return static_cast<DateChoser&>(c); };
+    auto cself = [](const UIComponent& c) -> const DateChoser& {
+      return static_cast<const DateChoser&>(c);
+    };
+    t.add(u"level",
+          P::field([cself](const UIComponent& c) { return Value(cself(c).level); },
+                   [self](UIComponent& c, const Value& v) { self(c).level = v.toInt32(); },
+                   Value(3)));
+    auto date = [&](std::u16string name, Value DateChoser::*field) {
+      t.add(std::move(name),
+            P::field([cself, field](const UIComponent& c) { return cself(c).*field; },
+                     [self, field](UIComponent& c, const Value& v) {
+                       self(c).*field = P::dateOrNull(v);
+                     },
+                     Value::null()));
+    };
+    date(u"maximumDate", &DateChoser::maximumDate);
+    date(u"minimumDate", &DateChoser::minimumDate);
+    date(u"defaultDate", &DateChoser::defaultDate);
+    t.add(u"selectedDate",
+          P::readOnly([cself](const UIComponent& c) { return Value(cself(c).selectedDate()); }));
+    return t;
+  }();
+  return t;
 }
 
 platform::value::ClassInfo DateChoser::classInfo() {

@@ -32,6 +32,8 @@ class DateChoser : public UIComponent {
 
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
+  // The base's properties and the public fields below by name (results read only).
+  const PropertyAccessors& accessors() const override;
 
   // --- Read at the next refresh ---
   // 1: year; 2: year and month; 3: year, month and day. Clamped into 1..3 by refresh.

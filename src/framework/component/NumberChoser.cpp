@@ -4,6 +4,9 @@
 
 #include "framework/ArrayList.h"
 #include "framework/component/ChooserItem.h"
+#include "framework/component/ComponentProperties.h"
+#include "framework/component/PropertyAccessors.h"
+#include "framework/component/WheelProperties.h"
 #include "framework/system/Theme.h"
 #include "platform/debug/Trace.h"
 #include "platform/value/ClassRegistry.h"
@@ -105,6 +108,58 @@ void NumberChoser::refresh() {
   const double h = height() - top - bottom;
   build(*first_, firstMinimum, firstMaximum, firstUnit, one, left, w, h);
   build(*second_, secondMinimum, secondMaximum, secondUnit, two, left + w + gap, w, h);
+}
+
+const PropertyAccessors& NumberChoser::accessors() const {
+  using P = WheelProperties;
+  static const PropertyAccessors t = [] {
+    PropertyAccessors t = ComponentProperties::table();
+    auto self = [](UIComponent& c) -> NumberChoser& { return static_cast<NumberChoser&>(c); };
+    auto cself = [](const UIComponent& c) -> const NumberChoser& {
+      return static_cast<const NumberChoser&>(c);
+    };
+    auto number = [&](std::u16string name, double NumberChoser::*field, double initial) {
+      t.add(
+          std::move(name),
+          P::field([cself, field](const UIComponent& c) { return numberValue(cself(c).*field); },
+                   [self, field](UIComponent& c, const Value& v) { self(c).*field = v.toNumber(); },
+                   numberValue(initial)));
+    };
+    number(u"firstMinimum", &NumberChoser::firstMinimum, 0);
+    number(u"firstMaximum", &NumberChoser::firstMaximum, 100);
+    number(u"secondMinimum", &NumberChoser::secondMinimum, 0);
+    number(u"secondMaximum", &NumberChoser::secondMaximum, 100);
+    number(u"gap", &NumberChoser::gap, 0);
+    number(u"top", &NumberChoser::top, 0);
+    number(u"bottom", &NumberChoser::bottom, 0);
+    number(u"left", &NumberChoser::left, 0);
+    number(u"right", &NumberChoser::right, 0);
+    auto text = [&](std::u16string name, std::u16string NumberChoser::*field,
+                    const char16_t* initial) {
+      t.add(std::move(name),
+            P::field([cself, field](const UIComponent& c) { return Value(cself(c).*field); },
+                     [self, field](UIComponent& c, const Value& v) {
+                       self(c).*field = v.isNullish() ? u"" : v.toString();
+                     },
+                     Value(initial)));
+    };
+    text(u"firstUnit", &NumberChoser::firstUnit, u"");
+    text(u"secondUnit", &NumberChoser::secondUnit, u"");
+    text(u"separator", &NumberChoser::separator, u".");
+    t.add(u"zeroize",
+          P::field([cself](const UIComponent& c) { return Value(cself(c).zeroize); },
+                   [self](UIComponent& c, const Value& v) { self(c).zeroize = v.toBoolean(); },
+                   Value(false)));
+    t.add(u"defaultText",
+          P::field(
+              [cself](const UIComponent& c) { return P::optionalValue(cself(c).defaultText); },
+              [self](UIComponent& c, const Value& v) { self(c).defaultText = P::optionalText(v); },
+              Value::null()));
+    t.add(u"selectedItem",
+          P::readOnly([cself](const UIComponent& c) { return cself(c).selectedItem(); }));
+    return t;
+  }();
+  return t;
 }
 
 platform::value::ClassInfo NumberChoser::classInfo() {

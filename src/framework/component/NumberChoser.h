@@ -34,6 +34,8 @@ class NumberChoser : public UIComponent {
 
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
+  // The base's properties and the public fields below by name (results read only).
+  const PropertyAccessors& accessors() const override;
 
   // Ranges of the wheels, both ends included; the minimum's fraction is dropped.
   double firstMinimum = 0;
