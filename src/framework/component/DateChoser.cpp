@@ -64,6 +64,16 @@ int monthLength(std::u16string_view row, double year) {
 
 std::u16string textOf(const Value& v) { return v.isString() ? v.asString() : u""; }
 
+// The year of a year row: the whole number its first four characters begin with (as
+// parseInt reads it, so "999年" is 999); NaN when they begin with none.
+double yearOf(std::u16string_view row) {
+  row = row.substr(0, 4);
+  size_t end = !row.empty() && row[0] == u'-' ? 1 : 0;
+  const size_t digits = end;
+  while (end < row.size() && row[end] >= u'0' && row[end] <= u'9') ++end;
+  return end > digits ? Value(row.substr(0, end)).toNumber() : std::nan("");
+}
+
 // One row for each whole number from `from` to `to`, written by `text`; none when from is
 // after to or either is not finite.
 std::shared_ptr<ArrayList> rowsOf(double from, double to, std::u16string (*text)(double)) {
@@ -179,9 +189,8 @@ void DateChoser::valueChanged(const Value& target, bool valueType) {
   // The wheels as built decide the pattern: level may have changed since the refresh.
   const int built = dateChoser_ ? 3 : monthChoser_ ? 2 : 1;
   if (built == 3) {
-    const std::u16string yearText = textOf(yearChoser_->selectedItem);
-    const double year = Value(std::u16string_view(yearText).substr(0, 4)).toNumber();
-    const int length = monthLength(textOf(monthChoser_->selectedItem), std::trunc(year));
+    const int length =
+        monthLength(textOf(monthChoser_->selectedItem), yearOf(textOf(yearChoser_->selectedItem)));
     const Value lastDay(dayRow(length));
     if (tools::Sort::compare(dateChoser_->selectedItem, lastDay) > 0)
       dateChoser_->setSelectedItem(lastDay);

@@ -204,6 +204,11 @@ TEST_F(AddressChoserTest, ABuildSelectsTheDefaultAndReportsWhenItWasNotFoundWhol
   }
   auto p = picker(3, std::nullopt);
   EXPECT_EQ(utf8(p->selectedAddress2()), "上海市长宁区");
+  // A second build replaces the city and district wheels.
+  p->level = 2;
+  p->refresh();
+  EXPECT_EQ(p->numChildren(), 2);
+  EXPECT_EQ(utf8(p->selectedAddress()), "上海/上海市");
   EXPECT_EQ(p->height(), 420);
   EXPECT_TRUE(p->getValue().isNull());
 }

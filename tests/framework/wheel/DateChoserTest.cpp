@@ -134,6 +134,10 @@ TEST_F(DateChoserTest, TheDayFollowsTheLengthOfTheMonth) {
     EXPECT_EQ(seen, std::vector<std::string>{c.result});
     scene.root->removeChild(p.get());
   }
+  // A year of three digits is read whole: 996 is a leap year.
+  auto p = picker(day(996, 1, 31), 3, day(996, 1, 1), day(1000, 1, 1));
+  turn(kMonthX, 1);
+  EXPECT_EQ(utf8(p->selectedDate()), "996年02月29日");
 }
 
 TEST_F(DateChoserTest, AChoiceBeyondABoundGoesBackToTheBound) {
