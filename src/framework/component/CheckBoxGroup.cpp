@@ -315,7 +315,10 @@ void CheckBoxGroup::valueChanged(const Value& target, bool valueType) {
 void CheckBoxGroup::refresh() {
   Table::refresh();
   const auto list = boxes();
+  // Boxes built before the group was shared (by setArgs in its making) learn their group here.
+  auto self = std::dynamic_pointer_cast<CheckBoxGroup>(selfValue().asInstance());
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (self) (*it)->setCheckBoxGroup(self);
     applyLabelStyle(**it);
     (*it)->refresh();
   }

@@ -68,6 +68,20 @@ TEST(CheckBoxGroupItems, WithoutItemsEveryReadingIsNull) {
   }
 }
 
+TEST(CheckBoxGroupItems, ANullItemMakesABoxWithoutLabelOrValue) {
+  ChoiceScene scene;
+  auto list = ArrayList::make();
+  list->addItem(Value::null());
+  list->addItem(Value(u"a"));
+  auto g = makeGroup(scene, list);
+  ASSERT_EQ(g->boxes().size(), 2u);
+  EXPECT_EQ(g->boxes()[0]->label(), u"");
+  g->setValue(Value(u"a"));
+  EXPECT_EQ(states(*g), (std::vector<int>{off, on}));
+  g->boxes()[0]->setValue(Value(true));
+  EXPECT_EQ(g->getValue().toString(), u",a") << "a record without fields has a null value";
+}
+
 TEST(CheckBoxGroupItems, LoadFunctionRunsAtRefreshOnlyWhileThereIsNoProvider) {
   ChoiceScene scene;
   auto g = scene.add<CheckBoxGroup>(0, 0, 400, 200);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -184,6 +185,34 @@ TEST(CheckBoxTap, TheLabelTogglesOnlyWhileTextTapsCount) {
   scene.tapAt(*b, 10, 30);
   EXPECT_EQ(b->state(), CheckBox::kOff);
   EXPECT_EQ(parentClicks, 1) << "the box's tap stops at the box";
+}
+
+}  // namespace
+}  // namespace orvo::framework::component::test
+
+namespace orvo::framework::component::test {
+namespace {
+
+// The property a designer row edits.
+std::u16string editedProperty(const Value& row) {
+  return row.get(u"args").get(u"valueField").toString();
+}
+
+TEST(CheckBoxDesigner, TheValueRowIsASwitchAndTheBoxRowsComeLast) {
+  CheckBox b;
+  auto rows = b.propertyList();
+  std::vector<std::u16string> names;
+  for (int32_t i = 0; i < rows->length(); ++i) names.push_back(editedProperty(rows->getItemAt(i)));
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector<std::u16string>(names.end() - 3, names.end()),
+            (std::vector<std::u16string>{u"labelDirection", u"label", u"chineseMode"}));
+  const auto value = std::find(names.begin(), names.end(), u"value");
+  ASSERT_NE(value, names.end());
+  const Value row = rows->getItemAt(static_cast<int32_t>(value - names.begin()));
+  EXPECT_EQ(row.get(u"classPath").toString(), u"Switch");
+  EXPECT_EQ(row.get(u"args").get(u"width").toInt32(), 150);
+  for (const char16_t* absent : {u"border", u"editable", u"required", u"reg", u"click"})
+    EXPECT_EQ(std::find(names.begin(), names.end(), absent), names.end()) << Value(absent).toUtf8();
 }
 
 }  // namespace
