@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "StarScene.h"
@@ -113,6 +114,36 @@ TEST(Star, APressFillsWithThePressColourAndTheReleaseClicks) {
   scene.stage.release(kX + 50, kY + 50);
   EXPECT_TRUE(near(at(scene, kLeft), kYellow));
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace orvo::framework::component::star
+
+namespace orvo::framework::component::star {
+namespace {
+
+TEST(Star, DegenerateSizesAndNumbersDrawWithoutHarm) {
+  component::test::StarScene scene;
+  const double nan = std::nan("");
+  struct Case {
+    double w, h, percent, points, angle;
+  } cases[] = {{0, 0, 100, 5, 90},       {100, 0, 50, 5, 90},     {100, 100, nan, 5, 90},
+               {100, 100, 1e300, 5, 90}, {100, 100, 50, nan, 90}, {100, 100, 50, 5, nan},
+               {100, 100, 50, 1e12, 90}, {-5, -5, 50, -5, 90}};
+  for (const Case& c : cases) {
+    auto s = std::make_shared<Star>();
+    s->percent = c.percent;
+    s->points = c.points;
+    s->angle = c.angle;
+    s->sizeChange(c.w, c.h);
+    scene.root->addChild(s);
+    s->refresh();
+    scene.stage.render();
+    if (!(std::fabs(c.points) <= 10000)) {
+      EXPECT_TRUE(s->graphics().empty()) << "no star of " << c.points << " points";
+    }
+    scene.root->removeChild(s.get());
+  }
 }
 
 }  // namespace
