@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +275,37 @@ TEST(CheckBoxGroupDesigner, UnsetPropertiesReadTheGroupsDefaults) {
   EXPECT_EQ(g->gridWidth(), 70);
   EXPECT_TRUE(g->getProperty(u"_maxSelected").isNull());
   EXPECT_EQ(g->getProperty(u"maxSelected").toInt32(), 1000);
+}
+
+}  // namespace
+}  // namespace orvo::framework::component::test
+
+namespace orvo::framework::component::test {
+namespace {
+
+TEST(CheckBoxGroupItems, AHandlerThatEmptiesTheGroupEndsTheWalkHarmlessly) {
+  ChoiceScene scene;
+  auto g = makeGroup(scene, texts({u"a", u"b", u"c"}));
+  g->setChange(
+      makeFunction([](Value group) { group.as<CheckBoxGroup>()->setDataProvider(nullptr); }));
+  g->setValue(Value(u"a,b,c"));
+  EXPECT_TRUE(g->boxes().empty());
+  EXPECT_TRUE(g->getValue().isNull());
+}
+
+TEST(CheckBoxGroupItems, DegenerateCellsAndBoxesLayOutWithoutHarm) {
+  ChoiceScene scene;
+  const double nan = std::nan("");
+  for (double cell : {0.0, -10.0, nan, 1e9}) {
+    auto g = makeGroup(scene, texts({u"a", u"b"}));
+    g->setGridWidth(cell);
+    g->setGridHeight(cell);
+    for (const auto& b : g->boxes()) b->setBoxSize(cell);
+    g->refresh();
+    scene.stage.render();
+    g->setValue(Value(u"a"));
+    EXPECT_EQ(g->getValue().toString(), u"a") << cell;
+  }
 }
 
 }  // namespace
