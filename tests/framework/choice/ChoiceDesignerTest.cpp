@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "framework/ArrayList.h"
+#include "framework/component/CheckBox.h"
 #include "framework/component/CheckBoxGroup.h"
+#include "framework/component/Image.h"
 #include "framework/component/LinkButton.h"
 #include "framework/component/RadioButton.h"
 #include "framework/component/RadioButtonGroup.h"
+#include "framework/system/Theme.h"
+#include "platform/display/Shape.h"
 #include "platform/value/Record.h"
 
 namespace orvo::framework::component::test {
@@ -85,6 +89,41 @@ TEST(ChoiceDesigner, PropertiesByNameFollowTheUnsetRule) {
   g->setDefault(u"orientation");
   EXPECT_EQ(g->orientation(), u"horizontal");
   EXPECT_TRUE(g->getProperty(u"_orientation").isNull());
+}
+
+}  // namespace
+}  // namespace orvo::framework::component::test
+
+namespace orvo::framework::component::test {
+namespace {
+
+TEST(ChoiceDefaults, DesignPixelSizesFollowTheThemeRatioAsTheyAreRead) {
+  system::Theme::reset();
+  auto box = std::make_shared<CheckBox>();
+  auto radio = std::make_shared<RadioButton>();
+  auto radios = std::make_shared<RadioButtonGroup>();
+  auto boxes = std::make_shared<CheckBoxGroup>();
+  system::Theme::ratio = 1.37;
+  EXPECT_EQ(box->boxSize(), 41) << "cut to whole pixels";
+  EXPECT_DOUBLE_EQ(radio->boxSize(), 30 * 1.37) << "not cut";
+  EXPECT_DOUBLE_EQ(radios->width(), 400 * 1.37);
+  EXPECT_DOUBLE_EQ(radios->gridWidth(), 180 * 1.37);
+  EXPECT_EQ(radios->gridHGap(), 27);
+  EXPECT_EQ(boxes->gridWidth(), 70) << "plain pixels";
+  EXPECT_EQ(boxes->gridHGap(), 10);
+  system::Theme::reset();
+}
+
+TEST(ChoiceDefaults, ACircleBoxGivenAValueBeforeItsFirstRefreshShowsItThen) {
+  auto box = std::make_shared<CheckBox>();
+  box->setShapeType(u"circle");
+  box->setValue(Value(true));
+  EXPECT_EQ(box->checkPicture(), nullptr);
+  EXPECT_TRUE(box->getValue().asBool());
+  box->refresh();
+  ASSERT_NE(box->checkPicture(), nullptr);
+  EXPECT_TRUE(box->checkPicture()->visible());
+  EXPECT_FALSE(box->mark()->visible());
 }
 
 }  // namespace
