@@ -7,7 +7,9 @@
 #include "framework/component/CheckBox.h"
 #include "framework/component/CheckBoxGroup.h"
 #include "framework/component/LinkButton.h"
+#include "framework/component/RadioButton.h"
 #include "framework/component/RadioButtonGroup.h"
+#include "framework/system/Theme.h"
 #include "platform/value/Record.h"
 
 namespace orvo::framework::component::test {
@@ -25,7 +27,7 @@ std::shared_ptr<ArrayList> items(std::initializer_list<std::pair<const char16_t*
 
 // The choice controls in each of their looks, for the eye; probes pin what the picture shows.
 TEST(ChoiceScreenshot, GroupsOfEveryLook) {
-  ChoiceScene scene(720, 520);
+  ChoiceScene scene(720, 340);
   auto square = scene.add<CheckBoxGroup>(20, 20, 680, 60);
   square->setGridWidth(160);
   square->setBottomLine(true);
@@ -54,16 +56,25 @@ TEST(ChoiceScreenshot, GroupsOfEveryLook) {
   auto lone = scene.add<CheckBox>(440, 260, 60, 60);
   lone->setValue(Value(true));
 
+  EXPECT_TRUE(scene.shot("choices.png"));
+  // The chosen radio button shows the check picture: its disc is the system colour.
+  const auto& chosen = *radios->buttons()[1];
+  const auto centre = chosen.localToGlobal({chosen.boxSize() / 2 + 2, chosen.height() / 2 - 8});
+  EXPECT_TRUE(near(scene.rgb(centre.x, centre.y), system::Theme::systemColor, 24))
+      << std::hex << scene.rgb(centre.x, centre.y);
+}
+
+TEST(ChoiceScreenshot, LinkButtonsAtRestAndPressed) {
+  ChoiceScene scene(360, 100);
   for (int i = 0; i < 3; ++i) {
-    auto b = scene.add<LinkButton>(20 + i * 100, 360, 80, 60);
+    auto b = scene.add<LinkButton>(20 + i * 110, 20, 100, 60);
     b->setValue(Value(i == 0 ? u"浏览" : i == 1 ? u"清除" : u"确定"));
   }
-  scene.stage.press(250, 390);
-
-  EXPECT_TRUE(scene.shot("choices.png"));
-  EXPECT_TRUE(near(scene.rgb(225, 365), 0xDDDDDD)) << "the pressed link button";
-  EXPECT_TRUE(near(scene.rgb(25, 365), 0x094AB2));
-  scene.stage.release(250, 390);
+  scene.stage.press(290, 50);
+  EXPECT_TRUE(scene.shot("link-buttons.png"));
+  EXPECT_TRUE(near(scene.rgb(245, 25), 0xDDDDDD)) << "the pressed button";
+  EXPECT_TRUE(near(scene.rgb(25, 25), 0x094AB2));
+  scene.stage.release(290, 50);
 }
 
 }  // namespace
