@@ -34,18 +34,10 @@ namespace {
 // Unset margins of the label, in pixels (not scaled), and the unset box side in design pixels.
 constexpr double kMargin = 3;
 constexpr double kBoxSize = 30;
-// The ring's colour, shared with the radio button.
-constexpr uint32_t kRingColor = 0xB5B5B5;
 // The tick's corners in forty-eighths of the box side, x then y, closed on the first.
 constexpr double kTick[][2] = {{7, 34}, {13, 26}, {21, 35}, {37, 2}, {24, 45}, {13, 32}, {7, 34}};
 
 double roundHalfUp(double v) { return std::floor(v + 0.5); }
-
-bool isOnValue(const Value& v) {
-  if (v.isBool()) return v.asBool();
-  if (v.isString()) return v.asString() == u"true" || v.asString() == u"是";
-  return false;
-}
 
 }  // namespace
 
@@ -93,7 +85,8 @@ bool CheckBox::groupAllows() const {
 
 void CheckBox::setValue(const Value& v, bool) {
   if (!groupAllows()) return;
-  const int next = v.isNullish() ? (allowNull() ? kNull : kOff) : (isOnValue(v) ? kOn : kOff);
+  const int next =
+      v.isNullish() ? (allowNull() ? kNull : kOff) : (CheckPicture::isOn(v) ? kOn : kOff);
   if (next == state_) return;
   state_ = next;
   drawBox();
@@ -193,11 +186,9 @@ void CheckBox::drawSquare(double bs) {
 void CheckBox::drawRing(double bs) {
   auto& g = mark_->graphics();
   const double box = boxSize();
-  const double r = roundHalfUp(box / 2);
-  g.lineStyle(2 * bs, kRingColor, 1);
-  g.drawCircle(r, r, r - bs);
+  const double ringWidth = CheckPicture::drawRing(g, box, bs);
   const double x = hasLabel() ? (labelDirection() == u"left" ? labelFieldWidth() + 1 : 2)
-                              : (width() - 2 * r) / 2 + 1;
+                              : (width() - ringWidth) / 2 + 1;
   const double y = (height() - box) / 2;
   mark_->setX(x);
   mark_->setY(y);

@@ -1,5 +1,7 @@
 #include "framework/component/CheckPicture.h"
 
+#include <cmath>
+
 #include "framework/component/Image.h"
 #include "framework/system/Theme.h"
 #include "platform/debug/Trace.h"
@@ -59,6 +61,19 @@ std::shared_ptr<platform::display::DisplayObject> CheckPicture::drawn() {
   g.lineTo(44, 68);
   g.lineTo(74, 35);
   return shape;
+}
+
+double CheckPicture::drawRing(platform::display::Graphics& g, double boxSize, double borderSize) {
+  const double r = std::floor(boxSize / 2 + 0.5);
+  g.lineStyle(2 * borderSize, kRingColor, 1);
+  g.drawCircle(r, r, r - borderSize);
+  return 2 * r;
+}
+
+bool CheckPicture::isOn(const Value& v) {
+  if (v.isBool()) return v.asBool();
+  if (v.isString()) return v.asString() == u"true" || v.asString() == u"是";
+  return false;
 }
 
 }  // namespace orvo::framework::component

@@ -24,15 +24,6 @@ using system::Theme;
 namespace {
 
 constexpr double kBoxSize = 30;
-constexpr uint32_t kRingColor = 0xB5B5B5;
-
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
-
-bool isOnValue(const Value& v) {
-  if (v.isBool()) return v.asBool();
-  if (v.isString()) return v.asString() == u"true" || v.asString() == u"是";
-  return false;
-}
 
 }  // namespace
 
@@ -67,7 +58,7 @@ bool RadioButton::on() const { return picture_->visible(); }
 Value RadioButton::getValue(const Value&, bool) const { return Value(on()); }
 
 void RadioButton::setValue(const Value& v, bool) {
-  const bool next = isOnValue(v);
+  const bool next = CheckPicture::isOn(v);
   if (next == on()) return;
   picture_->setVisible(next);
   ring_->setVisible(!next);
@@ -90,14 +81,12 @@ void RadioButton::layout() {
 void RadioButton::drawRing() {
   const double bs = borderSize();
   const double box = boxSize();
-  const double r = roundHalfUp(box / 2);
   auto& g = ring_->graphics();
   g.clear();
-  g.lineStyle(2 * bs, kRingColor, 1);
-  g.drawCircle(r, r, r - bs);
+  const double ringWidth = CheckPicture::drawRing(g, box, bs);
   const TextField& f = *textField();
   const double x = !f.text().empty() ? (labelDirection() == u"left" ? f.width() + 1 : 2)
-                                     : (width() - 2 * r) / 2 + 1;
+                                     : (width() - ringWidth) / 2 + 1;
   const double y = (height() - box) / 2;
   ring_->setX(x);
   ring_->setY(y);
