@@ -176,6 +176,8 @@ void CheckBox::drawSquare(double bs) {
     g.endFill();
   }
   mark_->setVisible(true);
+  // A box that was circle-style before shows no picture as a square.
+  if (picture_) picture_->setVisible(false);
   // The outline lies half outside the square.
   const double drawnWidth = box + 2 * bs;
   mark_->setX(hasLabel() ? (labelDirection() == u"left" ? labelFieldWidth() + 1 : 2)
