@@ -316,6 +316,11 @@ void CheckBoxGroup::refresh() {
   executeEvent(loadFunction_, deliver);
 }
 
+void CheckBoxGroup::destory() {
+  Table::destory();
+  loadFunction_ = Value::null();
+}
+
 // --- Designer support ---
 
 std::shared_ptr<ArrayList> CheckBoxGroup::propertyList() const {

@@ -131,6 +131,9 @@ class CheckBoxGroup : public Table {
   // The grid's refresh, the label style again for every box (last to first) and its refresh;
   // then, without a provider, loadFunction.
   void refresh() override;
+  // The grid's teardown; loadFunction is dropped too, so a loader that holds the group makes
+  // no cycle.
+  void destory() override;
   std::shared_ptr<ArrayList> propertyList() const override;
 
  protected:

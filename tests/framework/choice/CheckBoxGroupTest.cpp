@@ -104,6 +104,17 @@ TEST(CheckBoxGroupItems, LoadFunctionRunsAtRefreshOnlyWhileThereIsNoProvider) {
   EXPECT_TRUE(g->boxes().empty());
 }
 
+TEST(CheckBoxGroupItems, ALoaderHoldingTheGroupIsDroppedWithIt) {
+  std::weak_ptr<CheckBoxGroup> gone;
+  {
+    auto g = std::make_shared<CheckBoxGroup>();
+    g->setLoadFunction(makeFunction([g](Value, Value) {}));
+    gone = g;
+    g->destory();
+  }
+  EXPECT_TRUE(gone.expired());
+}
+
 TEST(CheckBoxGroupItems, BoxesTakeTheGroupsStyleAndTheLastHasNoBottomLine) {
   ChoiceScene scene;
   auto g = scene.add<CheckBoxGroup>(0, 0, 400, 200);
