@@ -133,6 +133,13 @@ TEST(CheckBoxGroupItems, BoxesTakeTheGroupsStyleAndTheLastHasNoBottomLine) {
   }
   EXPECT_EQ(boxes[1]->label(), u"B");
   EXPECT_TRUE(boxes[1]->data().isRecord());
+  // The line runs along each box's bottom edge, in the frame colour.
+  const auto under = [&](const CheckBox& b) {
+    const auto p = b.localToGlobal({b.width() / 2, b.height() - b.borderSize()});
+    return scene.rgb(p.x, p.y);
+  };
+  EXPECT_TRUE(near(under(*boxes[0]), 0xBBBBBB)) << std::hex << under(*boxes[0]);
+  EXPECT_TRUE(near(under(*boxes[2]), 0xFFFFFF)) << std::hex << under(*boxes[2]);
 }
 
 TEST(CheckBoxGroupValue, TheValueTakesTheFormOfValueTypeWithinTheLimits) {
