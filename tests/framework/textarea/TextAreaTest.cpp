@@ -192,6 +192,31 @@ TEST(TextAreaFit, TheDownArrowOnTheLastVisibleLineBringsTheNextLineIntoView) {
   EXPECT_EQ(s.area->verticalScrollPosition(), 0);
 }
 
+TEST(TextAreaFit, DraggingASelectionTowardTheBottomEdgeScrollsWithThreeLinesToSpare) {
+  AreaScene s;
+  s.area->setValue(Value(AreaScene::lines(30)));
+  s.area->setSelection(0, 0);
+  s.area->refresh();
+  s.area->refresh();
+  ASSERT_EQ(s.area->verticalScrollPosition(), 0);
+  const double lineHeight = s.area->text()->height() / s.area->numLines();
+  const double x = kX + 60;
+  const double top = kY + 10 + lineHeight / 2;
+  // A move without the button held changes nothing.
+  s.stage.hover(x, kY + 185);
+  EXPECT_EQ(s.area->verticalScrollPosition(), 0);
+  // Pressed on the first line and dragged to the last visible one.
+  const auto& field = *s.area->textField();
+  const auto local = field.globalToLocal({x, kY + 185});
+  const int under = field.getLineIndexAtPoint(local.x, local.y);
+  ASSERT_GT(under, 3);
+  s.stage.press(x, top);
+  s.stage.move(x, kY + 185);
+  EXPECT_GT(s.area->verticalScrollPosition(), 0);
+  EXPECT_GE(s.visibleLines().second, std::min(under + 2, 29));
+  s.stage.release(x, kY + 185);
+}
+
 TEST(TextAreaValue, SetValueConvertsAndReportsOnlyRealChanges) {
   AreaScene s;
   std::vector<std::string> log;
