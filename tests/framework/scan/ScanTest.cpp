@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -199,6 +200,28 @@ TEST(ScanProperties, PropertyListNamesTheBrowseRows) {
     EXPECT_TRUE(has(f)) << platform::value::toUtf8(f);
   for (const char16_t* f : {u"required", u"mouseOverColor", u"multiline", u"labelWidth"})
     EXPECT_FALSE(has(f)) << platform::value::toUtf8(f);
+}
+
+}  // namespace
+}  // namespace orvo::framework::component::test
+
+namespace orvo::framework::component::test {
+namespace {
+
+TEST(ScanLook, Screenshot) {
+  ScanScene scene;
+  auto one = scene.make(300, [](Scan& s) { s.setValue(Value(u"icons/lesson.png")); });
+  auto two = scene.make(360, [](Scan& s) {
+    s.setButtonLabels(u"选择,清除");
+    s.setEditable(true);
+  });
+  two->moveTo(kX, kY + kH + 20);
+  // The inner text draws the border; the button fills its own box.
+  EXPECT_NE(scene.stage.getPixel(kX + 100, kY) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(scene.stage.getPixel(kX + 252, kY + 5) & 0xFFFFFF, 0x094AB2u);
+  if (const char* dir = std::getenv("TAVELO_SHOT_DIR")) {
+    EXPECT_TRUE(scene.stage.writePng(std::string(dir) + "/scan.png"));
+  }
 }
 
 }  // namespace
