@@ -322,6 +322,17 @@ TEST(TextAreaLook, Screenshot) {
   // The border is drawn at the area's edge in the text border colour.
   const uint32_t edge = s.stage.getPixel(kX + 150, kY);
   EXPECT_NE(edge & 0xFFFFFF, 0xFFFFFFu);
+  // The text is clipped to the display area (below the top padding and the border): nothing
+  // dark in the bottom padding.
+  const int clipBottom = kY + 10 + static_cast<int>(s.area->borderSize()) + 180;
+  int dark = 0;
+  for (int y = clipBottom; y < kY + 200 - static_cast<int>(s.area->borderSize()); ++y) {
+    for (int x = kX + 11; x < kX + 289; ++x) {
+      const uint32_t p = s.stage.getPixel(x, y);
+      if (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 300) ++dark;
+    }
+  }
+  EXPECT_EQ(dark, 0);
 }
 
 }  // namespace
