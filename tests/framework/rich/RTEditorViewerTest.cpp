@@ -224,6 +224,50 @@ TEST(RichViewer, TextRunsShowScaledAndTheContentReadsBack) {
       31.5);
 }
 
+TEST(RichViewer, ContentWithOverlappingRunsRoundTripsUnchanged) {
+  // ratio320 1: stored and shown sizes agree. A and B share the paragraph properties (leading
+  // and alignment belong to the whole paragraph) and differ in all six character ones.
+  RichScene scene;
+  auto viewer = std::make_shared<RTEditorViewer>();
+  viewer->setWidth(600);
+  scene.stage.stage().addChild(viewer);
+  auto formatA = [] {
+    return Value(Record::make({{u"font", Value(u"DejaVu Sans")},
+                               {u"color", Value(0xCC0000)},
+                               {u"size", Value(18)},
+                               {u"bold", Value(true)},
+                               {u"italic", Value(false)},
+                               {u"underline", Value(false)},
+                               {u"leading", Value(4)},
+                               {u"align", Value(u"left")}}));
+  };
+  auto formatB = [] {
+    return Value(Record::make({{u"font", Value(u"DejaVu Serif")},
+                               {u"color", Value(0x0033CC)},
+                               {u"size", Value(12)},
+                               {u"bold", Value(false)},
+                               {u"italic", Value(true)},
+                               {u"underline", Value(true)},
+                               {u"leading", Value(4)},
+                               {u"align", Value(u"left")}}));
+  };
+  // The worked case A A B B A, then a text of one format and a picture between them.
+  const Value content = list({
+      item({Value(u"text"),
+            list({run(0, 3, formatA()), run(2, 5, formatB()), run(4, 5, formatA())}),
+            Value(u"xxyyx")}),
+      item({Value(u"img"), Value(u"center"), Value(u"images/none.png")}),
+      item({Value(u"text"), list({run(0, 4, formatB())}), Value(u"once")}),
+  });
+  platform::debug::TraceCapture quiet;  // the picture is not there: its failure is traced
+  viewer->setValue(content);
+  EXPECT_EQ(json(viewer->getValue()), json(content));
+  // And once more through the viewer: what it reads back it shows the same way.
+  viewer->setValue(viewer->getValue());
+  EXPECT_EQ(json(viewer->getValue()), json(content));
+  viewer->destory();
+}
+
 TEST(RichViewer, APictureThatFailsToLoadKeepsItsFileInTheItem) {
   ViewerScene s;
   platform::debug::TraceCapture trace;
