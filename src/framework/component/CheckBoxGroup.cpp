@@ -11,7 +11,6 @@
 #include "framework/component/PropertyAccessors.h"
 #include "framework/component/UIProperties.h"
 #include "framework/system/Theme.h"
-#include "framework/tools/ObjectUtil.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -31,14 +30,7 @@ constexpr double kWidth = 300;
 constexpr double kGridWidth = 70;
 constexpr double kLeftMargin = 15;
 
-// A list given by name: a list, or an array wrapped in one; anything else is none.
-std::shared_ptr<ArrayList> toList(const Value& v) {
-  if (auto list = v.as<ArrayList>()) return list;
-  if (v.isArray()) return ArrayList::make(v);
-  return nullptr;
-}
-
-// The given value as the values it names (setValue, step 1).
+// The values a value given to setValue names.
 std::vector<Value> toValues(const Value& v) {
   std::vector<Value> out;
   if (auto a = v.asArray()) {
@@ -197,14 +189,7 @@ void CheckBoxGroup::setDataProvider(std::shared_ptr<ArrayList> list) {
 
 void CheckBoxGroup::setItemNumber(int32_t n) {
   if (n < 0) return;
-  n = std::min(n, kMaxItems);
-  std::shared_ptr<ArrayList> list;
-  if (dataProvider_) list = tools::ObjectUtil::deepCopy(Value(dataProvider_)).as<ArrayList>();
-  if (!list) list = ArrayList::make();
-  while (list->length() < n)
-    list->addItem(Value(std::u16string(kNewItem) + Value(list->length() + 1).toString()));
-  while (list->length() > n) list->removeItemAt(list->length() - 1);
-  setDataProvider(std::move(list));
+  setDataProvider(ChoiceItem::resized(dataProvider_, n, kNewItem, kMaxItems));
 }
 
 void CheckBoxGroup::applyLabelStyle(CheckBox& b) const {
@@ -315,7 +300,10 @@ void CheckBoxGroup::valueChanged(const Value& target, bool valueType) {
 void CheckBoxGroup::refresh() {
   Table::refresh();
   const auto list = boxes();
+  // Boxes built before the group was shared (by setArgs in its making) learn their group here.
+  auto self = std::dynamic_pointer_cast<CheckBoxGroup>(selfValue().asInstance());
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    if (self) (*it)->setCheckBoxGroup(self);
     applyLabelStyle(**it);
     (*it)->refresh();
   }
@@ -323,7 +311,7 @@ void CheckBoxGroup::refresh() {
   std::weak_ptr<CheckBoxGroup> weak =
       std::dynamic_pointer_cast<CheckBoxGroup>(selfValue().asInstance());
   const Value deliver = platform::value::makeFunction([weak](Value list) {
-    if (auto g = weak.lock()) g->setDataProvider(toList(list));
+    if (auto g = weak.lock()) g->setDataProvider(ChoiceItem::toList(list));
   });
   executeEvent(loadFunction_, deliver);
 }
@@ -366,7 +354,7 @@ PropertyAccessors CheckBoxGroup::buildTable(const PropertyAccessors& base) {
            auto l = group(c).dataProvider();
            return l ? Value(l) : Value::null();
          },
-         [](UIComponent& c, const Value& v) { group(c).setDataProvider(toList(v)); },
+         [](UIComponent& c, const Value& v) { group(c).setDataProvider(ChoiceItem::toList(v)); },
          [](const UIComponent& c) {
            const auto& l = group(c).dataProvider_;
            return l ? Value(l) : Value::null();

@@ -2,19 +2,44 @@
 
 #include "framework/component/Image.h"
 #include "framework/system/Theme.h"
+#include "platform/debug/Trace.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
+#include "platform/file/AtomicFile.h"
+#include "platform/value/Utf.h"
 
 namespace orvo::framework::component {
 
 using platform::value::Value;
 
+namespace {
+// A packaged picture larger than this is no check mark.
+constexpr size_t kMaxBytes = size_t(1) << 20;
+}  // namespace
+
+bool CheckPicture::packaged() {
+  static const bool found = [] {
+    const auto read = platform::file::AtomicFile::read(platform::value::toUtf8(kPath), kMaxBytes);
+    const bool ok = read.status == platform::file::AtomicFile::Status::Ok;
+    if (!ok)
+      platform::debug::Trace::write(u"没有打包的图片 " + std::u16string(kPath) +
+                                    u"，改用绘制的对号");
+    return ok;
+  }();
+  return found;
+}
+
 std::shared_ptr<Image> CheckPicture::make(double side) {
   auto picture = std::make_shared<Image>();
-  picture->setDefaultImage(Value(drawn()));
   picture->sizeChange(side, side);
   picture->setVisible(false);
-  picture->setValue(Value(kPath));
+  if (packaged()) {
+    // A file that fails to decode still ends in the drawing.
+    picture->setDefaultImage(Value(drawn()));
+    picture->setValue(Value(kPath));
+  } else {
+    picture->setValue(Value(drawn()));
+  }
   return picture;
 }
 

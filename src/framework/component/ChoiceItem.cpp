@@ -1,5 +1,9 @@
 #include "framework/component/ChoiceItem.h"
 
+#include <algorithm>
+
+#include "framework/ArrayList.h"
+#include "framework/tools/ObjectUtil.h"
 #include "platform/value/Instance.h"
 #include "platform/value/Record.h"
 
@@ -39,6 +43,24 @@ std::u16string ChoiceItem::label(const Value& item, std::u16string_view labelFie
 bool ChoiceItem::equals(const Value& a, const Value& b) {
   if (a.isNullish() || b.isNullish()) return a.isNullish() && b.isNullish();
   return a.looseEquals(b);
+}
+
+std::shared_ptr<ArrayList> ChoiceItem::toList(const Value& v) {
+  if (auto list = v.as<ArrayList>()) return list;
+  if (v.isArray()) return ArrayList::make(v);
+  return nullptr;
+}
+
+std::shared_ptr<ArrayList> ChoiceItem::resized(const std::shared_ptr<ArrayList>& list, int32_t n,
+                                               std::u16string_view caption, int32_t maxItems) {
+  n = std::clamp(n, 0, std::max(maxItems, 0));
+  std::shared_ptr<ArrayList> out;
+  if (list) out = tools::ObjectUtil::deepCopy(Value(list)).as<ArrayList>();
+  if (!out) out = ArrayList::make();
+  while (out->length() < n)
+    out->addItem(Value(std::u16string(caption) + Value(out->length() + 1).toString()));
+  while (out->length() > n) out->removeItemAt(out->length() - 1);
+  return out;
 }
 
 }  // namespace orvo::framework::component

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/value/Value.h"
+
+namespace orvo::framework {
+class ArrayList;
+}
 
 namespace orvo::framework::component {
 
@@ -31,6 +37,13 @@ class ChoiceItem {
   // record; a text equals a number it reads as ("" reads as 0); a flag counts as 1 or 0; null
   // (or undefined) equals only null.
   static bool equals(const Value& a, const Value& b);
+
+  // A provider given by name: a list, or an array wrapped in one; anything else is none.
+  static std::shared_ptr<ArrayList> toList(const Value& v);
+  // A deep copy of list (a new list for null) grown with text items caption + position
+  // (1-based) or cut from its end to n items; n is taken within 0 and maxItems.
+  static std::shared_ptr<ArrayList> resized(const std::shared_ptr<ArrayList>& list, int32_t n,
+                                            std::u16string_view caption, int32_t maxItems);
 };
 
 }  // namespace orvo::framework::component

@@ -11,7 +11,6 @@
 #include "framework/component/RadioButton.h"
 #include "framework/component/UIProperties.h"
 #include "framework/system/Theme.h"
-#include "framework/tools/ObjectUtil.h"
 #include "platform/text/TextField.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Record.h"
@@ -31,12 +30,6 @@ constexpr double kWidth = 400;
 constexpr double kGridWidth = 180;
 constexpr double kGap = 20;
 constexpr double kBoxSize = 30;
-
-std::shared_ptr<ArrayList> toList(const Value& v) {
-  if (auto list = v.as<ArrayList>()) return list;
-  if (v.isArray()) return ArrayList::make(v);
-  return nullptr;
-}
 
 // The values that clear the choice rather than select the item of the flag false.
 bool isClearing(const Value& v) {
@@ -186,14 +179,7 @@ void RadioButtonGroup::setDataProvider(std::shared_ptr<ArrayList> list) {
 
 void RadioButtonGroup::setItemNumber(int32_t n) {
   if (n < 0) return;
-  n = std::min(n, kMaxItems);
-  std::shared_ptr<ArrayList> list;
-  if (dataProvider_) list = tools::ObjectUtil::deepCopy(Value(dataProvider_)).as<ArrayList>();
-  if (!list) list = ArrayList::make();
-  while (list->length() < n)
-    list->addItem(Value(std::u16string(kNewItem) + Value(list->length() + 1).toString()));
-  while (list->length() > n) list->removeItemAt(list->length() - 1);
-  setDataProvider(std::move(list));
+  setDataProvider(ChoiceItem::resized(dataProvider_, n, kNewItem, kMaxItems));
 }
 
 void RadioButtonGroup::applyLabelStyle(RadioButton& b) const {
@@ -302,7 +288,7 @@ PropertyAccessors RadioButtonGroup::buildTable(const PropertyAccessors& base) {
            auto l = group(c).dataProvider();
            return l ? Value(l) : Value::null();
          },
-         [](UIComponent& c, const Value& v) { group(c).setDataProvider(toList(v)); },
+         [](UIComponent& c, const Value& v) { group(c).setDataProvider(ChoiceItem::toList(v)); },
          [](const UIComponent& c) {
            const auto& l = group(c).dataProvider_;
            return l ? Value(l) : Value::null();
