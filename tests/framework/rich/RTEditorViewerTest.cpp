@@ -31,17 +31,20 @@ using system::Theme;
 // The tests' own video player: a dark box whose value is its source.
 class FakePlayer : public UIComponent {
  public:
-  static int made;
   FakePlayer() {
-    ++made;
     setBackgroundColor(0x202020);
     setBackgroundAlpha(1);
   }
   Value getValue(const Value& = Value::null(), bool = true) const override { return source; }
   void setValue(const Value& v, bool = true) override { source = v; }
+  // Where a real player closes its stream.
+  void destory() override {
+    destroyed = true;
+    UIComponent::destory();
+  }
   Value source = Value::null();
+  bool destroyed = false;
 };
-int FakePlayer::made = 0;
 
 // Registers FakePlayer under the player's class path for one test, putting back what was
 // registered there before.
@@ -297,10 +300,12 @@ TEST(RichViewer, EachSetValueReplacesEveryBlock) {
   ViewerScene s;
   PlayerRegistration players;
   s.viewer->setValue(list({item({Value(u"video"), Value(1)}), item({Value(u"video"), Value(2)})}));
-  auto first = s.block(0);
+  auto first = std::dynamic_pointer_cast<FakePlayer>(s.block(0));
+  ASSERT_TRUE(first);
   s.viewer->setValue(list({item({Value(u"text"), Value::null(), Value(u"only")})}));
   ASSERT_EQ(s.viewer->numChildren(), 1);
   EXPECT_FALSE(first->parent());
+  EXPECT_TRUE(first->destroyed);
 }
 
 TEST(RichViewer, LoadedPictureGrowsTheViewerAndItsGroupOnlyWhenAsked) {
