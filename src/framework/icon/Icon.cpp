@@ -1,0 +1,681 @@
+#include "framework/icon/Icon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "framework/ArrayList.h"
+#include "framework/component/DragManager.h"
+#include "framework/component/Image.h"
+#include "framework/component/UIProperties.h"
+#include "framework/icon/BaseIcon.h"
+#include "framework/icon/IconCache.h"
+#include "framework/icon/IconLabel2.h"
+#include "framework/icon/IconProperties.h"
+#include "framework/reflect/Reflect.h"
+#include "framework/system/Alert.h"
+#include "framework/system/OrvoSystem.h"
+#include "framework/system/Theme.h"
+#include "framework/tools/StringUtil.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/GraphicsStyle.h"
+#include "platform/display/Shape.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/input/TouchEvent.h"
+#include "platform/text/TextField.h"
+#include "platform/value/Array.h"
+#include "platform/value/Function.h"
+#include "platform/value/IllegalOperationError.h"
+
+namespace orvo::framework::icon {
+
+using component::DragManager;
+using component::Image;
+using component::UIComponent;
+using platform::display::Bitmap;
+using platform::display::Point;
+using platform::value::IllegalOperationError;
+using platform::value::Value;
+using system::Theme;
+
+namespace {
+
+constexpr double kSide = 120;
+constexpr double kMargin = 3;  // design pixels
+constexpr uint32_t kSelectedBorderColor = 0x392969;
+// The check mark: the corner triangle's place and the tick's points, in plain pixels.
+constexpr double kCheckX = 35;
+constexpr double kCheckXAfterResize = 34;
+constexpr double kTickWidth = 3;
+constexpr Point kTick[] = {{18, 11}, {23, 16}, {29, 6}};
+// The room between the caption and the picture of a "right" tile, in pixels, after the margin.
+constexpr double kRightCaptionGap = 4;
+
+bool isEmptyValue(const Value& v) {
+  return v.isNullish() || (v.isString() && v.asString().empty());
+}
+
+bool isWholeNumber(const Value& v) {
+  if (!v.isNumber()) return false;
+  const double d = v.toNumber();
+  return std::isfinite(d) && std::trunc(d) == d;
+}
+
+std::optional<Point> stagePoint(const Value& event) {
+  if (auto t = event.as<platform::input::TouchEvent>()) return Point{t->stageX(), t->stageY()};
+  if (auto m = event.as<platform::input::MouseEvent>()) return Point{m->stageX(), m->stageY()};
+  return std::nullopt;
+}
+
+}  // namespace
+
+Icon::Icon() { setMouseOverrideEffect(true); }
+
+Icon::~Icon() = default;
+
+std::u16string Icon::classPath() const { return std::u16string(kClassPath); }
+
+platform::value::ClassInfo Icon::classInfo() { return IconProperties::classInfo(); }
+
+const component::PropertyAccessors& Icon::accessors() const { return IconProperties::table(); }
+
+// --- Size, frame and caption styles ---
+
+double Icon::width() const { return isDefault(u"width") ? kSide : Text::width(); }
+
+double Icon::height() const { return isDefault(u"height") ? kSide : Text::height(); }
+
+bool Icon::border() const { return isDefault(u"border") ? true : Text::border(); }
+
+double Icon::borderSize() const {
+  return isDefault(u"borderSize") ? Theme::borderSize + 1 : Text::borderSize();
+}
+
+uint32_t Icon::borderColor() const {
+  return isDefault(u"borderColor") ? backgroundColor() : Text::borderColor();
+}
+
+double Icon::borderAlpha() const {
+  return isDefault(u"borderAlpha") ? backgroundAlpha() : Text::borderAlpha();
+}
+
+uint32_t Icon::fontColor() const { return selected_ ? selectedFontColor() : Text::fontColor(); }
+
+uint32_t Icon::selectedFontColor() const { return selectedFontColor_.value_or(Text::fontColor()); }
+
+uint32_t Icon::selectedBorderColor() const {
+  return selectedBorderColor_.value_or(kSelectedBorderColor);
+}
+
+double Icon::selectedBorderAlpha() const { return selectedBorderAlpha_.value_or(1); }
+
+double Icon::leftMargin() const { return leftMargin_.value_or(kMargin * Theme::ratio); }
+
+void Icon::setLeftMargin(double m) {
+  leftMargin_ = m;
+  syncCaptionStyles();
+}
+
+double Icon::rightMargin() const { return rightMargin_.value_or(kMargin * Theme::ratio); }
+
+void Icon::setRightMargin(double m) {
+  rightMargin_ = m;
+  syncCaptionStyles();
+}
+
+void Icon::setMultiline(bool on) {
+  multiline_ = on;
+  syncCaptionStyles();
+}
+
+void Icon::setWordWrap(bool on) {
+  wordWrap_ = on;
+  syncCaptionStyles();
+}
+
+void Icon::syncCaptionStyles() {
+  // Text reads these from its own fields; the tile's unset defaults differ from Text's and
+  // follow the theme at the moment of reading, so they are handed on before each use.
+  Text::setLeftMargin(leftMargin());
+  Text::setRightMargin(rightMargin());
+  Text::setMultiline(multiline());
+  Text::setWordWrap(wordWrap());
+}
+
+bool Icon::useImageBackGround() const {
+  return useImageBackGround_.value_or(direction() == u"bottom");
+}
+
+void Icon::setTargetColor(const Value& c) {
+  targetColor_ = c;
+  if (image_) image_->setTargetColorValue(c);
+}
+
+// --- The picture ---
+
+void Icon::setIcon(const Value& v) {
+  icon_ = v;
+  if (image_) {
+    std::shared_ptr<Image> old = std::exchange(image_, nullptr);
+    if (old->parent() == this) removeChild(old.get());
+    old->destory();
+  }
+  if (isEmptyValue(v)) {
+    layout();
+    return;
+  }
+  if (v.isString()) {
+    const std::u16string& text = v.asString();
+    if (text.find(u'/') == std::u16string::npos && text.find(u':') == std::u16string::npos) {
+      // A vector icon class; a class that cannot be made gives the picture nothing to show.
+      Value made = Value::null();
+      reflect::Reflect::newInstance(
+          v, Value(platform::value::makeFunction([&made](Value obj) { made = obj; })));
+      loadImage(made);
+      return;
+    }
+  }
+  if (v.isBytes() || isWholeNumber(v)) {
+    loadImage(v);
+    return;
+  }
+  const std::u16string key = tools::StringUtil::formatAsPath(v);
+  if (const IconCache::Entry* entry = IconCache::find(key)) {
+    if (entry->bitmap) {
+      loadImage(Value::null(), IconCache::copyOf(*entry->bitmap));
+    } else if (entry->bytes && entry->bytes->size() > 0) {
+      loadImage(Value(entry->bytes));
+    } else {
+      throw IllegalOperationError(u"缓存加载失败：" + key);
+    }
+    return;
+  }
+  loadImage(v);
+}
+
+void Icon::loadImage(const Value& obj, std::shared_ptr<BitmapData> bitmap) {
+  auto picture = std::make_shared<Image>();
+  image_ = picture;
+  const double b = borderSize();
+  const std::u16string dir = direction();
+  if (dir == u"bottom") {
+    const double fieldHeight = textField()->height();
+    picture->setWidth(width() - fieldHeight - 2 * b);
+    picture->setHeight(height() - fieldHeight - 2 * b);
+  } else if (dir == u"right") {
+    picture->setWidth(height() - 2 * b);
+    picture->setHeight(height() - 2 * b);
+  }
+  picture->setDefaultImage(defaultIcon_);
+  picture->bubble = false;
+  picture->setTargetColorValue(targetColor_);
+  picture->setCircularCuttingRadius(circularCuttingRadius());
+  picture->setBackground(false);
+  picture->setVerticalAlign(iconVerticalAlign());
+  picture->setHorizontalAlign(iconHorizontalAlign());
+  picture->setFillMode(iconFillMode());
+  // Weak: the picture is the tile's child and must not keep it alive.
+  std::weak_ptr<platform::value::Instance> weak = weak_from_this();
+  picture->setComplete(Value(platform::value::makeFunction([weak](Value shown, Value) {
+    auto self = std::dynamic_pointer_cast<Icon>(weak.lock());
+    auto done = shown.as<Image>();
+    // A picture that has been replaced meanwhile no longer concerns the tile.
+    if (self && done && done == self->image_) self->loaderImageComplete(done);
+  })));
+  picture->refresh();
+  addChildAt(picture, 0);
+  if (bitmap)
+    picture->setBitmapData(std::move(bitmap));
+  else
+    picture->setValue(obj);
+}
+
+void Icon::loaderImageComplete(const std::shared_ptr<Image>& picture) {
+  layout();
+  const Value source = picture->getValue();
+  const auto bitmap = std::dynamic_pointer_cast<Bitmap>(picture->content());
+  if (source.isString() && source.asString().starts_with(kCachedFolder)) {
+    const std::u16string key = tools::StringUtil::formatAsPath(source);
+    const std::u16string folder = std::u16string(kCachedFolder) + u"/";
+    if (key.starts_with(folder) && !IconCache::find(key)) {
+      if (!picture->content()) throw IllegalOperationError(u"缓存添加失败：" + key);
+      if (bitmap && bitmap->bitmapData())
+        IconCache::putBitmap(key, *bitmap->bitmapData());
+      else if (picture->bytes() && picture->bytes()->size() > 0)
+        IconCache::putBytes(key, picture->bytes());
+    }
+  }
+  if (useImageBackGround()) {
+    if (bitmap && bitmap->bitmapData()) {
+      const uint32_t corner = Image::getBitmapDataBackGround(*bitmap->bitmapData());
+      const double alpha = (corner >> 24) / 255.0;
+      if (alpha > 0) {
+        setBackgroundColor(corner & 0xFFFFFF);
+        setBackgroundAlpha(alpha);
+      }
+    } else if (auto vector = std::dynamic_pointer_cast<BaseIcon>(picture->content())) {
+      if (vector->background()) {
+        setBackgroundColor(vector->backgroundColor());
+        setBackgroundAlpha(vector->backgroundAlpha());
+      }
+    }
+  }
+  beginMouseOut(selfValue());
+}
+
+// --- Layout ---
+
+void Icon::layout() {
+  TextField& f = *textField();
+  const double b = borderSize();
+  const double w = width(), h = height();
+  const std::u16string dir = direction();
+  f.setScrollV(1);
+  if (dir == u"bottom") {
+    const double band = 1.5 * fontSize();
+    const double fieldHeight = std::min(textHeight(), band);
+    f.setX(0);
+    f.setWidth(w);
+    f.setHeight(fieldHeight);
+    const std::u16string align = verticalAlign();
+    if (align == u"center")
+      f.setY(h - band - b + (band + b - fieldHeight) / 2);
+    else if (align == u"bottom")
+      f.setY(h - fieldHeight - b);
+    else
+      f.setY(h - band);
+    if (image_) {
+      image_->sizeChange(w - band - 2 * b, h - band - 2 - b);
+      image_->setX((w - image_->width()) / 2);
+      image_->setY((h - band - image_->height()) / 2);
+    }
+  } else if (dir == u"right") {
+    const bool noCaption = getText().empty();
+    if (image_) {
+      const double side = noCaption ? h : h - 2 * iconPadding();
+      image_->sizeChange(side, side);
+      image_->setX((h - image_->width()) / 2);
+      image_->setY((h - image_->height()) / 2);
+      f.setWidth(w - image_->width());
+      f.setX(image_->width() + leftMargin() + kRightCaptionGap);
+    } else {
+      f.setX(0);
+      f.setWidth(w);
+    }
+    const double fieldHeight = std::min(textHeight(), h);
+    f.setHeight(fieldHeight);
+    const std::u16string align = verticalAlign();
+    if (align == u"center")
+      f.setY((h - fieldHeight) / 2);
+    else if (align == u"bottom")
+      f.setY(h - fieldHeight - b);
+    else
+      f.setY(b);
+    if (image_ && horizontalAlign() == u"center") {
+      const double pw = image_->width();
+      image_->setX((w - pw - f.textWidth() - leftMargin() - rightMargin()) / 2);
+      f.setX((w - f.width()) / 2 + pw / 2);
+    }
+  } else if (image_) {
+    const double inset = border() ? b : 0;
+    image_->sizeChange(w - 2 * inset, h - 2 * inset);
+    image_->setX((w - image_->width()) / 2);
+    image_->setY((h - image_->height()) / 2);
+  }
+}
+
+// --- Skin and press effect ---
+
+void Icon::drawSkin() {
+  if (selected_)
+    _drawSkin(selectedColor(), selectedAlpha(), selectedBorderColor(), selectedBorderAlpha());
+  else
+    _drawSkin(backgroundColor(), backgroundAlpha(), borderColor(), borderAlpha());
+}
+
+void Icon::applyCaptionLook(uint32_t color, double alpha) {
+  TextField& f = *textField();
+  TextFormat colour;
+  colour.color = color;
+  f.setDefaultTextFormat(colour);
+  f.setAlpha(alpha);
+  f.setSelectable(selectable());
+  if (isHtmlText())
+    f.setHtmlText(captionMarkup_ ? *captionMarkup_ : f.htmlText());
+  else
+    rewritePlainCaption();
+}
+
+void Icon::rewritePlainCaption() {
+  TextField& f = *textField();
+  f.setText(std::u16string(f.text()));
+}
+
+void Icon::beginMouseOver(const Value&) {
+  applyCaptionLook(mouseOverFontColor(), mouseOverFontAlpha());
+  if (selected_)
+    drawSkin();
+  else
+    _drawSkin(mouseOverColor(), mouseOverAlpha(), selectedBorderColor(), selectedBorderAlpha());
+}
+
+void Icon::beginMouseOut(const Value&) {
+  applyCaptionLook(fontColor(), fontAlpha());
+  drawSkin();
+}
+
+void Icon::setValue(const Value& v, bool valueType) {
+  if (isHtmlText()) captionMarkup_ = v.isNullish() ? std::u16string() : v.toString();
+  Text::setValue(v, valueType);
+}
+
+// --- Selection and check mark ---
+
+void Icon::setSelected(bool on) {
+  if (on == selected_) return;
+  // The handlers may drop the last owner of the tile.
+  const Value keep = selfValue();
+  selected_ = on;
+  refresh();
+  applyCaptionLook(fontColor(), fontAlpha());
+  drawSkin();
+  drawCheck();
+  executeEvent(beginSelectedChange_, Value::null());
+  executeEvent(selectedChange_, Value::null());
+}
+
+void Icon::drawCheck() {
+  if (!(selected_ && needCheck())) {
+    if (checkIcon_) checkIcon_->setVisible(false);
+    return;
+  }
+  if (!checkIcon_) {
+    checkIcon_ = std::make_shared<platform::display::Shape>();
+    addChild(checkIcon_);
+  }
+  auto& g = checkIcon_->graphics();
+  g.clear();
+  platform::display::LineStyle hairline;
+  hairline.thickness = 0;
+  hairline.color = selectedBorderColor();
+  hairline.alpha = selectedBorderAlpha();
+  hairline.caps = platform::display::CapsStyle::Square;
+  hairline.joints = platform::display::JointStyle::Miter;
+  g.lineStyle(hairline);
+  g.beginFill(selectedBorderColor(), selectedBorderAlpha());
+  g.moveTo(0, 0);
+  g.lineTo(kCheckSize, 0);
+  g.lineTo(kCheckSize, kCheckSize);
+  g.lineTo(0, 0);
+  g.endFill();
+  platform::display::LineStyle tick;
+  tick.thickness = kTickWidth;
+  tick.color = checkColor();
+  tick.alpha = 1;
+  tick.caps = platform::display::CapsStyle::None;
+  g.lineStyle(tick);
+  g.moveTo(kTick[0].x, kTick[0].y);
+  g.lineTo(kTick[1].x, kTick[1].y);
+  g.lineTo(kTick[2].x, kTick[2].y);
+  checkIcon_->setX(width() - kCheckX);
+  checkIcon_->setY(0);
+  checkIcon_->setVisible(true);
+}
+
+// --- Badge ---
+
+void Icon::setLabel2(const Value& lab) {
+  label2_ = lab;
+  drawLabel2();
+  layoutLabel2();
+}
+
+void Icon::setLabel2ByNum(double num) {
+  setLabel2(num > 0 ? Value(platform::value::numberValue(num).toString()) : Value::null());
+}
+
+void Icon::drawLabel2() {
+  if (isEmptyValue(label2_)) {
+    if (text2_) {
+      std::shared_ptr<IconLabel2> old = std::exchange(text2_, nullptr);
+      if (old->parent() == this) removeChild(old.get());
+      old->destory();
+    }
+    return;
+  }
+  if (!text2_) {
+    text2_ = std::make_shared<IconLabel2>();
+    // The badge's text is no value of the tile's.
+    text2_->bubble = false;
+    addChild(text2_);
+  }
+  text2_->setValue(label2_);
+  text2_->refresh();
+  text2_->sizeChange(text2_->textWidth(), text2_->textHeight() + 4);
+}
+
+void Icon::layoutLabel2() {
+  if (!text2_) return;
+  if (direction() == u"right")
+    text2_->moveTo(width() - text2_->width(), height() - text2_->height());
+  else
+    text2_->moveTo(0, 0);
+}
+
+// --- Cache ---
+
+void Icon::clearCache() {
+  IconCache::clear();
+  system::OrvoSystem::gc();
+  system::Alert::show(Value(u"图标缓存清理完毕!"));
+}
+
+void Icon::clearCacheByPath(const Value& path) {
+  IconCache::remove(tools::StringUtil::formatAsPath(path));
+}
+
+// --- Life cycle ---
+
+void Icon::setArgs(const Value& d) {
+  auto record = d.asRecord();
+  if (!record) return;
+  // A copy: a setter may change the record.
+  const auto entries = record->entries();
+  const Value* icon = nullptr;
+  for (const auto& [key, value] : entries) {
+    if (key == u"icon") {
+      icon = &value;
+      continue;
+    }
+    if (accessors().find(key)) setProperty(key, value);
+  }
+  if (icon) setProperty(u"icon", *icon);
+}
+
+void Icon::refresh() {
+  syncCaptionStyles();
+  Text::refresh();
+  beginMouseOut(selfValue());
+  drawCheck();
+  drawLabel2();
+  layoutLabel2();
+}
+
+bool Icon::sizeChange(double w, double h) {
+  const bool changed = Text::sizeChange(w, h);
+  if (changed) {
+    if (checkIcon_) checkIcon_->setX(width() - kCheckXAfterResize);
+    beginMouseOut(selfValue());
+    layoutLabel2();
+  }
+  return changed;
+}
+
+void Icon::destory() {
+  Text::destory();
+  // The picture and the badge are component children, destroyed by the base.
+  image_.reset();
+  text2_.reset();
+  swipePoint_.reset();
+  home_.reset();
+}
+
+std::shared_ptr<ArrayList> Icon::propertyList() const {
+  using component::UIProperties;
+  std::shared_ptr<ArrayList> list = UIProperties::basic(
+      true, true, true, true, /*complex*/ false, true, true, true, true, /*reg*/ false, true, true,
+      /*validateTip*/ false, true, true, /*title*/ false, /*titleColor*/ false);
+  list->addAll(Value(UIProperties::skin()));
+  list->addAll(Value(UIProperties::text(
+      true, true, true, true, true, true, true, true, true, true, true, /*leading*/ false,
+      /*restrict*/ false, true, true, /*maxChars*/ false, true, /*oftenValidateAbled*/ false,
+      /*isHtmlText*/ false, true, /*displayAsPassword*/ false)));
+  list->addAll(Value(UIProperties::icon()));
+  IconProperties::addBrowseAction(list);
+  return list;
+}
+
+// --- Swipe toggle and drag hooks ---
+
+void Icon::setAutoSelectMode(std::u16string mode) {
+  autoSelectMode_ = std::move(mode);
+  const bool on = autoSelectMode() != u"none";
+  addOrRemoveEvent(platform::input::TouchEvent::TOUCH_MOVE,
+                   on ? Value(u"BeginTouchMove") : Value::null(), u"begin");
+  addOrRemoveEvent(platform::input::MouseEvent::RIGHT_CLICK,
+                   on ? Value(u"beginRightClick") : Value::null(), u"begin");
+  if (!on) swipePoint_.reset();
+  syncDrag();
+}
+
+bool Icon::autoDrag() const {
+  return autoSelectMode() == u"none" ? false : autoDrag_.value_or(false);
+}
+
+void Icon::setAutoDrag(bool on) {
+  autoDrag_ = on;
+  syncDrag();
+}
+
+std::optional<Icon::Rectangle> Icon::dragBounds() const {
+  if (dragBounds_) return dragBounds_;
+  const std::u16string mode = autoSelectMode();
+  if (parent() && (mode == u"vertical" || mode == u"horizontal"))
+    return swipeRange(home_.value_or(Point{x(), y()}));
+  return UIComponent::dragBounds();
+}
+
+void Icon::setDragBounds(std::optional<Rectangle> bounds) {
+  dragBounds_ = bounds;
+  syncDrag();
+}
+
+Value Icon::dragEnd() const {
+  return autoSelectMode() != u"none" ? Value(u"dragComplete") : dragEnd_;
+}
+
+void Icon::setDragEnd(Value h) {
+  dragEnd_ = std::move(h);
+  syncDrag();
+}
+
+Icon::Rectangle Icon::swipeRange(Point home) const {
+  if (autoSelectMode() == u"vertical")
+    return Rectangle{home.x, home.y - scaleHeight() / 2, 0, scaleHeight()};
+  return Rectangle{home.x - scaleWidth() / 2, home.y, scaleWidth(), 0};
+}
+
+void Icon::syncDrag() {
+  UIComponent::setAutoDrag(autoDrag());
+  UIComponent::setDragEnd(dragEnd());
+  // The drag service reads the base's bounds: during a swipe they are the swipe range.
+  const std::u16string mode = autoSelectMode();
+  if (!dragBounds_ && home_ && parent() && (mode == u"vertical" || mode == u"horizontal"))
+    UIComponent::setDragBounds(swipeRange(*home_));
+  else
+    UIComponent::setDragBounds(dragBounds_);
+}
+
+void Icon::beginTouchBegin(const Value& ui, const Value& event) {
+  if (autoDrag()) {
+    home_ = Point{x(), y()};
+    syncDrag();
+  }
+  Text::beginTouchBegin(ui, event);
+}
+
+void Icon::BeginTouchMove(const Value& event) {
+  const std::u16string mode = autoSelectMode();
+  if (DragManager::dragState() > 0 || mode == u"none") {
+    swipePoint_.reset();
+    return;
+  }
+  const std::optional<Point> p = stagePoint(event);
+  if (!p) return;
+  if (!swipePoint_) {
+    swipePoint_ = p;
+    return;
+  }
+  const double dx = std::abs(p->x - swipePoint_->x), dy = std::abs(p->y - swipePoint_->y);
+  if (mode == u"vertical") {
+    if (dy < kSwipeStart) return;
+    swipePoint_.reset();
+    if (dx > dy) return;
+  } else if (mode == u"horizontal") {
+    if (dx < kSwipeStart) return;
+    swipePoint_.reset();
+    if (dy > dx) return;
+  } else {
+    swipePoint_.reset();
+    return;
+  }
+  startSwipe(event);
+}
+
+void Icon::startSwipe(const Value& event) {
+  auto self = std::dynamic_pointer_cast<UIComponent>(selfValue().asInstance());
+  if (!self) return;
+  home_ = Point{x(), y()};
+  syncDrag();
+  DragManager::startDrag(self, event);
+  // A drag that did not start leaves no home behind.
+  if (DragManager::currentDragTarget() != self) {
+    home_.reset();
+    syncDrag();
+  }
+}
+
+void Icon::dragComplete(const Value& event) {
+  if (!home_) return;
+  const Point home = *home_;
+  const std::optional<Point> finger = stagePoint(event);
+  const Point topLeft = localToGlobal({0, 0});
+  const Point bottomRight = localToGlobal({width(), height()});
+  bool toggle = false;
+  if (finger) {
+    if (autoSelectMode() == u"vertical") {
+      toggle = std::abs(y() - home.y) > kSwipeToggle && finger->x > topLeft.x &&
+               finger->x < bottomRight.x;
+    } else {
+      toggle = std::abs(x() - home.x) > kSwipeToggle && finger->y > topLeft.y &&
+               finger->y < bottomRight.y;
+    }
+  }
+  // The tile goes home whatever the selection handlers do.
+  const Value keep = selfValue();
+  struct GoHome {
+    Icon& tile;
+    Point home;
+    ~GoHome() {
+      tile.moveTo(home.x, home.y);
+      tile.home_.reset();
+      tile.syncDrag();
+    }
+  } goHome{*this, home};
+  if (toggle) setSelected(!selected_);
+}
+
+void Icon::beginRightClick(const Value&) { setSelected(!selected_); }
+
+}  // namespace orvo::framework::icon
