@@ -258,7 +258,9 @@ void IconProperties::addBrowseAction(const std::shared_ptr<ArrayList>& list) {
     const Value choose =
         platform::value::ClassRegistry::global().findStatic(kFileChooser, u"selectFilePath");
     auto chooser = choose.asFunction();
-    if (!chooser) {
+    // A callable value takes at most three arguments; the list of extensions is the fourth,
+    // which a chooser only receives when the value model can pass it.
+    if (!chooser || chooser->arity() > 3) {
       platform::debug::Trace::write(u"Icon: no file chooser under " + std::u16string(kFileChooser));
       return;
     }

@@ -36,7 +36,7 @@ class IconLayout : public ::testing::Test {
 TEST_F(IconLayout, ABottomTileKeepsABandOneAndAHalfFontSizesHighForItsCaption) {
   auto t = tile(120, 120, u"bottom");
   const auto& picture = *t->image();
-  EXPECT_EQ(picture.width(), 86);  // 120 - 30 - 2 * 2
+  EXPECT_EQ(picture.width(), 86);   // 120 - 30 - 2 * 2
   EXPECT_EQ(picture.height(), 86);  // 120 - 30 - 2 - 2
   EXPECT_EQ(picture.x(), 17);
   EXPECT_EQ(picture.y(), 2);
@@ -47,7 +47,7 @@ TEST_F(IconLayout, ABottomTileKeepsABandOneAndAHalfFontSizesHighForItsCaption) {
   EXPECT_LE(f.height(), 30);
   struct Case {
     const char16_t* align;
-    double top;     // where the field's top should be, given its height
+    double top;  // where the field's top should be, given its height
   } cases[] = {
       {u"center", 88 + (32 - f.height()) / 2},  // centred in the band and the frame below it
       {u"bottom", 118 - f.height()},

@@ -45,7 +45,7 @@ TEST_F(IconSelection, SelectingRedrawsInTheSelectedColoursAndRunsBothHandlersOnc
   std::vector<std::string> log;
   tile->setBeginSelectedChange(Value(makeFunction([&](Value t, Value extra) {
     log.push_back("begin " + std::string(t.as<Icon>() == tile ? "tile" : "?") +
-                 (extra.isNull() ? " null" : " ?"));
+                  (extra.isNull() ? " null" : " ?"));
   })));
   tile->setSelectedChange(Value(makeFunction([&](Value t) {
     log.push_back(std::string("current ") + (t.as<Icon>()->selected() ? "on" : "off"));
@@ -74,7 +74,7 @@ TEST_F(IconSelection, TheCheckMarkShowsOnlyWhileSelectedWithNeedCheck) {
   tile->setSelected(true);
   ASSERT_NE(tile->checkIcon(), nullptr);
   EXPECT_TRUE(tile->checkIcon()->visible());
-  EXPECT_EQ(tile->checkIcon()->x(), 85);  // width - 35
+  EXPECT_EQ(tile->checkIcon()->x(), 85);         // width - 35
   EXPECT_EQ(at(85 + 30, 3), opaque(kFrame));     // the upper right half of the square
   EXPECT_EQ(at(85 + 3, 30), opaque(kSelected));  // the lower left half is the tile's
   EXPECT_EQ(at(85 + 26, 11), 0xFFFFFFFFu);       // on the tick

@@ -43,10 +43,10 @@ TEST_F(IconSwipe, AVerticalSwipeOfMoreThanTenPixelsOverTheTileTogglesTheSelectio
     double along, across;
     bool toggles;
   } cases[] = {
-      {10, 0, false},   {11, 0, true},  {-11, 0, true},  {30, 0, true},
-      {30, -61, false},  // the finger ends left of the tile
-      {30, 61, false},   // right of it
-      {30, -60, false},  // exactly on its left edge
+      {10, 0, false},   {11, 0, true},    {-11, 0, true},
+      {30, 0, true},    {30, -61, false},  // the finger ends left of the tile
+      {30, 61, false},                     // right of it
+      {30, -60, false},                    // exactly on its left edge
       {30, 59, true},
   };
   for (const Case& c : cases) {
