@@ -519,6 +519,10 @@ void Icon::destory() {
   text2_.reset();
   swipePoint_.reset();
   home_.reset();
+  // Handlers that capture the tile would otherwise keep it alive.
+  beginSelectedChange_ = Value::null();
+  selectedChange_ = Value::null();
+  dragEnd_ = Value::null();
 }
 
 std::shared_ptr<ArrayList> Icon::propertyList() const {

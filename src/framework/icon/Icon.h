@@ -206,6 +206,7 @@ class Icon : public component::Text {
   bool sizeChange(double w, double h) override;
   // The rectangle skin in the selected or the normal colours.
   void drawSkin() override;
+  // Text's teardown; the selection handlers and the stored drag end go too.
   void destory() override;
   // Remembers markup given by code, so that the caption can be written back under a new
   // colour.

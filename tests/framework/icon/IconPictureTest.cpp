@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "IconScene.h"
 #include "framework/component/Image.h"
@@ -10,6 +12,8 @@
 #include "framework/icon/IconCache.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/BitmapData.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/IllegalOperationError.h"
@@ -147,6 +151,46 @@ TEST_F(IconPicture, AFailedLoadShowsTheDefaultIconAndCachesOnlyWhatLoaded) {
   EXPECT_EQ(shownBitmap(*tile)->getPixel32(6, 6), 0xFF808080u);
   EXPECT_EQ(IconCache::find(u"图标/缺少"), nullptr);
   EXPECT_NE(IconCache::find(u"图标/默认"), nullptr);
+}
+
+TEST_F(IconPicture, ABottomTileTakesItsBackgroundFromFourEqualOpaqueCorners) {
+  platform::image::Bitmap mixed(10, 10, 0xFFFFFFFF);
+  mixed.setPixel(0, 0, 0xFFAA5500);
+  const std::vector<uint8_t> unequal = platform::image::ImageCodec::encodePng(mixed).bytes;
+  struct Case {
+    const char16_t* direction;
+    std::optional<bool> useImageBackGround;
+    std::vector<uint8_t> png;
+    uint32_t color;
+    double alpha;
+  } cases[] = {
+      {u"bottom", std::nullopt, pngBytes(10, 10, 0xFFFFFFFF, 0xFFAA5500), 0xAA5500, 1},
+      {u"bottom", false, pngBytes(10, 10, 0xFFFFFFFF, 0xFFAA5500), 0x123456, 0.5},
+      {u"right", std::nullopt, pngBytes(10, 10, 0xFFFFFFFF, 0xFFAA5500), 0x123456, 0.5},
+      {u"none", true, pngBytes(10, 10, 0xFFFFFFFF, 0xFFAA5500), 0xAA5500, 1},
+      {u"bottom", std::nullopt, pngBytes(10, 10, 0xFFFFFFFF, 0x00AA5500), 0x123456, 0.5},
+      {u"bottom", std::nullopt, unequal, 0x123456, 0.5},
+  };
+  for (const Case& c : cases) {
+    auto tile = scene.add(0, 0);
+    tile->setDirection(c.direction);
+    tile->setBackgroundColor(0x123456);
+    tile->setBackgroundAlpha(0.5);
+    if (c.useImageBackGround) tile->setUseImageBackGround(*c.useImageBackGround);
+    tile->setIcon(bytesValue(c.png));
+    EXPECT_EQ(tile->backgroundColor(), c.color) << utf8(c.direction);
+    EXPECT_EQ(tile->backgroundAlpha(), c.alpha) << utf8(c.direction);
+  }
+}
+
+TEST_F(IconPicture, ANewTintReachesTheCurrentPictureAtItsNextLoad) {
+  auto tile = scene.add(0, 0);
+  const Value png = bytesValue(pngBytes(8, 8, kPlay));
+  tile->setIcon(png);
+  tile->setTargetColor(Value(0xFF0000));
+  EXPECT_EQ(shownBitmap(*tile)->getPixel32(3, 3), kPlay);
+  tile->image()->setValue(png);
+  EXPECT_EQ(shownBitmap(*tile)->getPixel32(3, 3), 0xFFFF0000u);
 }
 
 TEST_F(IconPicture, ACacheEntryWithoutContentFailsTheSetter) {
