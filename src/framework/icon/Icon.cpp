@@ -41,7 +41,6 @@ using system::Theme;
 
 namespace {
 
-constexpr double kSide = 120;
 constexpr double kMargin = 3;  // design pixels
 constexpr uint32_t kSelectedBorderColor = 0x392969;
 // The check mark: the corner triangle's place and the tick's points, in plain pixels.
@@ -82,9 +81,19 @@ const component::PropertyAccessors& Icon::accessors() const { return IconPropert
 
 // --- Size, frame and caption styles ---
 
-double Icon::width() const { return isDefault(u"width") ? kSide : Text::width(); }
+double Icon::width() const { return widthSet_ ? Text::width() : defaultSide(); }
 
-double Icon::height() const { return isDefault(u"height") ? kSide : Text::height(); }
+double Icon::height() const { return heightSet_ ? Text::height() : defaultSide(); }
+
+void Icon::setWidth(double w) {
+  widthSet_ = !std::isnan(w);
+  Text::setWidth(w);
+}
+
+void Icon::setHeight(double h) {
+  heightSet_ = !std::isnan(h);
+  Text::setHeight(h);
+}
 
 bool Icon::border() const { return isDefault(u"border") ? true : Text::border(); }
 

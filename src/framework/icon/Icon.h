@@ -104,9 +104,11 @@ class Icon : public component::Text {
   void setUseImageBackGround(bool on) { useImageBackGround_ = on; }
 
   // --- Size and frame ---
-  // 120 by 120 while unset.
+  // 120 by 120 while unset (defaultSide()); NaN unsets a side.
   double width() const override;
   double height() const override;
+  void setWidth(double w) override;
+  void setHeight(double h) override;
   // On while unset.
   bool border() const override;
   // Theme::borderSize + 1 while unset (plain pixels).
@@ -252,6 +254,8 @@ class Icon : public component::Text {
   void applyCaptionLook(uint32_t color, double alpha);
   // Writes the caption back as plain text.
   void rewritePlainCaption();
+  // The side of an unset width or height.
+  virtual double defaultSide() const { return 120; }
 
  private:
   friend class IconProperties;
@@ -264,6 +268,10 @@ class Icon : public component::Text {
   // The swipe range for the current mode around `home`.
   Rectangle swipeRange(platform::display::Point home) const;
 
+  // Whether width and height are set; kept here because the size is read on every layout
+  // and hit test.
+  bool widthSet_ = false;
+  bool heightSet_ = false;
   std::shared_ptr<component::Image> image_;
   std::shared_ptr<platform::display::Shape> checkIcon_;
   std::shared_ptr<IconLabel2> text2_;

@@ -17,7 +17,6 @@ using platform::value::Value;
 
 namespace {
 
-constexpr double kSide = 80;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kPressAlpha = 0.3;
 constexpr double kFrame = 2;
@@ -46,9 +45,6 @@ void MenuIcon::fixCaption() {
   Text::setHorizontalAlign(u"center");
   Text::setVerticalAlign(u"top");
 }
-
-double MenuIcon::width() const { return isDefault(u"width") ? kSide : Icon::width(); }
-double MenuIcon::height() const { return isDefault(u"height") ? kSide : Icon::height(); }
 
 uint32_t MenuIcon::backgroundColor() const {
   return isDefault(u"backgroundColor") ? kWhite : Icon::backgroundColor();

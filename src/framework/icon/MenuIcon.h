@@ -39,8 +39,6 @@ class MenuIcon : public Icon {
   void setHorizontalAlign(std::u16string) {}
   void setVerticalAlign(std::u16string) {}
 
-  double width() const override;
-  double height() const override;
   uint32_t backgroundColor() const override;
   double backgroundAlpha() const override;
   double mouseOverAlpha() const override;
@@ -66,6 +64,7 @@ class MenuIcon : public Icon {
   void _drawSkin(uint32_t fc, double fa, uint32_t lc, double la) override;
   // The caption in fontColor and fontAlpha, written back as plain text, then the skin.
   void beginMouseOut(const Value& ui) override;
+  double defaultSide() const override { return 80; }
 
  private:
   // Puts the fixed caption settings back into Text's fields.

@@ -159,6 +159,17 @@ TEST_F(IconDesigner, PropertiesByNameFollowTheTilesRules) {
   EXPECT_EQ(tile->getProperty(u"dragBounds").get(u"height").toNumber(), 120);
   EXPECT_EQ(tile->getProperty(u"dragBounds").get(u"y").toNumber(), -60);
 
+  tile->setProperty(u"width", Value(200));
+  EXPECT_EQ(tile->width(), 200);
+  tile->setDefault(u"width");
+  EXPECT_EQ(tile->width(), 120);
+  EXPECT_TRUE(tile->isDefault(u"width"));
+  MenuIcon menu;
+  menu.setProperty(u"_height", Value(30));
+  EXPECT_EQ(menu.height(), 30);
+  menu.setProperty(u"_height", Value::null());
+  EXPECT_EQ(menu.height(), 80);
+
   tile->setProperty(u"image", Value(u"x"));  // read only
   EXPECT_TRUE(tile->getProperty(u"image").isNull());
 }

@@ -27,7 +27,8 @@ class IconScene {
   IconScene(const IconScene&) = delete;
   IconScene& operator=(const IconScene&) = delete;
 
-  // A tile of class T at (x, y) on the root, below the drag layer; size unset when w is NaN.
+  // A tile of class T at (x, y) on the root, below the drag layer, refreshed; a side left at
+  // kUnset keeps its default.
   template <class T = Icon>
   std::shared_ptr<T> add(double x, double y, double w = kUnset, double h = kUnset) {
     auto tile = std::make_shared<T>();
