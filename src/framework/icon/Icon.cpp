@@ -21,6 +21,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/GraphicsStyle.h"
 #include "platform/display/Shape.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/text/TextField.h"
@@ -59,6 +60,20 @@ bool isWholeNumber(const Value& v) {
   if (!v.isNumber()) return false;
   const double d = v.toNumber();
   return std::isfinite(d) && std::trunc(d) == d;
+}
+
+// The picture as loaded: the picture component tints and crops the bitmap it shows before
+// it reports completion, so the loaded bytes are decoded afresh when they are at hand.
+std::shared_ptr<platform::display::BitmapData> original(
+    const Image& picture, const std::shared_ptr<platform::display::BitmapData>& shown) {
+  const auto& bytes = picture.bytes();
+  if (!bytes || bytes->size() == 0) return shown;
+  const auto decoded = platform::image::ImageCodec::decode(bytes->bytes);
+  if (!decoded.ok || decoded.bitmap.empty()) return shown;
+  auto data = std::make_shared<platform::display::BitmapData>(decoded.bitmap.width(),
+                                                              decoded.bitmap.height(), true, 0);
+  data->setPixels(decoded.bitmap.pixels());
+  return data;
 }
 
 std::optional<Point> stagePoint(const Value& event) {
@@ -250,7 +265,7 @@ void Icon::loaderImageComplete(const std::shared_ptr<Image>& picture) {
     if (key.starts_with(folder) && !IconCache::find(key)) {
       if (!picture->content()) throw IllegalOperationError(u"缓存添加失败：" + key);
       if (bitmap && bitmap->bitmapData())
-        IconCache::putBitmap(key, *bitmap->bitmapData());
+        IconCache::putBitmap(key, *original(*picture, bitmap->bitmapData()));
       else if (picture->bytes() && picture->bytes()->size() > 0)
         IconCache::putBytes(key, picture->bytes());
     }

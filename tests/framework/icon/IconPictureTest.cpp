@@ -80,6 +80,22 @@ TEST_F(IconPicture, APackagedPictureLoadsOnceAndLaterTilesGetTheirOwnCopyFromThe
   }
 }
 
+TEST_F(IconPicture, TheCacheKeepsThePictureAsLoadedWhateverTheFirstTileDidToIt) {
+  scene.packagedPicture("图标/菜单/暂停", 30, 30, kPlay);
+  auto tinted = scene.add(0, 0);
+  tinted->setTargetColor(Value(0xFF0000));
+  tinted->setCircularCuttingRadius(5);
+  tinted->setIcon(Value(u"图标/菜单/暂停"));
+  EXPECT_EQ(shownBitmap(*tinted)->getPixel32(15, 15), 0xFFFF0000u);
+  ASSERT_NE(IconCache::find(u"图标/菜单/暂停"), nullptr);
+  EXPECT_EQ(IconCache::find(u"图标/菜单/暂停")->bitmap->getPixel32(15, 15), kPlay);
+  EXPECT_EQ(IconCache::find(u"图标/菜单/暂停")->bitmap->getPixel32(1, 1), kPlay);
+
+  auto plain = scene.add(130, 0);
+  plain->setIcon(Value(u"图标/菜单/暂停"));
+  EXPECT_EQ(shownBitmap(*plain)->getPixel32(1, 1), kPlay);
+}
+
 TEST_F(IconPicture, PicturesOutsideThePackagedFolderAreLookedUpButNeverStored) {
   scene.packagedPicture("images/more.png", 10, 10, kPlay);
   auto tile = scene.add(0, 0);
