@@ -5,38 +5,29 @@
 #include <utility>
 
 #include "framework/ArrayList.h"
-#include "framework/component/DragManager.h"
 #include "framework/component/Image.h"
 #include "framework/component/UIProperties.h"
-#include "framework/icon/BaseIcon.h"
 #include "framework/icon/IconCache.h"
 #include "framework/icon/IconLabel2.h"
+#include "framework/icon/IconPicture.h"
 #include "framework/icon/IconProperties.h"
-#include "framework/reflect/Reflect.h"
+#include "framework/icon/IconSwipe.h"
 #include "framework/system/Alert.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/StringUtil.h"
-#include "platform/display/Bitmap.h"
-#include "platform/display/BitmapData.h"
 #include "platform/display/GraphicsStyle.h"
 #include "platform/display/Shape.h"
-#include "platform/image/ImageCodec.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/text/TextField.h"
-#include "platform/value/Array.h"
-#include "platform/value/Function.h"
-#include "platform/value/IllegalOperationError.h"
+#include "platform/value/Record.h"
 
 namespace orvo::framework::icon {
 
-using component::DragManager;
 using component::Image;
 using component::UIComponent;
-using platform::display::Bitmap;
 using platform::display::Point;
-using platform::value::IllegalOperationError;
 using platform::value::Value;
 using system::Theme;
 
@@ -54,32 +45,6 @@ constexpr double kRightCaptionGap = 4;
 
 bool isEmptyValue(const Value& v) {
   return v.isNullish() || (v.isString() && v.asString().empty());
-}
-
-bool isWholeNumber(const Value& v) {
-  if (!v.isNumber()) return false;
-  const double d = v.toNumber();
-  return std::isfinite(d) && std::trunc(d) == d;
-}
-
-// The picture as loaded: the picture component tints and crops the bitmap it shows before
-// it reports completion, so the loaded bytes are decoded afresh when they are at hand.
-std::shared_ptr<platform::display::BitmapData> original(
-    const Image& picture, const std::shared_ptr<platform::display::BitmapData>& shown) {
-  const auto& bytes = picture.bytes();
-  if (!bytes || bytes->size() == 0) return shown;
-  const auto decoded = platform::image::ImageCodec::decode(bytes->bytes);
-  if (!decoded.ok || decoded.bitmap.empty()) return shown;
-  auto data = std::make_shared<platform::display::BitmapData>(decoded.bitmap.width(),
-                                                              decoded.bitmap.height(), true, 0);
-  data->setPixels(decoded.bitmap.pixels());
-  return data;
-}
-
-std::optional<Point> stagePoint(const Value& event) {
-  if (auto t = event.as<platform::input::TouchEvent>()) return Point{t->stageX(), t->stageY()};
-  if (auto m = event.as<platform::input::MouseEvent>()) return Point{m->stageX(), m->stageY()};
-  return std::nullopt;
 }
 
 }  // namespace
@@ -178,114 +143,14 @@ void Icon::setTargetColor(const Value& c) {
 
 // --- The picture ---
 
-void Icon::setIcon(const Value& v) {
-  icon_ = v;
-  if (image_) {
-    std::shared_ptr<Image> old = std::exchange(image_, nullptr);
-    if (old->parent() == this) removeChild(old.get());
-    old->destory();
-  }
-  if (isEmptyValue(v)) {
-    layout();
-    return;
-  }
-  if (v.isString()) {
-    const std::u16string& text = v.asString();
-    if (text.find(u'/') == std::u16string::npos && text.find(u':') == std::u16string::npos) {
-      // A vector icon class; a class that cannot be made gives the picture nothing to show.
-      Value made = Value::null();
-      reflect::Reflect::newInstance(
-          v, Value(platform::value::makeFunction([&made](Value obj) { made = obj; })));
-      loadImage(made);
-      return;
-    }
-  }
-  if (v.isBytes() || isWholeNumber(v)) {
-    loadImage(v);
-    return;
-  }
-  const std::u16string key = tools::StringUtil::formatAsPath(v);
-  if (const IconCache::Entry* entry = IconCache::find(key)) {
-    if (entry->bitmap) {
-      loadImage(Value::null(), IconCache::copyOf(*entry->bitmap));
-    } else if (entry->bytes && entry->bytes->size() > 0) {
-      loadImage(Value(entry->bytes));
-    } else {
-      throw IllegalOperationError(u"缓存加载失败：" + key);
-    }
-    return;
-  }
-  loadImage(v);
-}
+void Icon::setIcon(const Value& v) { IconPicture::set(*this, v); }
 
 void Icon::loadImage(const Value& obj, std::shared_ptr<BitmapData> bitmap) {
-  auto picture = std::make_shared<Image>();
-  image_ = picture;
-  const double b = borderSize();
-  const std::u16string dir = direction();
-  if (dir == u"bottom") {
-    const double fieldHeight = textField()->height();
-    picture->setWidth(width() - fieldHeight - 2 * b);
-    picture->setHeight(height() - fieldHeight - 2 * b);
-  } else if (dir == u"right") {
-    picture->setWidth(height() - 2 * b);
-    picture->setHeight(height() - 2 * b);
-  }
-  picture->setDefaultImage(defaultIcon_);
-  picture->bubble = false;
-  picture->setTargetColorValue(targetColor_);
-  picture->setCircularCuttingRadius(circularCuttingRadius());
-  picture->setBackground(false);
-  picture->setVerticalAlign(iconVerticalAlign());
-  picture->setHorizontalAlign(iconHorizontalAlign());
-  picture->setFillMode(iconFillMode());
-  // Weak: the picture is the tile's child and must not keep it alive.
-  std::weak_ptr<platform::value::Instance> weak = weak_from_this();
-  picture->setComplete(Value(platform::value::makeFunction([weak](Value shown, Value) {
-    auto self = std::dynamic_pointer_cast<Icon>(weak.lock());
-    auto done = shown.as<Image>();
-    // A picture that has been replaced meanwhile no longer concerns the tile.
-    if (self && done && done == self->image_) self->loaderImageComplete(done);
-  })));
-  picture->refresh();
-  addChildAt(picture, 0);
-  if (bitmap)
-    picture->setBitmapData(std::move(bitmap));
-  else
-    picture->setValue(obj);
+  IconPicture::load(*this, obj, std::move(bitmap));
 }
 
 void Icon::loaderImageComplete(const std::shared_ptr<Image>& picture) {
-  layout();
-  const Value source = picture->getValue();
-  const auto bitmap = std::dynamic_pointer_cast<Bitmap>(picture->content());
-  if (source.isString() && source.asString().starts_with(kCachedFolder)) {
-    const std::u16string key = tools::StringUtil::formatAsPath(source);
-    const std::u16string folder = std::u16string(kCachedFolder) + u"/";
-    if (key.starts_with(folder) && !IconCache::find(key)) {
-      if (!picture->content()) throw IllegalOperationError(u"缓存添加失败：" + key);
-      if (bitmap && bitmap->bitmapData())
-        IconCache::putBitmap(key, *original(*picture, bitmap->bitmapData()));
-      else if (picture->bytes() && picture->bytes()->size() > 0)
-        IconCache::putBytes(key, picture->bytes());
-    }
-  }
-  if (useImageBackGround()) {
-    if (bitmap && bitmap->bitmapData()) {
-      const uint32_t corner = Image::getBitmapDataBackGround(*bitmap->bitmapData());
-      const double alpha = (corner >> 24) / 255.0;
-      if (alpha > 0) {
-        setBackgroundColor(corner & 0xFFFFFF);
-        setBackgroundAlpha(alpha);
-      }
-    } else if (auto vector = std::dynamic_pointer_cast<BaseIcon>(picture->content())) {
-      if (vector->background()) {
-        setBackgroundColor(vector->backgroundColor());
-        setBackgroundAlpha(vector->backgroundAlpha());
-      }
-    }
-  }
-  beginMouseOut(selfValue());
+  IconPicture::complete(*this, picture);
 }
 
 // --- Layout ---
@@ -574,7 +439,7 @@ void Icon::setAutoSelectMode(std::u16string mode) {
   addOrRemoveEvent(platform::input::MouseEvent::RIGHT_CLICK,
                    on ? Value(u"beginRightClick") : Value::null(), u"begin");
   if (!on) swipePoint_.reset();
-  syncDrag();
+  IconSwipe::sync(*this);
 }
 
 bool Icon::autoDrag() const {
@@ -583,20 +448,20 @@ bool Icon::autoDrag() const {
 
 void Icon::setAutoDrag(bool on) {
   autoDrag_ = on;
-  syncDrag();
+  IconSwipe::sync(*this);
 }
 
 std::optional<Icon::Rectangle> Icon::dragBounds() const {
   if (dragBounds_) return dragBounds_;
   const std::u16string mode = autoSelectMode();
   if (parent() && (mode == u"vertical" || mode == u"horizontal"))
-    return swipeRange(home_.value_or(Point{x(), y()}));
+    return IconSwipe::range(*this, home_.value_or(Point{x(), y()}));
   return UIComponent::dragBounds();
 }
 
 void Icon::setDragBounds(std::optional<Rectangle> bounds) {
   dragBounds_ = bounds;
-  syncDrag();
+  IconSwipe::sync(*this);
 }
 
 Value Icon::dragEnd() const {
@@ -605,104 +470,20 @@ Value Icon::dragEnd() const {
 
 void Icon::setDragEnd(Value h) {
   dragEnd_ = std::move(h);
-  syncDrag();
-}
-
-Icon::Rectangle Icon::swipeRange(Point home) const {
-  if (autoSelectMode() == u"vertical")
-    return Rectangle{home.x, home.y - scaleHeight() / 2, 0, scaleHeight()};
-  return Rectangle{home.x - scaleWidth() / 2, home.y, scaleWidth(), 0};
-}
-
-void Icon::syncDrag() {
-  UIComponent::setAutoDrag(autoDrag());
-  UIComponent::setDragEnd(dragEnd());
-  // The drag service reads the base's bounds: during a swipe they are the swipe range.
-  const std::u16string mode = autoSelectMode();
-  if (!dragBounds_ && home_ && parent() && (mode == u"vertical" || mode == u"horizontal"))
-    UIComponent::setDragBounds(swipeRange(*home_));
-  else
-    UIComponent::setDragBounds(dragBounds_);
+  IconSwipe::sync(*this);
 }
 
 void Icon::beginTouchBegin(const Value& ui, const Value& event) {
   if (autoDrag()) {
     home_ = Point{x(), y()};
-    syncDrag();
+    IconSwipe::sync(*this);
   }
   Text::beginTouchBegin(ui, event);
 }
 
-void Icon::BeginTouchMove(const Value& event) {
-  const std::u16string mode = autoSelectMode();
-  if (DragManager::dragState() > 0 || mode == u"none") {
-    swipePoint_.reset();
-    return;
-  }
-  const std::optional<Point> p = stagePoint(event);
-  if (!p) return;
-  if (!swipePoint_) {
-    swipePoint_ = p;
-    return;
-  }
-  const double dx = std::abs(p->x - swipePoint_->x), dy = std::abs(p->y - swipePoint_->y);
-  if (mode == u"vertical") {
-    if (dy < kSwipeStart) return;
-    swipePoint_.reset();
-    if (dx > dy) return;
-  } else if (mode == u"horizontal") {
-    if (dx < kSwipeStart) return;
-    swipePoint_.reset();
-    if (dy > dx) return;
-  } else {
-    swipePoint_.reset();
-    return;
-  }
-  startSwipe(event);
-}
+void Icon::BeginTouchMove(const Value& event) { IconSwipe::touchMove(*this, event); }
 
-void Icon::startSwipe(const Value& event) {
-  auto self = std::dynamic_pointer_cast<UIComponent>(selfValue().asInstance());
-  if (!self) return;
-  home_ = Point{x(), y()};
-  syncDrag();
-  DragManager::startDrag(self, event);
-  // A drag that did not start leaves no home behind.
-  if (DragManager::currentDragTarget() != self) {
-    home_.reset();
-    syncDrag();
-  }
-}
-
-void Icon::dragComplete(const Value& event) {
-  if (!home_) return;
-  const Point home = *home_;
-  const std::optional<Point> finger = stagePoint(event);
-  const Point topLeft = localToGlobal({0, 0});
-  const Point bottomRight = localToGlobal({width(), height()});
-  bool toggle = false;
-  if (finger) {
-    if (autoSelectMode() == u"vertical") {
-      toggle = std::abs(y() - home.y) > kSwipeToggle && finger->x > topLeft.x &&
-               finger->x < bottomRight.x;
-    } else {
-      toggle = std::abs(x() - home.x) > kSwipeToggle && finger->y > topLeft.y &&
-               finger->y < bottomRight.y;
-    }
-  }
-  // The tile goes home whatever the selection handlers do.
-  const Value keep = selfValue();
-  struct GoHome {
-    Icon& tile;
-    Point home;
-    ~GoHome() {
-      tile.moveTo(home.x, home.y);
-      tile.home_.reset();
-      tile.syncDrag();
-    }
-  } goHome{*this, home};
-  if (toggle) setSelected(!selected_);
-}
+void Icon::dragComplete(const Value& event) { IconSwipe::complete(*this, event); }
 
 void Icon::beginRightClick(const Value&) { setSelected(!selected_); }
 

@@ -260,13 +260,11 @@ class Icon : public component::Text {
  private:
   friend class IconProperties;
 
-  // The base's fields that the drag service reads, brought in step with the tile's rules.
-  void syncDrag();
+  friend class IconPicture;
+  friend class IconSwipe;
+
   // Hands the tile's caption styles to Text's fields.
   void syncCaptionStyles();
-  void startSwipe(const Value& event);
-  // The swipe range for the current mode around `home`.
-  Rectangle swipeRange(platform::display::Point home) const;
 
   // Whether width and height are set; kept here because the size is read on every layout
   // and hit test.

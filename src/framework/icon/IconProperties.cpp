@@ -13,6 +13,7 @@
 #include "framework/component/Image.h"
 #include "framework/component/TextProperties.h"
 #include "framework/icon/Icon.h"
+#include "framework/icon/IconSwipe.h"
 #include "platform/debug/Trace.h"
 #include "platform/value/Array.h"
 #include "platform/value/Function.h"
@@ -221,7 +222,7 @@ PropertyAccessors IconProperties::build() {
                       [](const UIComponent& c) { return optionalValue(tile(c).autoDrag_); },
                       [](UIComponent& c) {
                         tile(c).autoDrag_.reset();
-                        tile(c).syncDrag();
+                        IconSwipe::sync(tile(c));
                       }});
   t.add(u"dragBounds", {[](const UIComponent& c) { return boundsValue(tile(c).dragBounds()); },
                         [](UIComponent& c, const Value& v) { tile(c).setDragBounds(toBounds(v)); },
