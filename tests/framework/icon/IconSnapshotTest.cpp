@@ -48,11 +48,10 @@ const platform::value::ClassRegistration playRegistration{[] {
   return c;
 }};
 
+// Into TAVELO_SNAPSHOT_DIR when set (to look at), else into the scene's scratch folder.
 std::string snapshotPath() {
   const char* dir = std::getenv("TAVELO_SNAPSHOT_DIR");
-  const std::filesystem::path folder =
-      dir ? std::filesystem::path(dir) : std::filesystem::temp_directory_path();
-  return (folder / "icon-tiles.png").string();
+  return dir ? (std::filesystem::path(dir) / "icon-tiles.png").string() : "icon-tiles.png";
 }
 
 // Tiles as a screen shows them: selected with its check mark and a count, a plain one with a
