@@ -66,6 +66,21 @@ TEST_F(IconSelection, SelectingRedrawsInTheSelectedColoursAndRunsBothHandlersOnc
                                            "current off"}));
 }
 
+TEST_F(IconSelection, AMarkupCaptionTakesTheSelectedColourAndKeepsItsOwnFormats) {
+  tile->setIsHtmlText(true);
+  tile->setValue(Value(u"<b>作</b>业"));
+  tile->setSelectedFontColor(0xFF0000);
+  tile->refresh();
+  tile->setSelected(true);
+  const auto& f = *tile->textField();
+  EXPECT_EQ(f.getTextFormat(0, 1).color, 0xFF0000u);
+  EXPECT_EQ(f.getTextFormat(1, 2).color, 0xFF0000u);
+  EXPECT_EQ(f.getTextFormat(0, 1).bold, true);
+  EXPECT_EQ(f.getTextFormat(1, 2).bold, false);
+  tile->setSelected(false);
+  EXPECT_EQ(f.getTextFormat(0, 1).color, tile->Text::fontColor());
+}
+
 TEST_F(IconSelection, TheCheckMarkShowsOnlyWhileSelectedWithNeedCheck) {
   tile->setNeedCheck(true);
   tile->refresh();
