@@ -259,7 +259,6 @@ class Icon : public component::Text {
 
  private:
   friend class IconProperties;
-
   friend class IconPicture;
   friend class IconSwipe;
 
