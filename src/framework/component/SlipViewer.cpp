@@ -211,7 +211,14 @@ void SlipViewer::release(const Value& event) {
     turnPrevious();
   }
   if (!loadMoreData.isNullish() && (selectedIndex == 0 || selectedIndex == count() - 1)) {
-    executeEvent(loadMoreData, center_->getValue(), Value(selectedIndex));
+    if (const auto f = loadMoreData.asFunction()) {
+      const Value value = center_->getValue();
+      const Value index(selectedIndex);
+      if (f->arity() <= 1)
+        f->call({value});
+      else
+        f->call({value, index});
+    }
     if (selectedIndex == 0) selectedIndex = 1;
     if (selectedIndex >= count()) selectedIndex = std::max(0, count() - 1);
   }
