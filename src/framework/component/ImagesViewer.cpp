@@ -91,6 +91,7 @@ void ImagesViewer::refresh() {
   dots_.reset();
   band_.reset();
   check_.reset();
+  checkPicture_.clear();
   clearChildren();
   classPath_ = Value(std::u16string(Image::kClassPath));
   args = slotArgs();
@@ -105,7 +106,7 @@ void ImagesViewer::refresh() {
     check_->sizeChange(40 * r, 40 * r);
     check_->moveTo(band_->width() - 80 * r, 40 * r);
     check_->refresh();
-    check_->setValue(Value(std::u16string(kKept)));
+    showCheck(kKept);
     band_->addChild(check_);
     band_->setClick(Value(makeFunction([this](const Value&) { toggleMark(); })));
     band_->refresh();
@@ -148,20 +149,24 @@ std::u16string ImagesViewer::centreKey() const {
 void ImagesViewer::toggleMark() {
   if (!check_ || !centerUI() || centerUI()->getValue().isNullish()) return;
   const std::u16string key = centreKey();
-  if (check_->getValue().toString() == kMarked) {
-    check_->setValue(Value(std::u16string(kKept)));
+  if (checkPicture_ == kMarked) {
+    showCheck(kKept);
     unSelectedImages_->removeItem(Value(key));
   } else {
-    check_->setValue(Value(std::u16string(kMarked)));
+    showCheck(kMarked);
     unSelectedImages_->addItem(Value(key));
   }
 }
 
+void ImagesViewer::showCheck(std::u16string_view picture) {
+  checkPicture_ = std::u16string(picture);
+  if (check_) check_->setValue(Value(checkPicture_));
+}
+
 void ImagesViewer::displayCurrent() {
-  const double r = Theme::ratio;
   if (canDelete && check_ && centerUI() && !centerUI()->getValue().isNullish()) {
     const bool marked = unSelectedImages_->indexOf(Value(centreKey())) >= 0;
-    check_->setValue(Value(std::u16string(marked ? kMarked : kKept)));
+    showCheck(marked ? kMarked : kKept);
   }
   if (!needCircle && count() > 1) {
     if (!counter_) {
@@ -187,7 +192,6 @@ void ImagesViewer::displayCurrent() {
     dots_->sizeChange(width(), height());
     drawCircles();
   }
-  (void)r;
 }
 
 void ImagesViewer::drawCircles() {

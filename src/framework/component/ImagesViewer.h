@@ -67,6 +67,9 @@ class ImagesViewer : public SlipViewer {
   const std::shared_ptr<UIComponent>& dots() const { return dots_; }
   const std::shared_ptr<UIComponent>& markBand() const { return band_; }
   const std::shared_ptr<Image>& checkImage() const { return check_; }
+  // The picture the check shows (kKept or kMarked); kept apart from the picture's value,
+  // which a picture that fails to load drops.
+  const std::u16string& checkPicture() const { return checkPicture_; }
   bool timerRunning() const { return timer_ != 0; }
 
  private:
@@ -76,12 +79,14 @@ class ImagesViewer : public SlipViewer {
   void advance();
   void stopTimer();
   std::u16string centreKey() const;
+  void showCheck(std::u16string_view picture);
 
   std::shared_ptr<ArrayList> unSelectedImages_;
   std::shared_ptr<Label> counter_;
   std::shared_ptr<UIComponent> dots_;
   std::shared_ptr<UIComponent> band_;
   std::shared_ptr<Image> check_;
+  std::u16string checkPicture_;
   platform::loop::MainLoop::TaskId timer_ = 0;
   platform::loop::MainLoop* timerLoop_ = nullptr;
 };
