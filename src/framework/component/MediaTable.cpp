@@ -16,7 +16,7 @@
 #include "framework/system/Alert.h"
 #include "framework/system/Busy.h"
 #include "framework/system/OrvoSystem.h"
-#include "framework/system/PopUp.h"
+#include "framework/system/PopUpWindow.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/MediaLib.h"
 #include "framework/tools/Qiniu.h"
@@ -231,7 +231,7 @@ void MediaTable::superRefresh() { Table::refresh(); }
 void MediaTable::addUploaded(const Value& key, const Value& bytes) {
   const std::u16string k = key.toString();
   files = (!files.isString() || files.asString().empty()) ? Value(k)
-                                                           : Value(files.asString() + u"," + k);
+                                                          : Value(files.asString() + u"," + k);
   const double side = addButton_ ? addButton_->width() : gridWidth() - 12 * Theme::ratio;
   auto tile = std::make_shared<Image>();
   tile->setData(key);
@@ -245,8 +245,7 @@ void MediaTable::addUploaded(const Value& key, const Value& bytes) {
   insertTile(tile);
   tile->setValue(bytes);
   if (numChildren() <= kMaxGrowingChildren) {
-    if (addButton_)
-      sizeChange(width(), addButton_->y() + addButton_->height() + 6 * Theme::ratio);
+    if (addButton_) sizeChange(width(), addButton_->y() + addButton_->height() + 6 * Theme::ratio);
     refresh();
     executeEvent(addComplete);
   } else {
@@ -271,15 +270,16 @@ void MediaTable::viewImage(const Value& ui) {
   const std::weak_ptr<MediaTable> self = std::dynamic_pointer_cast<MediaTable>(shared_from_this());
   const Value handler(makeFunction([self](const Value& viewer, const Value& picture) {
     if (auto g = self.lock()) {
-      const Value marked = viewer.isInstance() ? viewer.asInstance()->getProperty(u"unSelectedImages")
-                                               : Value::null();
-      g->applyRemovals(viewer, picture, marked);
+      const Value marked = viewer.isInstance()
+                               ? viewer.asInstance()->getProperty(u"unSelectedImages")
+                               : Value::null();
+      g->removeMarked(picture, marked);
     }
   }));
   runTool(u"displayImages", {ui, Value(list), Value(canDelete), handler});
 }
 
-void MediaTable::applyRemovals(const Value& /*viewer*/, const Value& picture, const Value& marked) {
+void MediaTable::removeMarked(const Value& picture, const Value& marked) {
   if (auto slot = picture.as<UIComponent>()) {
     if (auto stack = slot->application())
       HandlerValue::run(*stack, Value(stack), Value(u"back"), Value::null(), Value::null());
@@ -309,8 +309,8 @@ void MediaTable::applyRemovals(const Value& /*viewer*/, const Value& picture, co
 void MediaTable::uploadImage(const Value& complete, bool transparent, bool toQiniu,
                              const Value& filePath) {
   system::OrvoSystem* root = system::OrvoSystem::current();
-  if (!system::PopUp::layer() || !root) {
-    platform::debug::Trace::write("MediaTable: no pop-up layer for the picture sheet");
+  if (!system::PopUpWindow::global() || !root) {
+    platform::debug::Trace::write("MediaTable: no pop-up window layer for the picture sheet");
     return;
   }
   const double r = Theme::ratio;
@@ -325,49 +325,55 @@ void MediaTable::uploadImage(const Value& complete, bool transparent, bool toQin
   sheet->setGap(0);
   const std::weak_ptr<UIComponent> weakSheet = sheet;
   auto closeSheet = [weakSheet] {
-    if (auto s = weakSheet.lock()) system::PopUp::close(s);
+    if (auto s = weakSheet.lock()) system::PopUpWindow::close(s);
   };
 
-  sheet->addChild(sheetRow(u"拍照", w, 100 * r, Value(makeFunction([=] {
-    if (!platform::media::CameraUI::isSupported()) {
-      Alert::show(Value(u"无法打开相机！"));
-      return;
-    }
-    closeSheet();
-    busyShow();
-    auto camera = std::make_shared<MediaUI>();
-    camera->launch(u"image");
-    camera->complete = Value(makeFunction([=](const Value&, const Value& event) {
-      const Value data = event.isInstance() ? event.asInstance()->getProperty(u"data") : Value();
-      uploadMediaPromise(data, complete, transparent, toQiniu, filePath);
-    }));
-    camera->cancel = Value(makeFunction([](const Value&) { busyClose(); }));
-  }))));
+  sheet->addChild(
+      sheetRow(u"拍照", w, 100 * r, Value(makeFunction([=] {
+                 if (!platform::media::CameraUI::isSupported()) {
+                   Alert::show(Value(u"无法打开相机！"));
+                   return;
+                 }
+                 closeSheet();
+                 busyShow();
+                 auto camera = std::make_shared<MediaUI>();
+                 camera->launch(u"image");
+                 camera->complete = Value(makeFunction([=](const Value&, const Value& event) {
+                   const Value data =
+                       event.isInstance() ? event.asInstance()->getProperty(u"data") : Value();
+                   uploadMediaPromise(data, complete, transparent, toQiniu, filePath);
+                 }));
+                 camera->cancel = Value(makeFunction([](const Value&) { busyClose(); }));
+               }))));
   sheet->addChild(strip(w, 1 * r));
-  sheet->addChild(sheetRow(u"从手机相册选择", w, 100 * r, Value(makeFunction([=] {
-    if (!tools::MediaLib::supportsBrowseForImage()) {
-      Alert::show(Value(u"无法浏览相册！"));
-      return;
-    }
-    closeSheet();
-    busyShow();
-    auto album = std::make_shared<tools::MediaLib>();
-    album->select = Value(makeFunction([=](const Value&, const Value& event) {
-      const Value data = event.isInstance() ? event.asInstance()->getProperty(u"data") : Value();
-      uploadMediaPromise(data, complete, transparent, toQiniu, filePath);
-    }));
-    album->cancel = Value(makeFunction([](const Value&) { busyClose(); }));
-    Value options = Value::null();
-    if (transparent)
-      options = Value(platform::value::Record::make({{u"width", Value(500)}, {u"height", Value(500)}}));
-    album->browseForImage(options);
-  }))));
+  sheet->addChild(sheetRow(
+      u"从手机相册选择", w, 100 * r, Value(makeFunction([=] {
+        if (!tools::MediaLib::supportsBrowseForImage()) {
+          Alert::show(Value(u"无法浏览相册！"));
+          return;
+        }
+        closeSheet();
+        busyShow();
+        auto album = std::make_shared<tools::MediaLib>();
+        album->select = Value(makeFunction([=](const Value&, const Value& event) {
+          const Value data =
+              event.isInstance() ? event.asInstance()->getProperty(u"data") : Value();
+          uploadMediaPromise(data, complete, transparent, toQiniu, filePath);
+        }));
+        album->cancel = Value(makeFunction([](const Value&) { busyClose(); }));
+        Value options = Value::null();
+        if (transparent)
+          options = Value(
+              platform::value::Record::make({{u"width", Value(500)}, {u"height", Value(500)}}));
+        album->browseForImage(options);
+      }))));
   sheet->addChild(strip(w, 10 * r));
   sheet->addChild(sheetRow(u"取消", w, 100 * r, Value(makeFunction([=] { closeSheet(); }))));
   sheet->refresh();
   sheet->toRealHealHeight();
   sheet->moveTo(0, root->height() - sheet->height());
-  system::PopUp::show(sheet);
+  // Not draggable: a drag strip over the first row would take its taps.
+  system::PopUpWindow::show(sheet, false, u"normal", Value::null(), false);
 }
 
 Bitmap MediaTable::scaleAndTurn(const Bitmap& source, int limit) {

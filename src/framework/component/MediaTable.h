@@ -63,6 +63,10 @@ class MediaTable : public Table {
   // What the add tile's upload hands over: appends the key and a tile showing `bytes`.
   void addUploaded(const Value& key, const Value& bytes);
 
+  // The gallery's picture-tap step: goes back one page from the gallery, then removes, in
+  // marking order, each marked key's tile and the key itself from `files`.
+  void removeMarked(const Value& picture, const Value& marked);
+
   const std::shared_ptr<MediaButton>& addButton() const { return addButton_; }
 
   // Shows the picture sheet; a picture taken or chosen goes to uploadMediaPromise with the
@@ -91,7 +95,6 @@ class MediaTable : public Table {
  private:
   std::shared_ptr<Image> makeTile(const Value& value) const;
   void insertTile(const std::shared_ptr<Image>& tile);
-  void applyRemovals(const Value& viewer, const Value& picture, const Value& marked);
 
   std::shared_ptr<MediaButton> addButton_;
 };
