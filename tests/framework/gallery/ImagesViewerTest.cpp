@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "GalleryScene.h"
 #include "framework/ArrayList.h"
 #include "framework/component/Image.h"
@@ -70,7 +72,7 @@ class ImagesViewerTest : public ::testing::Test {
 };
 
 TEST_F(ImagesViewerTest, TheCounterFollowsTheCentreAndASinglePictureHasNone) {
-  auto v = make(keys({u"a", u"b", u"c", u"d", u"e"}), false);
+  auto v = make(keys({u"a", u"b", u"c", u"d", u"e"}), false, true);
   ASSERT_TRUE(v->counter());
   EXPECT_EQ(v->counter()->getValue().toUtf8(), "1/5");
   EXPECT_EQ(v->counter()->fontColor(), 0xFFFFFFu);
@@ -78,6 +80,9 @@ TEST_F(ImagesViewerTest, TheCounterFollowsTheCentreAndASinglePictureHasNone) {
   EXPECT_NEAR(v->counter()->x() + v->counter()->width() / 2, 360, 0.5);
   swipeLeft();
   EXPECT_EQ(v->counter()->getValue().toUtf8(), "2/5");
+
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    scene.stage.writePng(std::string(keep) + "/media-gallery.png");
 
   auto single = make(keys({u"a"}), false);
   EXPECT_FALSE(single->counter());

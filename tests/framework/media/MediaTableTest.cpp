@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "framework/ArrayList.h"
 #include "framework/component/Image.h"
 #include "framework/component/MediaButton.h"
@@ -143,6 +145,20 @@ TEST_F(MediaTableGrid, UploadedPicturesJoinTheirKeysAndGrowTheGridUpToItsLimit) 
   EXPECT_TRUE(grid->verticalScrollEnabled());
   EXPECT_DOUBLE_EQ(grid->height(), grown);
   EXPECT_EQ(grid->getValue().toUtf8(), "a,b,k2,k3,k4,k5,k6,k7,k8,k9,k10,last");
+}
+
+TEST_F(MediaTableGrid, ThreePicturesStandBeforeTheAddTile) {
+  for (auto k : {u"a", u"b", u"c"}) add(k);
+  stage.advance(1);
+  // The add tile's plus in its grey, the pictures' blue in the first three cells.
+  const double side = grid->addButton()->width();
+  const auto centre = grid->addButton()->localToGlobal({side / 2, side / 2});
+  const int cx = static_cast<int>(centre.x);
+  const int cy = static_cast<int>(centre.y);
+  EXPECT_EQ(stage.getPixel(cx, cy) & 0xFFFFFF, 0xCCCCCCu);
+  EXPECT_EQ(stage.getPixel(40 + 78, 78) & 0xFFFFFF, 0x0000FFu);
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage.writePng(std::string(keep) + "/media-grid.png");
 }
 
 TEST_F(MediaTableGrid, MarkedKeysLoseTheirTilesAndLeaveTheRestJoined) {
