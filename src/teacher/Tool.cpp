@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "framework/ArrayList.h"
-#include "framework/component/HandlerValue.h"
 #include "framework/component/Image.h"
 #include "framework/component/ImagesViewer.h"
 #include "framework/component/UIComponent.h"
+#include "framework/system/Application.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/Qiniu.h"
 #include "platform/debug/Trace.h"
@@ -75,9 +75,9 @@ Value Tool::getFiles(const Value& files) {
 void Tool::displayImages(const std::shared_ptr<UIComponent>& ui,
                          const std::shared_ptr<framework::ArrayList>& images, bool canDelete,
                          const Value& imageClick) {
-  using framework::component::HandlerValue;
   using framework::component::ImagesViewer;
-  auto stack = ui ? ui->application() : nullptr;
+  using framework::system::Application;
+  auto stack = std::dynamic_pointer_cast<Application>(ui ? ui->application() : nullptr);
   if (!stack) {
     platform::debug::Trace::write("Tool.displayImages: the picture is on no page stack");
     return;
@@ -100,12 +100,13 @@ void Tool::displayImages(const std::shared_ptr<UIComponent>& ui,
   } else {
     viewer->imageClick = Value(platform::value::makeFunction([](const Value& g, const Value&) {
       auto gallery = g.as<UIComponent>();
-      auto pages = gallery ? gallery->application() : nullptr;
-      if (pages) HandlerValue::run(*pages, Value(pages), Value(u"back"), Value(), Value());
+      if (auto pages =
+              std::dynamic_pointer_cast<Application>(gallery ? gallery->application() : nullptr))
+        pages->back();
     }));
   }
   viewer->refresh();
-  HandlerValue::run(*stack, Value(stack), Value(u"addPage"), Value(viewer), Value::null());
+  stack->addPage(viewer);
 }
 
 namespace {

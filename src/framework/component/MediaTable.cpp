@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "framework/ArrayList.h"
-#include "framework/component/HandlerValue.h"
 #include "framework/component/Image.h"
 #include "framework/component/Label.h"
 #include "framework/component/MediaButton.h"
@@ -14,6 +13,7 @@
 #include "framework/component/VGroup.h"
 #include "framework/esb/ESB.h"
 #include "framework/system/Alert.h"
+#include "framework/system/Application.h"
 #include "framework/system/Busy.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/PopUpWindow.h"
@@ -281,8 +281,8 @@ void MediaTable::viewImage(const Value& ui) {
 
 void MediaTable::removeMarked(const Value& picture, const Value& marked) {
   if (auto slot = picture.as<UIComponent>()) {
-    if (auto stack = slot->application())
-      HandlerValue::run(*stack, Value(stack), Value(u"back"), Value::null(), Value::null());
+    if (auto stack = std::dynamic_pointer_cast<system::Application>(slot->application()))
+      stack->back();
   }
   auto keys = marked.as<ArrayList>();
   if (!keys || !files.isString()) return;

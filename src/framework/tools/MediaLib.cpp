@@ -41,7 +41,6 @@ bool MediaLib::supportsBrowseForImage() {
 void MediaLib::browseForImage(const Value& /*options*/) {
   auto self = std::dynamic_pointer_cast<MediaLib>(shared_from_this());
   if (!self) return;
-  const std::weak_ptr<MediaLib> weak = self;
   system::OrvoSystem* root = system::OrvoSystem::current();
   if (!system::PopUp::layer() || !root) {
     platform::debug::Trace::write("album: no pop-up layer to show the pictures in");
@@ -65,9 +64,7 @@ void MediaLib::browseForImage(const Value& /*options*/) {
   cancelRow->setBackground(true);
   cancelRow->setBackgroundAlpha(0);
   cancelRow->sizeChange(w, 100 * r);
-  cancelRow->setClick(Value(makeFunction([weak] {
-    if (auto s = weak.lock()) s->report(false, Value::null());
-  })));
+  cancelRow->setClick(Value(makeFunction([self] { self->report(false, Value::null()); })));
   cancelRow->refresh();
   picker->addChild(cancelRow);
 
@@ -93,18 +90,14 @@ void MediaLib::browseForImage(const Value& /*options*/) {
     tile->setFillMode(u"clip");
     tile->sizeChange(160 * r, 160 * r);
     const Value picture(platform::value::ByteArray::make(std::move(*bytes)));
-    tile->setClick(Value(makeFunction([weak, picture] {
-      if (auto s = weak.lock()) s->report(true, picture);
-    })));
+    tile->setClick(Value(makeFunction([self, picture] { self->report(true, picture); })));
     tile->refresh();
     tile->setValue(picture);
     grid->addChild(tile);
   }
   picker->addChild(grid);
   // Closed by the layer (the back key): a report unless one was made.
-  picker->setDisappear(Value(makeFunction([weak] {
-    if (auto s = weak.lock()) s->report(false, Value::null());
-  })));
+  picker->setDisappear(Value(makeFunction([self] { self->report(false, Value::null()); })));
   picker_ = picker;
   system::PopUp::show(picker);
 }
@@ -113,7 +106,8 @@ void MediaLib::report(bool chosen, const Value& bytes) {
   if (reported_) return;
   reported_ = true;
   auto self = shared_from_this();  // the functions may drop the last other owner
-  if (auto picker = std::move(picker_)) {
+  if (auto picker = picker_.lock()) {
+    picker_.reset();
     picker->setDisappear(Value::null());
     system::PopUp::close(picker);
   }

@@ -19,7 +19,7 @@ namespace orvo::framework::tools {
 // ("取消", the back key, or a picker that cannot be shown). A function declaring one
 // parameter gets (browser), any other (browser, event), the event's `data` holding the
 // chosen file's bytes; a null function is skipped. Both functions are dropped after the
-// report, so they may hold the browser.
+// report, so they may hold the browser. While shown, the picker keeps the browser alive.
 class MediaLib : public platform::input::EventDispatcher {
  public:
   using Value = platform::value::Value;
@@ -42,13 +42,14 @@ class MediaLib : public platform::input::EventDispatcher {
   // does not change the file handed over: the upload scales it. The report comes later.
   void browseForImage(const Value& options = Value::null());
 
-  // The picker while shown.
-  const std::shared_ptr<component::UIComponent>& picker() const { return picker_; }
+  // The picker while shown, or null.
+  std::shared_ptr<component::UIComponent> picker() const { return picker_.lock(); }
 
  private:
   void report(bool chosen, const Value& bytes);
 
-  std::shared_ptr<component::UIComponent> picker_;
+  // The layer owns the picker, and the picker's handlers own the browser until it reports.
+  std::weak_ptr<component::UIComponent> picker_;
   bool reported_ = false;
 };
 
