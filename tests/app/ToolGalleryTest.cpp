@@ -160,5 +160,25 @@ TEST_F(ToolGallery, TheGridsGalleryRemovesTheMarkedPicturesWhenAPictureIsTapped)
   EXPECT_EQ(std::dynamic_pointer_cast<UIComponent>(grid->getChildAt(1))->data().toUtf8(), "c");
 }
 
+TEST_F(ToolGallery, ABackEndGridShowsItsPicturesByFileId) {
+  auto grid = std::make_shared<MediaTable>();
+  grid->toQiniu = false;
+  page->addChild(grid);
+  grid->refresh();
+  for (int id : {12, 13}) grid->addUploaded(Value(id), pngBytes());
+  EXPECT_EQ(grid->getValue().toUtf8(), "12,13");
+  auto second = std::dynamic_pointer_cast<UIComponent>(grid->getChildAt(1));
+  second->executeEvent(second->click());
+  auto g = gallery();
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->selectedIndex, 1);
+  EXPECT_EQ(g->dataProvider->getItemAt(0).toNumber(), 12);
+  EXPECT_EQ(g->centerUI()->getValue().toNumber(), 13);
+  g->toggleMark();
+  g->imageClick.asFunction()->call({Value(g), Value(g->centerUI())});
+  EXPECT_EQ(grid->getValue().toUtf8(), "12");
+  EXPECT_EQ(grid->numChildren(), 2);
+}
+
 }  // namespace
 }  // namespace orvo::teacher
