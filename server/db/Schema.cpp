@@ -49,6 +49,11 @@ CREATE TABLE files (
   created_at INTEGER NOT NULL
 );
 )sql"},
+    {3, "folder labels of uploaded files",
+     R"sql(
+-- label: the folder the app filed the upload under; a name to show, never a path.
+ALTER TABLE files ADD COLUMN label TEXT NOT NULL DEFAULT '';
+)sql"},
 };
 
 }  // namespace
