@@ -1,6 +1,7 @@
 #include "framework/system/Application.h"
 
 #include <exception>
+#include <functional>
 #include <span>
 #include <vector>
 
