@@ -50,7 +50,7 @@ double OrvoSystem::width() const {
 
 void OrvoSystem::refresh() {
   UIComponent::refresh();
-  if (built_) return;
+  if (built_ || dynamic_cast<const IMain*>(parent()) == nullptr) return;
   built_ = true;
   ArrayList::registerClassAlias();
   Theme::setSystemStyle(u"metro");
