@@ -88,14 +88,13 @@ void OrvoSystem::refresh() {
                                      [&login] { login.asFunction()->call({}); });
 }
 
-const std::shared_ptr<component::UIComponent>& OrvoSystem::place(
-    std::shared_ptr<component::UIComponent>& slot, std::shared_ptr<component::UIComponent> layer) {
+void OrvoSystem::place(std::shared_ptr<component::UIComponent>& slot,
+                       std::shared_ptr<component::UIComponent> layer) {
   slot = std::move(layer);
   slot->setWidth(width());
   slot->setHeight(height());
   slot->refresh();
   addChild(slot);
-  return slot;
 }
 
 std::vector<std::shared_ptr<component::UIComponent>> OrvoSystem::layers() const {
