@@ -123,12 +123,12 @@ class Icon : public component::Text {
   std::u16string direction() const { return direction_.value_or(u"bottom"); }
   void setDirection(std::u16string d) { direction_ = std::move(d); }
   // selectedFontColor while selected, else Text's fontColor.
-  uint32_t fontColor() const;
+  uint32_t fontColor() const override;
   // Unset: 3 design pixels. These and the two line switches below are the tile's own fields;
   // the tile hands their values on to the caption field.
-  double leftMargin() const;
+  double leftMargin() const override;
   void setLeftMargin(double m);
-  double rightMargin() const;
+  double rightMargin() const override;
   void setRightMargin(double m);
   // Unset: on.
   bool multiline() const { return multiline_.value_or(true); }
