@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/component/DragManager.h"
 #include "framework/component/UIComponent.h"
-#include "framework/system/OrvoSystem.h"
-#include "platform/headless/HeadlessStage.h"
+#include "support/scene/StageScene.h"
 
 namespace orvo::framework::component::test {
 
@@ -16,12 +14,9 @@ namespace orvo::framework::component::test {
 // drag layer on top of it, and the root's empty pointer handlers that let every pointer event
 // pass the drag hooks. The theme and the drag service start from their initial state and are
 // put back afterwards.
-class ComponentScene {
+class ComponentScene : public orvo::tests::StageScene {
  public:
   explicit ComponentScene(int width = 400, int height = 400);
-  ~ComponentScene();
-  ComponentScene(const ComponentScene&) = delete;
-  ComponentScene& operator=(const ComponentScene&) = delete;
 
   // A component at (x, y) of the given size in `parent` (the root when null), filled with
   // `color`, refreshed; added below the drag layer when the parent is the root.
@@ -32,13 +27,6 @@ class ComponentScene {
     place(*c, x, y, w, h, color, parent);
     return c;
   }
-
-  // Renders and answers the pixel as 0xAARRGGBB.
-  uint32_t pixel(int x, int y) { return stage.getPixel(x, y); }
-
-  platform::headless::HeadlessStage stage;
-  std::shared_ptr<system::OrvoSystem> root;
-  std::shared_ptr<DragManager> layer;
 
  private:
   void place(UIComponent& c, double x, double y, double w, double h, uint32_t color,
@@ -56,6 +44,6 @@ struct EventLog {
   }
 };
 
-std::string utf8(std::u16string_view s);
+using orvo::tests::utf8;
 
 }  // namespace orvo::framework::component::test

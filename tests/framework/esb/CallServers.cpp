@@ -1,7 +1,5 @@
 #include "CallServers.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <stdexcept>
 
@@ -11,7 +9,6 @@
 #include "server/rpc/CallAnswer.h"
 #include "server/rpc/CallContext.h"
 
-using orvo::platform::system::Settings;
 using orvo::platform::value::Array;
 using orvo::platform::value::Value;
 using orvo::server::rpc::ArgKind;
@@ -19,13 +16,6 @@ using orvo::server::rpc::CallAnswer;
 using orvo::server::rpc::CallContext;
 
 namespace {
-
-std::filesystem::path makeTempFolder() {
-  char pattern[] = "/tmp/tavelo-esb-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
-  if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-  return made;
-}
 
 // The methods a test calls: echo answers its argument, items answers its arguments as a
 // list (the collection type), auid the record id it was called with, refuse the error text it is
@@ -60,17 +50,7 @@ void addTestMethods(orvo::server::rpc::MethodTable& m) {
 }  // namespace
 
 CallServers::CallServers()
-    : root_(makeTempFolder()), previous_(Settings::defaults(Settings::processEnvironment())) {
-  addTestMethods(methods_);
-  orvo::server::Settings s;
-  s.host = "127.0.0.1";
-  s.port = 0;
-  s.cloudPort = 0;
-  s.dataFolder = root_ / "server";
-  s.uploadToken = "esb-test-upload-token-0123456789";
-  server_ = std::make_unique<orvo::server::TaveloServer>(s, methods_, [](const std::string&) {});
-  server_->start();
-
+    : InProcessServer({"esb", "esb-test-upload-token-0123456789", addTestMethods}) {
   stub_.Post("/amf3", [this](const httplib::Request& req, httplib::Response& res,
                              const httplib::ContentReader& read) {
     StubRequest got;
@@ -110,10 +90,6 @@ CallServers::~CallServers() {
   loopOwner.reset();
   stub_.stop();
   if (stubThread_.joinable()) stubThread_.join();
-  server_.reset();
-  Settings::install(previous_);
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
 }
 
 void CallServers::install(int port, double timeoutSeconds) {
@@ -121,33 +97,16 @@ void CallServers::install(int port, double timeoutSeconds) {
       "--server=127.0.0.1:" + std::to_string(port),
       "--http-timeout=" + Value(timeoutSeconds).toUtf8(),
   };
-  auto parsed = Settings::parse(args, [](std::string_view) { return std::nullopt; });
-  if (!parsed.ok()) throw std::runtime_error(parsed.error);
-  Settings::install(parsed.settings);
+  installSettings(args);
 }
 
-void CallServers::useServer(double timeoutSeconds) { install(server_->port(), timeoutSeconds); }
+void CallServers::useServer(double timeoutSeconds) { install(server().port(), timeoutSeconds); }
 
 void CallServers::useStub(double timeoutSeconds) { install(stubPort_, timeoutSeconds); }
 
 std::vector<StubRequest> CallServers::requests() const {
   std::lock_guard lock(mutex_);
   return requests_;
-}
-
-bool CallServers::runUntil(const std::function<bool()>& done, double limitMs) {
-  const double end = clock.monotonicMs() + limitMs;
-  while (!done() && clock.monotonicMs() < end) {
-    const double wait = loop.runDue();
-    if (done()) break;
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::min(wait, 1.0)));
-  }
-  return done();
-}
-
-void CallServers::runFor(double ms) {
-  const double end = clock.monotonicMs() + ms;
-  runUntil([&] { return clock.monotonicMs() >= end; }, ms + 1000);
 }
 
 namespace wire {

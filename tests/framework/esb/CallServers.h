@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -12,12 +11,8 @@
 #include <vector>
 
 #include "framework/system/Busy.h"
-#include "platform/loop/MainLoop.h"
-#include "platform/loop/SystemClock.h"
-#include "platform/system/Settings.h"
 #include "platform/value/Value.h"
-#include "server/TaveloServer.h"
-#include "server/rpc/MethodTable.h"
+#include "support/server/InProcessServer.h"
 
 // What a stand-in endpoint answers to one request.
 struct StubAnswer {
@@ -35,13 +30,13 @@ struct StubRequest {
 };
 
 // The two ends a remote call can meet, both on 127.0.0.1 free ports:
-//   - a real tavelo-server over a fresh data folder whose method table holds the test's
-//     methods (test.Echo.*), which the app's settings point at by default;
+//   - the in-process tavelo-server, whose method table holds the test's methods
+//     (test.Echo.*), which the app's settings point at by default;
 //   - a stand-in endpoint that records the raw requests and answers what the test's
 //     `answer` function tells it (canned bytes, statuses, delays the real server never
 //     produces).
-// It also brings a loop on real time for the app's HTTP client and a busy layer.
-class CallServers {
+// It also brings a busy layer.
+class CallServers : public orvo::tests::InProcessServer {
  public:
   CallServers();
   ~CallServers();
@@ -51,34 +46,21 @@ class CallServers {
   void useServer(double timeoutSeconds = 10);
   void useStub(double timeoutSeconds = 10);
   // Stops the real server (its port then refuses connections).
-  void stopServer() { server_->stop(); }
+  void stopServer() { server().stop(); }
 
   std::function<StubAnswer(const StubRequest&)> answer;
   std::vector<StubRequest> requests() const;
 
-  // Runs the loop until `done` holds or `limitMs` pass; answers `done()`.
-  bool runUntil(const std::function<bool()>& done, double limitMs = 10000);
-  // Runs the loop for `ms`.
-  void runFor(double ms);
-
-  orvo::platform::loop::SystemClock clock;
-  std::unique_ptr<orvo::platform::loop::MainLoop> loopOwner =
-      std::make_unique<orvo::platform::loop::MainLoop>(clock);
-  orvo::platform::loop::MainLoop& loop = *loopOwner;
   std::shared_ptr<orvo::framework::system::Busy> busy;
 
  private:
   void install(int port, double timeoutSeconds);
 
-  std::filesystem::path root_;
-  orvo::server::rpc::MethodTable methods_;
-  std::unique_ptr<orvo::server::TaveloServer> server_;
   httplib::Server stub_;
   std::thread stubThread_;
   int stubPort_ = 0;
   mutable std::mutex mutex_;
   std::vector<StubRequest> requests_;
-  orvo::platform::system::Settings previous_;
 };
 
 // AMF3 bytes of a value, written by hand so that a test does not check the encoder against

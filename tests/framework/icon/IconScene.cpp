@@ -6,57 +6,28 @@
 
 #include "framework/component/Image.h"
 #include "framework/icon/IconCache.h"
-#include "framework/system/Theme.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/value/Array.h"
-#include "platform/value/Function.h"
-#include "platform/value/Utf.h"
 
 namespace orvo::framework::icon::test {
 
 namespace fs = std::filesystem;
-using platform::value::makeFunction;
-using system::Theme;
 
-IconScene::IconScene(int width, int height) : stage(width, height) {
+IconScene::IconScene(int width, int height) : StageScene(width, height) {
   previousFolder_ = fs::current_path();
   std::string pattern = (fs::temp_directory_path() / "icon-scene-XXXXXX").string();
   if (mkdtemp(pattern.data())) {
     folder_ = pattern;
     fs::current_path(folder_);
   }
-  Theme::reset();
-  component::DragManager::reset();
   IconCache::clear();
-  root = std::make_shared<system::OrvoSystem>();
-  root->sizeChange(width, height);
-  root->setBackgroundColor(0xFFFFFF);
-  root->refresh();
-  stage.stage().addChild(root);
-  layer = std::make_shared<component::DragManager>();
-  layer->sizeChange(width, height);
-  root->addChild(layer);
-  auto nothing = makeFunction([] {});
-  root->setMouseMove(nothing);
-  root->setTouchMove(nothing);
-  root->setMouseOut(nothing);
-  root->setTouchOut(nothing);
-  root->setMouseUp(nothing);
-  root->setTouchEnd(nothing);
-  root->setMouseDown(nothing);
-  root->setTouchBegin(nothing);
-  root->setReleaseOutside(nothing);
+  build({.background = 0xFFFFFF, .dragHooks = true, .dragLayer = true});
 }
 
 IconScene::~IconScene() {
-  root->destory();
-  layer.reset();
-  stage.stage().removeChild(root.get());
-  root.reset();
-  component::DragManager::reset();
-  Theme::reset();
+  tearDown();
   IconCache::clear();
   std::error_code ignored;
   fs::current_path(previousFolder_, ignored);
@@ -67,8 +38,7 @@ void IconScene::place(Icon& tile, double x, double y, double w, double h) {
   tile.moveTo(x, y);
   if (w >= 0 || h >= 0) tile.sizeChange(w >= 0 ? w : tile.width(), h >= 0 ? h : tile.height());
   tile.refresh();
-  auto shared = std::dynamic_pointer_cast<Icon>(tile.shared_from_this());
-  root->addChildAt(shared, root->getChildIndex(layer.get()));
+  addBelowLayer(std::dynamic_pointer_cast<Icon>(tile.shared_from_this()));
 }
 
 void IconScene::packagedPicture(const std::string& relativePath, int w, int h, uint32_t argb) {
@@ -102,7 +72,5 @@ std::shared_ptr<platform::display::BitmapData> shownBitmap(const Icon& tile) {
   auto bitmap = std::dynamic_pointer_cast<platform::display::Bitmap>(tile.image()->content());
   return bitmap ? bitmap->bitmapData() : nullptr;
 }
-
-std::string utf8(std::u16string_view s) { return platform::value::toUtf8(s); }
 
 }  // namespace orvo::framework::icon::test

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/component/DragManager.h"
 #include "framework/icon/Icon.h"
-#include "framework/system/OrvoSystem.h"
-#include "platform/headless/HeadlessStage.h"
 #include "platform/value/Value.h"
+#include "support/scene/StageScene.h"
 
 namespace orvo::framework::icon::test {
 
@@ -20,12 +18,10 @@ namespace orvo::framework::icon::test {
 //
 // The scene also runs in a scratch folder of its own (the working folder while it lives), in
 // which packagedPicture() writes the app's packaged pictures.
-class IconScene {
+class IconScene : public orvo::tests::StageScene {
  public:
   explicit IconScene(int width = 400, int height = 400);
   ~IconScene();
-  IconScene(const IconScene&) = delete;
-  IconScene& operator=(const IconScene&) = delete;
 
   // A tile of class T at (x, y) on the root, below the drag layer, refreshed; a side left at
   // kUnset keeps its default.
@@ -40,13 +36,7 @@ class IconScene {
   void packagedPicture(const std::string& relativePath, int w, int h, uint32_t argb);
   void removePicture(const std::string& relativePath);
 
-  uint32_t pixel(int x, int y) { return stage.getPixel(x, y); }
-
   static constexpr double kUnset = -1;
-
-  platform::headless::HeadlessStage stage;
-  std::shared_ptr<system::OrvoSystem> root;
-  std::shared_ptr<component::DragManager> layer;
 
  private:
   void place(Icon& tile, double x, double y, double w, double h);
@@ -65,6 +55,6 @@ platform::value::Value bytesValue(const std::vector<uint8_t>& bytes);
 // The bitmap data the tile's picture shows, or null.
 std::shared_ptr<platform::display::BitmapData> shownBitmap(const Icon& tile);
 
-std::string utf8(std::u16string_view s);
+using orvo::tests::utf8;
 
 }  // namespace orvo::framework::icon::test

@@ -1,42 +1,9 @@
 #include "LayerScene.h"
 
-#include <cstdlib>
-
-#include "framework/component/DragManager.h"
-#include "framework/system/Theme.h"
-#include "platform/value/Function.h"
-#include "platform/value/Utf.h"
-
 namespace orvo::framework::system::test {
 
-using platform::value::makeFunction;
-
-LayerScene::LayerScene(int width, int height) : stage(width, height) {
-  Theme::reset();
-  component::DragManager::reset();
-  root = std::make_shared<OrvoSystem>();
-  root->sizeChange(width, height);
-  Theme::applyStyle(u"metro", width, 160);
-  root->refresh();
-  stage.stage().addChild(root);
-  auto nothing = makeFunction([] {});
-  root->setMouseMove(nothing);
-  root->setTouchMove(nothing);
-  root->setMouseOut(nothing);
-  root->setTouchOut(nothing);
-  root->setMouseUp(nothing);
-  root->setTouchEnd(nothing);
-  root->setMouseDown(nothing);
-  root->setTouchBegin(nothing);
-  root->setReleaseOutside(nothing);
-}
-
-LayerScene::~LayerScene() {
-  root->destory();
-  stage.stage().removeChild(root.get());
-  root.reset();
-  component::DragManager::reset();
-  Theme::reset();
+LayerScene::LayerScene(int width, int height) : StageScene(width, height) {
+  build({.style = u"metro", .dragHooks = true});
 }
 
 void LayerScene::place(component::UIComponent& layer) {
@@ -58,14 +25,7 @@ std::shared_ptr<component::UIComponent> LayerScene::addPage(double x, double y, 
 }
 
 bool near(uint32_t argb, uint32_t expected, int tolerance) {
-  for (int shift : {0, 8, 16}) {
-    const int a = static_cast<int>((argb >> shift) & 0xFF);
-    const int b = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - b) > tolerance) return false;
-  }
-  return true;
+  return orvo::tests::colorsNear(argb, expected, tolerance);
 }
-
-std::string utf8(std::u16string_view s) { return platform::value::toUtf8(s); }
 
 }  // namespace orvo::framework::system::test

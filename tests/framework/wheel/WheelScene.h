@@ -4,11 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "framework/component/DragManager.h"
 #include "framework/component/UIComponent.h"
-#include "framework/system/OrvoSystem.h"
-#include "platform/headless/HeadlessStage.h"
 #include "platform/value/Value.h"
+#include "support/scene/StageScene.h"
 
 namespace orvo::framework::component::test {
 
@@ -17,14 +15,12 @@ namespace orvo::framework::component::test {
 // its initial state (componentHeight 60: wheels 420 high, rows 60 high) and the wall clock
 // fixed at `now` (local time), so that "this year" is known. All of it is put back
 // afterwards.
-class WheelScene {
+class WheelScene : public orvo::tests::StageScene {
  public:
   static constexpr double kFrameMs = 20;
 
   explicit WheelScene(int width = 720, int height = 600);
   ~WheelScene();
-  WheelScene(const WheelScene&) = delete;
-  WheelScene& operator=(const WheelScene&) = delete;
 
   // Adds a component to the root at (x, y), below the drag layer, with the given width
   // (height unchanged), without refreshing it.
@@ -37,10 +33,6 @@ class WheelScene {
   // Runs frames until no container of the tree is flinging; answers the frames run.
   int settle();
 
-  platform::headless::HeadlessStage stage;
-  std::shared_ptr<system::OrvoSystem> root;
-  std::shared_ptr<DragManager> layer;
-
  private:
   std::function<double()> previousClock_;
 };
@@ -51,6 +43,6 @@ double sceneNow();
 // A handler value that counts its runs.
 platform::value::Value counter(int& runs);
 
-std::string utf8(std::u16string_view s);
+using orvo::tests::utf8;
 
 }  // namespace orvo::framework::component::test
