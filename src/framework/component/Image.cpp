@@ -12,6 +12,7 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/file/AtomicFile.h"
+#include "platform/file/Resources.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/net/HttpClient.h"
@@ -53,7 +54,8 @@ std::optional<std::vector<uint8_t>> readLocal(const std::u16string& address) {
       address.find(u'\0') != std::u16string::npos || address.find(u':') != std::u16string::npos) {
     return std::nullopt;
   }
-  auto result = platform::file::AtomicFile::read(platform::value::toUtf8(address), kMaxLocalBytes);
+  auto result = platform::file::AtomicFile::read(
+      platform::file::Resources::locate(platform::value::toUtf8(address)).string(), kMaxLocalBytes);
   if (result.status != platform::file::AtomicFile::Status::Ok) return std::nullopt;
   return std::move(result.bytes);
 }

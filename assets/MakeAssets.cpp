@@ -1,0 +1,261 @@
+// Draws the app's own pictures (icons, backgrounds, placeholders) as PNG files under the
+// folder given, so the repository holds their recipes rather than binary files.
+//   tavelo-assets OUTDIR
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Rgb {
+  double r, g, b;
+};
+constexpr Rgb hex(unsigned c) {
+  return {((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0};
+}
+constexpr Rgb kSystem = hex(0x2BA8E0);
+constexpr Rgb kGrey = hex(0x999999);
+constexpr Rgb kLight = hex(0xCCCCCC);
+constexpr Rgb kWhite = hex(0xFFFFFF);
+constexpr Rgb kOrange = hex(0xF5A623);
+constexpr Rgb kRed = hex(0xE94B3C);
+
+void colour(cairo_t* c, Rgb k, double a = 1) { cairo_set_source_rgba(c, k.r, k.g, k.b, a); }
+
+void roundRect(cairo_t* c, double x, double y, double w, double h, double r) {
+  cairo_new_sub_path(c);
+  cairo_arc(c, x + w - r, y + r, r, -kPi / 2, 0);
+  cairo_arc(c, x + w - r, y + h - r, r, 0, kPi / 2);
+  cairo_arc(c, x + r, y + h - r, r, kPi / 2, kPi);
+  cairo_arc(c, x + r, y + r, r, kPi, 3 * kPi / 2);
+  cairo_close_path(c);
+}
+
+void stroke(cairo_t* c, Rgb k, double width) {
+  colour(c, k);
+  cairo_set_line_width(c, width);
+  cairo_set_line_cap(c, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(c, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(c);
+}
+
+void text(cairo_t* c, const char* s, double size, double cx, double cy, Rgb k, bool bold = true) {
+  cairo_select_font_face(c, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(c, size);
+  cairo_text_extents_t e;
+  cairo_text_extents(c, s, &e);
+  cairo_move_to(c, cx - e.width / 2 - e.x_bearing, cy - e.height / 2 - e.y_bearing);
+  colour(c, k);
+  cairo_show_text(c, s);
+}
+
+// A person: head and shoulders in a circle.
+void person(cairo_t* c, double s, Rgb back, Rgb fore) {
+  cairo_arc(c, s / 2, s / 2, s / 2, 0, 2 * kPi);
+  colour(c, back);
+  cairo_fill_preserve(c);
+  cairo_clip(c);
+  cairo_arc(c, s / 2, s * 0.4, s * 0.18, 0, 2 * kPi);
+  colour(c, fore);
+  cairo_fill(c);
+  cairo_arc(c, s / 2, s * 0.98, s * 0.34, kPi, 2 * kPi);
+  cairo_fill(c);
+  cairo_reset_clip(c);
+}
+
+struct Picture {
+  const char* path;
+  int w, h;
+  std::function<void(cairo_t*, double, double)> draw;
+};
+
+std::vector<Picture> pictures() {
+  return {
+      {"tip.png", 244, 96,
+       [](cairo_t* c, double w, double h) {
+         cairo_arc(c, w / 2, h / 2, h * 0.42, 0, 2 * kPi);
+         colour(c, kOrange);
+         cairo_fill(c);
+         text(c, "!", h * 0.6, w / 2, h / 2, kWhite);
+       }},
+      {"background.png", 720, 1280,
+       [](cairo_t* c, double w, double h) {
+         cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
+         cairo_pattern_add_color_stop_rgb(p, 0, 0.86, 0.95, 0.99);
+         cairo_pattern_add_color_stop_rgb(p, 1, 1, 1, 1);
+         cairo_set_source(c, p);
+         cairo_paint(c);
+         cairo_pattern_destroy(p);
+         for (int i = 0; i < 3; ++i) {
+           cairo_arc(c, w * (0.15 + 0.35 * i), h * (0.12 + 0.05 * i), w * (0.08 + 0.03 * i), 0,
+                     2 * kPi);
+           colour(c, kSystem, 0.07);
+           cairo_fill(c);
+         }
+       }},
+      {"logo.png", 386, 290,
+       [](cairo_t* c, double w, double h) {
+         roundRect(c, w / 2 - 80, 20, 160, 160, 36);
+         colour(c, kSystem);
+         cairo_fill(c);
+         // An open book.
+         cairo_move_to(c, w / 2, 75);
+         cairo_curve_to(c, w / 2 - 25, 60, w / 2 - 50, 60, w / 2 - 60, 68);
+         cairo_line_to(c, w / 2 - 60, 140);
+         cairo_curve_to(c, w / 2 - 50, 132, w / 2 - 25, 132, w / 2, 147);
+         cairo_curve_to(c, w / 2 + 25, 132, w / 2 + 50, 132, w / 2 + 60, 140);
+         cairo_line_to(c, w / 2 + 60, 68);
+         cairo_curve_to(c, w / 2 + 50, 60, w / 2 + 25, 60, w / 2, 75);
+         cairo_line_to(c, w / 2, 147);
+         stroke(c, kWhite, 7);
+         text(c, "Tavelo", 64, w / 2, h - 55, kSystem);
+       }},
+      {"register/head.png", 200, 200,
+       [](cairo_t* c, double w, double) { person(c, w, hex(0xD8E6EF), kWhite); }},
+      {"register/defaultLogo.png", 200, 200,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 0, 0, w, w, 24);
+         colour(c, hex(0xD8E6EF));
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.2, w * 0.45);
+         cairo_line_to(c, w * 0.5, w * 0.2);
+         cairo_line_to(c, w * 0.8, w * 0.45);
+         cairo_rectangle(c, w * 0.28, w * 0.45, w * 0.44, w * 0.35);
+         colour(c, kWhite);
+         cairo_fill(c);
+       }},
+      {"course/defaultlogo.png", 200, 200,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 0, 0, w, w, 24);
+         colour(c, hex(0xE3F2FA));
+         cairo_fill(c);
+         text(c, "T", w * 0.55, w / 2, w / 2, kSystem);
+       }},
+      {"course/table.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 8, 10, w - 16, w - 18, 5);
+         stroke(c, kWhite, 4);
+         for (int i = 1; i < 3; ++i) {
+           cairo_move_to(c, 8 + (w - 16) * i / 3.0, 22);
+           cairo_line_to(c, 8 + (w - 16) * i / 3.0, w - 8);
+           cairo_move_to(c, 8, 22 + (w - 30) * i / 3.0);
+           cairo_line_to(c, w - 8, 22 + (w - 30) * i / 3.0);
+         }
+         cairo_move_to(c, 8, 22);
+         cairo_line_to(c, w - 8, 22);
+         stroke(c, kWhite, 3);
+       }},
+      {"top/back.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.62, w * 0.2);
+         cairo_line_to(c, w * 0.32, w * 0.5);
+         cairo_line_to(c, w * 0.62, w * 0.8);
+         stroke(c, kWhite, 6);
+       }},
+      {"top/add.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w / 2, w * 0.2);
+         cairo_line_to(c, w / 2, w * 0.8);
+         cairo_move_to(c, w * 0.2, w / 2);
+         cairo_line_to(c, w * 0.8, w / 2);
+         stroke(c, kWhite, 6);
+       }},
+      {"more.png", 32, 32,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.38, w * 0.22);
+         cairo_line_to(c, w * 0.64, w * 0.5);
+         cairo_line_to(c, w * 0.38, w * 0.78);
+         stroke(c, kLight, 3);
+       }},
+      {"radioButtonCheck.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
+         colour(c, kSystem);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.27, w * 0.52);
+         cairo_line_to(c, w * 0.44, w * 0.68);
+         cairo_line_to(c, w * 0.74, w * 0.36);
+         stroke(c, kWhite, 4);
+       }},
+      {"unselected.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         cairo_arc(c, w / 2, w / 2, w / 2 - 2, 0, 2 * kPi);
+         stroke(c, kLight, 2.5);
+       }},
+      {"selected2.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
+         colour(c, kOrange);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.27, w * 0.52);
+         cairo_line_to(c, w * 0.44, w * 0.68);
+         cairo_line_to(c, w * 0.74, w * 0.36);
+         stroke(c, kWhite, 4);
+       }},
+      {"delete.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
+         colour(c, kRed);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.32, w * 0.32);
+         cairo_line_to(c, w * 0.68, w * 0.68);
+         cairo_move_to(c, w * 0.68, w * 0.32);
+         cairo_line_to(c, w * 0.32, w * 0.68);
+         stroke(c, kWhite, 4);
+       }},
+      {"nocontent.png", 300, 240,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, w / 2 - 90, 40, 180, 140, 14);
+         stroke(c, kLight, 6);
+         cairo_move_to(c, w / 2 - 60, 90);
+         cairo_line_to(c, w / 2 + 60, 90);
+         cairo_move_to(c, w / 2 - 60, 125);
+         cairo_line_to(c, w / 2 + 30, 125);
+         stroke(c, kLight, 6);
+       }},
+      {"failure.png", 300, 240,
+       [](cairo_t* c, double w, double) {
+         for (int i = 0; i < 3; ++i) {
+           cairo_arc(c, w / 2, 170, 30 + 35 * i, -kPi * 0.8, -kPi * 0.2);
+           stroke(c, kLight, 8);
+         }
+         cairo_move_to(c, w / 2 - 85, 55);
+         cairo_line_to(c, w / 2 + 85, 190);
+         stroke(c, kGrey, 6);
+       }},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: tavelo-assets OUTDIR\n");
+    return 2;
+  }
+  const std::filesystem::path root = std::filesystem::path(argv[1]) / "images";
+  for (const Picture& p : pictures()) {
+    const std::filesystem::path file = root / p.path;
+    std::filesystem::create_directories(file.parent_path());
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);
+    cairo_t* c = cairo_create(s);
+    cairo_set_antialias(c, CAIRO_ANTIALIAS_BEST);
+    p.draw(c, p.w, p.h);
+    cairo_destroy(c);
+    const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+    cairo_surface_destroy(s);
+    if (status != CAIRO_STATUS_SUCCESS) {
+      std::fprintf(stderr, "cannot write %s: %s\n", file.c_str(), cairo_status_to_string(status));
+      return 1;
+    }
+  }
+  return 0;
+}
