@@ -1,19 +1,152 @@
+// The program entry of the app: reads the settings and the program's own options, puts the
+// main object on a real window (or on a headless stage) and runs the main loop.
+//
+//   tavelo [SETTINGS]                      the app in a window
+//   tavelo --headless --shot FILE.png      starts headless and writes what it shows
+//   tavelo --help                          the settings and options
+
+#include <chrono>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Main.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/input/Keyboard.h"
+#include "platform/input/KeyboardEvent.h"
+#include "platform/net/HttpClient.h"
+#include "platform/sdl/SdlWindow.h"
 #include "platform/system/Settings.h"
 #include "platform/value/Utf.h"
 
 using orvo::platform::system::Settings;
 
+namespace {
+
+// The program's options beside the settings.
+struct Options {
+  bool headless = false;
+  std::string shot;                   // where the headless run writes its picture; empty: nowhere
+  double settleMs = 1500;             // how long the headless run lets the start-up go on
+  std::vector<std::string> settings;  // everything else, for Settings::parse
+  std::string error;
+};
+
+constexpr char kOptionsHelp[] =
+    "Program options:\n"
+    "  --headless                    run without a window (for machines without a display)\n"
+    "  --shot FILE                   with --headless: write a PNG of the screen after start-up\n"
+    "                                (once the remote calls of the start-up have been answered)\n";
+
+Options readOptions(const std::vector<std::string>& args) {
+  Options o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const std::string& flag, std::string& out) {
+      if (a.rfind(flag + "=", 0) == 0) {
+        out = a.substr(flag.size() + 1);
+        return true;
+      }
+      if (a == flag) {
+        if (i + 1 >= args.size()) {
+          o.error = flag + " needs a value";
+        } else {
+          out = args[++i];
+        }
+        return true;
+      }
+      return false;
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (value("--shot", o.shot)) {
+    } else {
+      o.settings.push_back(a);
+    }
+    if (!o.error.empty()) break;
+  }
+  if (o.error.empty() && !o.shot.empty() && !o.headless) o.error = "--shot needs --headless";
+  return o;
+}
+
+// The headless run: the start-up on a virtual clock moved with real time, so that remote
+// calls can be answered, then the picture.
+int runHeadless(const Options& options) {
+  orvo::platform::headless::HeadlessStage stage(720, 1280);
+  auto main = std::make_shared<orvo::Main>();
+  stage.stage().addChild(main);
+  main->addedToStage();
+
+  constexpr double kFrameMs = 16;
+  constexpr double kCallLimitMs = 15000;
+  auto step = [&] {
+    stage.advance(kFrameMs);
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kFrameMs));
+  };
+  // The start-up's first frames, then until its remote calls are answered.
+  constexpr double kSettleMs = 500;
+  for (double t = 0; t < kSettleMs; t += kFrameMs) step();
+  auto& http = orvo::platform::net::HttpClient::forLoop(stage.loop());
+  for (double t = 0; http.activeCount() > 0 && t < kCallLimitMs; t += kFrameMs) step();
+  for (int i = 0; i < 10; ++i) step();  // the answers' screens settle
+
+  if (!options.shot.empty()) {
+    if (!stage.writePng(options.shot)) {
+      std::fprintf(stderr, "tavelo: cannot write %s\n", options.shot.c_str());
+      return 1;
+    }
+    std::printf("tavelo: wrote %s\n", options.shot.c_str());
+  }
+  return 0;
+}
+
+int runWindow() {
+  orvo::platform::sdl::SdlWindow window;
+  orvo::platform::display::StageHost* host = nullptr;
+  try {
+    host = &window.open();
+  } catch (const std::runtime_error& e) {
+    std::fprintf(stderr,
+                 "tavelo: no window can be opened (%s).\n"
+                 "Without a display (DISPLAY or WAYLAND_DISPLAY), run it headless:\n"
+                 "  tavelo --headless --shot out.png\n",
+                 e.what());
+    return 1;
+  }
+  auto main = std::make_shared<orvo::Main>();
+  host->stage().addChild(main);
+  main->addedToStage();
+  // A back key the app did not take is the system's: on a desktop, it closes the window.
+  // This listener comes after the main object's, so it sees the app's decision.
+  host->stage().addEventListener(orvo::platform::input::KeyboardEvent::KEY_DOWN,
+                                 [&window](orvo::platform::input::Event& event) {
+                                   auto* key =
+                                       dynamic_cast<orvo::platform::input::KeyboardEvent*>(&event);
+                                   if (key == nullptr || event.isDefaultPrevented()) return;
+                                   if (key->keyCode() == orvo::platform::input::Keyboard::BACK ||
+                                       key->keyCode() == orvo::platform::input::Keyboard::ESCAPE)
+                                     window.quit();
+                                 });
+  window.run();
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const Options options = readOptions(args);
+    if (!options.error.empty()) {
+      std::fprintf(stderr, "tavelo: %s\nTry 'tavelo --help' for the settings.\n",
+                   options.error.c_str());
+      return 2;
+    }
     const auto env = Settings::processEnvironment();
-    auto parsed = Settings::parse(args, env);
+    auto parsed = Settings::parse(options.settings, env);
     if (!parsed.ok()) {
       std::fprintf(stderr, "tavelo: %s\nTry 'tavelo --help' for the settings.\n",
                    parsed.error.c_str());
@@ -21,13 +154,11 @@ int main(int argc, char** argv) {
     }
     if (parsed.help) {
       std::fputs(Settings::helpText(env).c_str(), stdout);
+      std::fputs(kOptionsHelp, stdout);
       return 0;
     }
     Settings::install(std::move(parsed.settings));
-    const std::string name = orvo::platform::value::toUtf8(orvo::Main::APP_NAME);
-    const std::string version = orvo::platform::value::toUtf8(orvo::Main::APP_VERSION);
-    std::printf("%s %s\n", name.c_str(), version.c_str());
-    return 0;
+    return options.headless ? runHeadless(options) : runWindow();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavelo: %s\n", e.what());
     return 1;

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "framework/ArrayList.h"
-#include "framework/component/DesignCursor.h"
 #include "framework/component/DragManager.h"
 #include "framework/component/IDesign.h"
+#include "framework/system/Cursor.h"
 #include "framework/tools/ObjectUtil.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
@@ -48,16 +48,16 @@ bool DesignSupport::mouseDown(const UIComponent& c, Point point) {
 
 std::u16string_view DesignSupport::zone(Point p, double w, double h) {
   const double x = p.x, y = p.y;
-  if (8 <= x && x <= w - 8 && within(y, -4, 4)) return DesignCursor::VERTICAL;
-  if (within(x, 8, w - 8) && within(y, h - 4, h + 4)) return DesignCursor::VERTICAL;
-  if (within(x, -4, 4) && within(y, 8, h - 8)) return DesignCursor::HORIZONTAL;
-  if (within(x, w - 4, w + 4) && within(y, 8, h - 8)) return DesignCursor::HORIZONTAL;
-  if (within(x, -4, 4) && within(y, -4, 4)) return DesignCursor::LEFT_TOP_RIGHT_BOTTOM;
-  if (within(x, -4, 4) && within(y, h - 4, h + 4)) return DesignCursor::RIGHT_TOP_LEFT_BOTTOM;
+  if (8 <= x && x <= w - 8 && within(y, -4, 4)) return system::Cursor::vertical;
+  if (within(x, 8, w - 8) && within(y, h - 4, h + 4)) return system::Cursor::vertical;
+  if (within(x, -4, 4) && within(y, 8, h - 8)) return system::Cursor::horizontal;
+  if (within(x, w - 4, w + 4) && within(y, 8, h - 8)) return system::Cursor::horizontal;
+  if (within(x, -4, 4) && within(y, -4, 4)) return system::Cursor::leftTop_rightBottom;
+  if (within(x, -4, 4) && within(y, h - 4, h + 4)) return system::Cursor::rightTop_leftBottom;
   if (within(x, w - 4, w + 4) && within(y, h - 4, h + 4))
-    return DesignCursor::LEFT_TOP_RIGHT_BOTTOM;
-  if (within(x, w - 4, w + 4) && within(y, -4, 4)) return DesignCursor::RIGHT_TOP_LEFT_BOTTOM;
-  if (within(x, 1, w - 1) && within(y, 1, h - 1)) return DesignCursor::MOVE;
+    return system::Cursor::leftTop_rightBottom;
+  if (within(x, w - 4, w + 4) && within(y, -4, 4)) return system::Cursor::rightTop_leftBottom;
+  if (within(x, 1, w - 1) && within(y, 1, h - 1)) return system::Cursor::move;
   return {};
 }
 
@@ -65,7 +65,7 @@ bool DesignSupport::mouseMove(UIComponent& c, Point point) {
   const bool on = mouseDown(c, point);
   if (on && c.designMode() == 2) {
     const std::u16string_view name = zone(point, c.width(), c.height());
-    if (!name.empty()) DesignCursor::setCursor(name, c.stage());
+    if (!name.empty()) system::Cursor::setCursor(Value(name));
   }
   return on;
 }
@@ -82,26 +82,26 @@ void DesignSupport::drag(UIComponent& c, Point point, const Value& event) {
   proxy->setHeight(0);
   proxy->setVisible(false);
   bool edge = false;
-  const std::u16string& cursor = DesignCursor::cursor();
-  if (cursor == DesignCursor::MOVE) {
+  const std::u16string& cursor = system::Cursor::cursor();
+  if (cursor == system::Cursor::move) {
     proxy->setWidth(w);
     proxy->setHeight(h);
-  } else if (cursor == DesignCursor::HORIZONTAL) {
+  } else if (cursor == system::Cursor::horizontal) {
     if (point.x > w / 2) {
       edge = true;
       proxy->setX(c.x() + w);
     }
-  } else if (cursor == DesignCursor::VERTICAL) {
+  } else if (cursor == system::Cursor::vertical) {
     if (point.y > h / 2) {
       edge = true;
       proxy->setY(c.y() + h);
     }
-  } else if (cursor == DesignCursor::LEFT_TOP_RIGHT_BOTTOM) {
+  } else if (cursor == system::Cursor::leftTop_rightBottom) {
     if (point.x > w / 2 && point.y > h / 2) {
       edge = true;
       proxy->moveTo(c.x() + w, c.y() + h);
     }
-  } else if (cursor == DesignCursor::RIGHT_TOP_LEFT_BOTTOM) {
+  } else if (cursor == system::Cursor::rightTop_leftBottom) {
     if (point.x > w / 2 && point.y < h / 2) {
       edge = true;
       proxy->setX(c.x() + w);
@@ -123,8 +123,8 @@ void DesignSupport::drag(UIComponent& c, Point point, const Value& event) {
   // Run with the proxy when the drag ends: it leaves viewContent and is torn down.
   proxy->setDragEnd(platform::value::makeFunction([](Value dragged) {
     auto p = dragged.as<UIComponent>();
-    if (DesignCursor::cursor() != DesignCursor::AUTO)
-      DesignCursor::setCursor(DesignCursor::AUTO, p ? p->stage() : nullptr);
+    if (system::Cursor::cursor() != system::Cursor::auto_)
+      system::Cursor::setCursor(Value(system::Cursor::auto_));
     if (!p) return;
     if (auto* parent = p->parent()) parent->removeChild(p.get());
     p->destory();
@@ -142,26 +142,26 @@ void DesignSupport::draging(UIComponent& c) {
   const double X = data.get(u"oldX").toNumber(), Y = data.get(u"oldY").toNumber();
   const double W = data.get(u"oldWidth").toNumber(), H = data.get(u"oldHeight").toNumber();
   std::optional<double> x, y, width, height;
-  const std::u16string& cursor = DesignCursor::cursor();
-  const bool move = cursor == DesignCursor::MOVE;
+  const std::u16string& cursor = system::Cursor::cursor();
+  const bool move = cursor == system::Cursor::move;
   if (move) {
     x = px;
     y = py;
-  } else if (cursor == DesignCursor::HORIZONTAL) {
+  } else if (cursor == system::Cursor::horizontal) {
     if (edge) {
       width = W + px - X;
     } else {
       width = W + X - px;
       x = px;
     }
-  } else if (cursor == DesignCursor::VERTICAL) {
+  } else if (cursor == system::Cursor::vertical) {
     if (edge) {
       height = H + py - Y;
     } else {
       height = H + Y - py;
       y = py;
     }
-  } else if (cursor == DesignCursor::LEFT_TOP_RIGHT_BOTTOM) {
+  } else if (cursor == system::Cursor::leftTop_rightBottom) {
     if (edge) {
       width = W + px - X;
       height = H + py - Y;
@@ -171,7 +171,7 @@ void DesignSupport::draging(UIComponent& c) {
       x = px;
       y = py;
     }
-  } else if (cursor == DesignCursor::RIGHT_TOP_LEFT_BOTTOM) {
+  } else if (cursor == system::Cursor::rightTop_leftBottom) {
     if (edge) {
       width = W + px - X;
       height = H + Y - py;

@@ -3,10 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "framework/component/Text.h"
 #include "framework/system/Theme.h"
 #include "platform/display/Shape.h"
-#include "platform/text/TextField.h"
-#include "platform/text/TextFormat.h"
 #include "platform/value/ClassRegistry.h"
 
 namespace orvo::framework::system {
@@ -17,17 +16,14 @@ Busy* globalLayer = nullptr;
 
 Busy::Busy()
     : ring_(std::make_shared<platform::display::Shape>()),
-      text_(std::make_shared<platform::text::TextField>()) {
+      text_(std::make_shared<component::Text>()) {
   setBackground(true);
   setBackgroundColor(0xFFFFFF);
   setBackgroundAlpha(0.05);
   setBorder(false);
   setVisible(false);
-  platform::text::TextFormat format;
-  format.align = platform::text::TextFormatAlign::Center;
-  format.color = textColor_;
-  text_->setDefaultTextFormat(format);
-  text_->setSelectable(false);
+  text_->setBackground(false);
+  text_->setHorizontalAlign(u"center");
   text_->setVisible(false);
   addChild(ring_);
   addChild(text_);
@@ -46,6 +42,7 @@ Busy* Busy::global() { return globalLayer; }
 void Busy::refresh() {
   UIComponent::refresh();
   layout();
+  text_->refresh();
 }
 
 bool Busy::sizeChange(double w, double h) {
@@ -57,9 +54,8 @@ bool Busy::sizeChange(double w, double h) {
 void Busy::layout() {
   ring_->setX(width() / 2);
   ring_->setY(height() / 2);
-  text_->setWidth(width());
-  text_->setX(0);
-  text_->setY(height() / 2 + kTextOffset);
+  text_->moveTo(0, height() / 2 + kTextOffset);
+  text_->sizeChange(width(), text_->height());
 }
 
 void Busy::show(uint32_t color, bool showText) {
@@ -97,11 +93,15 @@ void Busy::drawRing() {
 void Busy::tick() {
   rotation_ = std::fmod(rotation_ + kStepDegrees, 360);
   drawRing();
-  textColor_ += 10;
-  platform::text::TextFormat format = text_->defaultTextFormat();
-  format.color = textColor_ & 0xFFFFFF;
-  text_->setDefaultTextFormat(format);
-  text_->setTextFormat(format);
+  text_->setFontColor((text_->fontColor() + 10) & 0xFFFFFF);
+  text_->refresh();
+}
+
+uint32_t Busy::textColor() const { return text_->fontColor(); }
+
+void Busy::setTextStoreData(const platform::value::Value& storeData) {
+  if (!storeData.asRecord()) return;
+  text_->setStoreData(storeData, false, false, nullptr, true);
 }
 
 void Busy::startTimer() {

@@ -4,21 +4,20 @@
 #include <memory>
 #include <string>
 
+#include "framework/component/Text.h"
 #include "framework/component/UIComponent.h"
 #include "platform/loop/MainLoop.h"
 
 namespace orvo::platform::display {
 class Shape;
 }
-namespace orvo::platform::text {
-class TextField;
-}
 
 namespace orvo::framework::system {
 
 // The busy indicator layer of the root system component: a faint veil over the whole root
 // that takes every touch while shown, a ring of twelve dots growing in size that turns by 30
-// degrees every 100 ms, and an optional text line under it. It keeps no count: every show
+// degrees every 100 ms, and an optional text line under it (a Text without background,
+// centred, as wide as the layer). It keeps no count: every show
 // shows it and the first close hides it, whoever showed it. Hidden with its timer stopped
 // while idle.
 class Busy : public component::UIComponent {
@@ -47,6 +46,10 @@ class Busy : public component::UIComponent {
   void show(uint32_t color = kDefaultColor, bool showText = false);
   // Hides the layer and stops the timer.
   void close();
+  // Sets the text line's content and settings from store data (a record of "args" and
+  // "value", as UIComponent::getStoreData writes it) and draws it again. Anything but a
+  // record changes nothing.
+  void setTextStoreData(const platform::value::Value& storeData);
 
   void refresh() override;
   bool sizeChange(double w, double h) override;
@@ -57,9 +60,9 @@ class Busy : public component::UIComponent {
   uint32_t ringColor() const { return color_; }
   bool timerRunning() const { return timer_ != 0; }
   const std::shared_ptr<platform::display::Shape>& ring() const { return ring_; }
-  const std::shared_ptr<platform::text::TextField>& textLine() const { return text_; }
-  // The text line's font colour (grows by 10 at every tick).
-  uint32_t textColor() const { return textColor_; }
+  const std::shared_ptr<component::Text>& textLine() const { return text_; }
+  // The text line's font colour (grows by 10 at every tick, within 24 bits).
+  uint32_t textColor() const;
 
  private:
   void layout();
@@ -69,9 +72,8 @@ class Busy : public component::UIComponent {
   void stopTimer();
 
   std::shared_ptr<platform::display::Shape> ring_;
-  std::shared_ptr<platform::text::TextField> text_;
+  std::shared_ptr<component::Text> text_;
   uint32_t color_ = kDefaultColor;
-  uint32_t textColor_ = 0;
   double rotation_ = 0;
   platform::loop::MainLoop::TaskId timer_ = 0;
   platform::loop::MainLoop* timerLoop_ = nullptr;

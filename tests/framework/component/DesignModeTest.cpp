@@ -7,8 +7,8 @@
 #include "BindingFixtures.h"
 #include "ComponentScene.h"
 #include "framework/ArrayList.h"
-#include "framework/component/DesignCursor.h"
 #include "framework/component/IDesign.h"
+#include "framework/system/Cursor.h"
 #include "platform/input/TouchEvent.h"
 #include "platform/value/Function.h"
 #include "platform/value/Json.h"
@@ -22,6 +22,7 @@ using platform::input::TouchEvent;
 using platform::value::makeFunction;
 using platform::value::Record;
 using platform::value::toJson;
+using system::Cursor;
 
 // A design host showing forms on `view`, recording what components tell it.
 class Host : public IDesign {
@@ -51,7 +52,7 @@ class Host : public IDesign {
 class DesignDrag : public ::testing::Test {
  protected:
   void SetUp() override {
-    DesignCursor::setCursor(DesignCursor::AUTO);
+    Cursor::setCursor(Value(Cursor::auto_));
     host->view = scene.add(0, 0, 400, 400, 0xEEEEEE);
     ui = scene.add(100, 100, 100, 60, 0xFF0000, host->view.get());
     ui->setDesign(host);
@@ -62,7 +63,7 @@ class DesignDrag : public ::testing::Test {
       if (ui->designModeMouseMove(local, e)) ui->designModeDrag(local, e);
     })));
   }
-  void TearDown() override { DesignCursor::setCursor(DesignCursor::AUTO); }
+  void TearDown() override { Cursor::setCursor(Value(Cursor::auto_)); }
 
   ComponentScene scene;
   std::shared_ptr<Host> host = std::make_shared<Host>();
@@ -71,7 +72,7 @@ class DesignDrag : public ::testing::Test {
 
 TEST_F(DesignDrag, TheLeftEdgeResizesButNeverBelowTwentyPixels) {
   scene.stage.press(102, 130);  // on the left edge
-  EXPECT_EQ(DesignCursor::cursor(), DesignCursor::HORIZONTAL);
+  EXPECT_EQ(Cursor::cursor(), Cursor::horizontal);
   EXPECT_EQ(host->view->numChildren(), 2);  // the hidden proxy
   scene.stage.move(120, 130);
   EXPECT_EQ(ui->x(), 118);
@@ -84,7 +85,7 @@ TEST_F(DesignDrag, TheLeftEdgeResizesButNeverBelowTwentyPixels) {
   EXPECT_EQ(ui->width(), 20);
   EXPECT_EQ(ui->height(), 60);
   scene.stage.release(182, 130);
-  EXPECT_EQ(DesignCursor::cursor(), DesignCursor::AUTO);
+  EXPECT_EQ(Cursor::cursor(), Cursor::auto_);
   EXPECT_EQ(host->view->numChildren(), 1);
   EXPECT_EQ(host->boxed, (std::vector<std::u16string>{u"{\"x\":118,\"width\":82}",
                                                       u"{\"x\":180,\"width\":20}"}));
@@ -92,7 +93,7 @@ TEST_F(DesignDrag, TheLeftEdgeResizesButNeverBelowTwentyPixels) {
 
 TEST_F(DesignDrag, TheBottomRightCornerResizesBothWays) {
   scene.stage.press(199, 159);
-  EXPECT_EQ(DesignCursor::cursor(), DesignCursor::LEFT_TOP_RIGHT_BOTTOM);
+  EXPECT_EQ(Cursor::cursor(), Cursor::leftTop_rightBottom);
   scene.stage.move(229, 179);
   scene.stage.release(229, 179);
   EXPECT_EQ(ui->x(), 100);
@@ -102,7 +103,7 @@ TEST_F(DesignDrag, TheBottomRightCornerResizesBothWays) {
 
 TEST_F(DesignDrag, AMoveOfSeveralSelectedComponentsGoesToTheHost) {
   scene.stage.press(150, 130);  // inside
-  EXPECT_EQ(DesignCursor::cursor(), DesignCursor::MOVE);
+  EXPECT_EQ(Cursor::cursor(), Cursor::move);
   scene.stage.move(160, 125);
   EXPECT_EQ(ui->x(), 110);
   EXPECT_EQ(ui->y(), 95);
@@ -134,16 +135,16 @@ TEST(DesignMode, ThePointerFindsTheEdgeZonesOnlyWithAHostAndOnlyInModeTwo) {
     bool on;
     std::u16string_view cursor;  // empty: unchanged
   } cases[] = {
-      {{50, 0}, true, DesignCursor::VERTICAL},
-      {{8, -3}, true, DesignCursor::VERTICAL},
-      {{50, 62}, true, DesignCursor::VERTICAL},
-      {{-3, 30}, true, DesignCursor::HORIZONTAL},
-      {{103, 30}, true, DesignCursor::HORIZONTAL},
-      {{0, 0}, true, DesignCursor::LEFT_TOP_RIGHT_BOTTOM},
-      {{0, 60}, true, DesignCursor::RIGHT_TOP_LEFT_BOTTOM},
-      {{100, 60}, true, DesignCursor::LEFT_TOP_RIGHT_BOTTOM},
-      {{100, 0}, true, DesignCursor::RIGHT_TOP_LEFT_BOTTOM},
-      {{50, 30}, true, DesignCursor::MOVE},
+      {{50, 0}, true, Cursor::vertical},
+      {{8, -3}, true, Cursor::vertical},
+      {{50, 62}, true, Cursor::vertical},
+      {{-3, 30}, true, Cursor::horizontal},
+      {{103, 30}, true, Cursor::horizontal},
+      {{0, 0}, true, Cursor::leftTop_rightBottom},
+      {{0, 60}, true, Cursor::rightTop_leftBottom},
+      {{100, 60}, true, Cursor::leftTop_rightBottom},
+      {{100, 0}, true, Cursor::rightTop_leftBottom},
+      {{50, 30}, true, Cursor::move},
       {{5, -3}, true, u""},  // between the zones
       {{-4, -4}, true, u""},
       {{-5, 30}, false, u""},
@@ -151,17 +152,17 @@ TEST(DesignMode, ThePointerFindsTheEdgeZonesOnlyWithAHostAndOnlyInModeTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.p.x << ", " << c.p.y);
-    DesignCursor::setCursor(u"unchanged");
+    Cursor::setCursor(Value(u"unchanged"));
     EXPECT_EQ(ui->designModeMouseDown(c.p, Value::null()), c.on);
     EXPECT_EQ(ui->designModeMouseMove(c.p, Value::null()), c.on);
-    EXPECT_EQ(DesignCursor::cursor(), c.cursor.empty() ? u"unchanged" : c.cursor);
+    EXPECT_EQ(Cursor::cursor(), c.cursor.empty() ? u"unchanged" : c.cursor);
   }
   ui->setDesignMode(3);
-  DesignCursor::setCursor(u"unchanged");
+  Cursor::setCursor(Value(u"unchanged"));
   EXPECT_TRUE(ui->designModeMouseMove({50, 30}, Value::null()));
-  EXPECT_EQ(DesignCursor::cursor(), u"unchanged");
-  DesignCursor::setCursor(u"");
-  EXPECT_EQ(DesignCursor::cursor(), DesignCursor::AUTO);
+  EXPECT_EQ(Cursor::cursor(), u"unchanged");
+  Cursor::setCursor(Value(u""));
+  EXPECT_EQ(Cursor::cursor(), Cursor::auto_);
 }
 
 TEST(DesignMode, TheModeDecidesInputAndADisabledComponentKeepsItsSwitches) {
