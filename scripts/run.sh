@@ -11,6 +11,24 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" --target tavelo tavelo-server
 
+headless=false
+for arg in "$@"; do
+  case "$arg" in
+    --help | -h) exec ./build/src/tavelo --help ;;
+    --headless) headless=true ;;
+  esac
+done
+if ! $headless && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  cat >&2 <<'TEXT'
+run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the app cannot open its
+window. Run it headless; it writes a picture of its first screen:
+  scripts/run.sh --headless --shot out.png
+or give it a virtual display:
+  xvfb-run -s "-screen 0 800x1400x24" scripts/run.sh
+TEXT
+  exit 1
+fi
+
 data="${TAVELO_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/tavelo}"
 mkdir -p "$data"
 chmod 700 "$data"
@@ -25,11 +43,27 @@ export TAVELO_UPLOAD_TOKEN
 
 ./build/server/tavelo-server --data "$data/server" --demo &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true' EXIT
+app=""
+stop() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null || true
+}
+trap stop EXIT
+# A signal to this script ends the app and the server as well (through the EXIT trap).
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 # Wait (bounded) until the server answers before the app starts talking to it.
 for _ in $(seq 50); do
   if (exec 3<>/dev/tcp/127.0.0.1/8686) 2>/dev/null; then break; fi
   if ! kill -0 "$server" 2>/dev/null; then echo "tavelo-server did not start" >&2; exit 1; fi
   sleep 0.1
 done
-./build/src/tavelo "$@"
+# The app runs as a child waited for, so that the traps above run as soon as a signal comes.
+./build/src/tavelo "$@" &
+app=$!
+status=0
+wait "$app" || status=$?
+app=""
+exit "$status"

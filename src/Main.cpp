@@ -5,6 +5,7 @@
 #include "framework/component/UIComponent.h"
 #include "framework/esb/ESB.h"
 #include "framework/system/Alert.h"
+#include "framework/system/Application.h"
 #include "framework/system/Busy.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/PopUp.h"
@@ -163,7 +164,12 @@ bool Main::backKey() {
     PopUp::close();
     return true;
   }
-  return false;
+  const auto app = framework::system::Application::current();
+  if (!app) return false;
+  // The key is the app's when a page goes, also when the page's beforeBack fails.
+  const bool taken = app->numChildren() > 1;
+  platform::loop::CallbackGuard::run(u"back key", [&app] { app->back(); });
+  return taken;
 }
 
 void Main::fullScreenChange(const std::shared_ptr<platform::input::Event>& event) {
@@ -189,11 +195,21 @@ void Main::fullScreenChange(const std::shared_ptr<platform::input::Event>& event
 }
 
 void Main::exit() {
-  const Value destory = appStatic(u"orvo.teacher.user.UserService", u"destory");
+  framework::system::Application::closeAll();
+  const Value destory = appStatic(OrvoSystem::kUserServicePath, u"destory");
   if (destory.isFunction())
     platform::loop::CallbackGuard::run(u"UserService.destory",
                                        [&] { destory.asFunction()->call({}); });
   framework::esb::ESB::comet();
+  auto login = platform::value::ClassRegistry::global().find(kLoginPath);
+  std::shared_ptr<UIComponent> page;
+  if (login && login->factory) page = std::dynamic_pointer_cast<UIComponent>(login->factory());
+  if (!page) {
+    platform::debug::Trace::write(u"Main: no " + std::u16string(kLoginPath) +
+                                  u" to make, no sign-in page opens");
+    return;
+  }
+  framework::system::Application::open(page);
 }
 
 }  // namespace orvo

@@ -49,7 +49,12 @@ CREATE TABLE files (
   created_at INTEGER NOT NULL
 );
 )sql"},
-    {3, "sign-in, profiles, institution details and the dictionary",
+    {3, "folder labels of uploaded files",
+     R"sql(
+-- label: the folder the app filed the upload under; a name to show, never a path.
+ALTER TABLE files ADD COLUMN label TEXT NOT NULL DEFAULT '';
+)sql"},
+    {4, "sign-in, profiles, institution details and the dictionary",
      R"sql(
 -- password_sealed: the MD5 digest the account was registered or reset with, sealed with
 -- the server's password key (never kept in the clear). birthday: seconds since 1970 UTC.

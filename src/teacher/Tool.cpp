@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/ArrayList.h"
 #include "framework/component/Image.h"
+#include "framework/component/ImagesViewer.h"
 #include "framework/component/UIComponent.h"
+#include "framework/system/Application.h"
+#include "framework/system/Theme.h"
+#include "framework/tools/Qiniu.h"
+#include "platform/debug/Trace.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
@@ -51,6 +57,58 @@ std::shared_ptr<UIComponent> Tool::createGapUI(uint32_t backgroundColor, double 
   return gap;
 }
 
+Value Tool::getFiles(const Value& files) {
+  if (files.isNullish() || (files.isString() && files.asString().empty())) return Value::null();
+  const std::u16string text = files.toString();
+  auto out = platform::value::Array::make({});
+  size_t start = 0;
+  while (true) {
+    const size_t comma = text.find(u',', start);
+    const std::u16string part = text.substr(start, comma - start);
+    out->items.push_back(framework::tools::Qiniu::createThumbUrl(Value(part)));
+    if (comma == std::u16string::npos) break;
+    start = comma + 1;
+  }
+  return Value(out);
+}
+
+void Tool::displayImages(const std::shared_ptr<UIComponent>& ui,
+                         const std::shared_ptr<framework::ArrayList>& images, bool canDelete,
+                         const Value& imageClick) {
+  using framework::component::ImagesViewer;
+  using framework::system::Application;
+  auto stack = std::dynamic_pointer_cast<Application>(ui ? ui->application() : nullptr);
+  if (!stack) {
+    platform::debug::Trace::write("Tool.displayImages: the picture is on no page stack");
+    return;
+  }
+  auto viewer = std::make_shared<ImagesViewer>();
+  viewer->needCircle = false;
+  viewer->canDelete = canDelete;
+  viewer->setBackground(true);
+  viewer->setBackgroundColor(0);
+  viewer->setBackgroundAlpha(1);
+  viewer->gap = 40 * framework::system::Theme::ratio;
+  viewer->dataProvider = images;
+  viewer->sizeChange(stack->width(), stack->height());
+  Value start = ui->getValue();
+  if (start.isBytes())
+    start = framework::tools::Qiniu::createOriginalUrl(Value(ui->data().toString()));
+  viewer->selectedIndex = framework::tools::Qiniu::indexOf(images, start);
+  if (!imageClick.isNullish()) {
+    viewer->imageClick = imageClick;
+  } else {
+    viewer->imageClick = Value(platform::value::makeFunction([](const Value& g, const Value&) {
+      auto gallery = g.as<UIComponent>();
+      if (auto pages =
+              std::dynamic_pointer_cast<Application>(gallery ? gallery->application() : nullptr))
+        pages->back();
+    }));
+  }
+  viewer->refresh();
+  stack->addPage(viewer);
+}
+
 namespace {
 
 // A number argument of dynamic code: `fallback` when it was left out (undefined).
@@ -87,6 +145,14 @@ const platform::value::ClassRegistration registration{[] {
                       return Value(Tool::createGapUI(argument(a, 0).toUint32(), number(a, 1),
                                                      number(a, 2), number(a, 3, 1), number(a, 4),
                                                      number(a, 5), number(a, 6), number(a, 7)));
+                    }));
+  c.statics.emplace(u"getFiles",
+                    withArguments([](const Array& a) { return Tool::getFiles(argument(a, 0)); }));
+  c.statics.emplace(u"displayImages", withArguments([](const Array& a) {
+                      Tool::displayImages(argument(a, 0).as<UIComponent>(),
+                                          argument(a, 1).as<framework::ArrayList>(),
+                                          argument(a, 2).toBoolean(), argument(a, 3));
+                      return Value::null();
                     }));
   return c;
 }};

@@ -6,6 +6,9 @@
 
 #include "platform/value/Value.h"
 
+namespace orvo::framework {
+class ArrayList;
+}
 namespace orvo::framework::component {
 class Image;
 class UIComponent;
@@ -45,6 +48,19 @@ class Tool {
   static std::shared_ptr<UIComponent> createGapUI(uint32_t backgroundColor, double ww, double hh,
                                                   double backgroundAlpha = 1, double xx = 0,
                                                   double yy = 0, double left = 0, double right = 0);
+
+  // The thumbnail addresses (200 by 200) of a "files" text of cloud keys joined by ",", in
+  // order, empty parts kept; null for null or "".
+  static Value getFiles(const Value& files);
+  // Pushes the full-screen gallery of `images` onto the page stack holding `ui`, opened at the
+  // picture `ui` shows (by cloud key; for a picture shown from its bytes, the key in its
+  // `data`): the counter instead of dots, removal marks when `canDelete`, black and opaque, 40
+  // design pixels between pictures. A tap on the picture runs `imageClick` as the gallery's
+  // handler, or, without one, goes back one page. Nothing is shown when `ui` is on no page
+  // stack (a trace line says so).
+  static void displayImages(const std::shared_ptr<UIComponent>& ui,
+                            const std::shared_ptr<framework::ArrayList>& images,
+                            bool canDelete = false, const Value& imageClick = Value::null());
 };
 
 }  // namespace orvo::teacher

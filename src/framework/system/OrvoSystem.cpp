@@ -6,6 +6,7 @@
 #include "framework/component/DragManager.h"
 #include "framework/esb/ESB.h"
 #include "framework/system/Alert.h"
+#include "framework/system/Applications.h"
 #include "framework/system/Busy.h"
 #include "framework/system/IMain.h"
 #include "framework/system/PopUp.h"
@@ -50,11 +51,12 @@ double OrvoSystem::width() const {
 
 void OrvoSystem::refresh() {
   UIComponent::refresh();
-  if (built_) return;
+  if (built_ || dynamic_cast<const IMain*>(parent()) == nullptr) return;
   built_ = true;
   ArrayList::registerClassAlias();
   Theme::setSystemStyle(u"metro");
 
+  place(applications_, std::make_shared<Applications>());
   place(popUp_, std::make_shared<PopUp>());
   place(alert_, std::make_shared<Alert>());
   place(busy_, std::make_shared<Busy>());

@@ -42,7 +42,8 @@ class OrvoSystem : public component::UIComponent {
   // the layers in their order, empty handlers for every pointer event kind (so that every
   // pointer event reaching the root passes the drag hooks of the component dispatch), the
   // push channel, and last `UserService.login()` through the class registry (a missing class
-  // or method writes the debug trace and opens nothing).
+  // or method writes the debug trace and opens nothing). Only the root on the main object
+  // builds: a root standing alone (a scene of layers a test puts together) only draws.
   void refresh() override;
   // The base's re-size; when the size changed, every layer from the top one down gets the
   // root's new size. The theme keeps the factors of the start.

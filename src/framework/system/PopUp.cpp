@@ -17,14 +17,16 @@ PopUp* theLayer = nullptr;
 
 PopUp::PopUp() {
   if (theLayer) throw platform::value::IllegalOperationError(u"PopUp不可重复初始化");
-  theLayer = this;
   setBackground(true);
   setBackgroundColor(kVeilColor);
   setBackgroundAlpha(kVeilAlpha);
   setBorder(false);
   setVisible(false);
-  // The handler holds the layer weakly: it lives in the layer's own events table.
-  setClick(platform::value::makeFunction([this](Value /*ui*/, Value event) { veilTapped(event); }));
+  // The handler reaches the layer through the component it runs on, so it holds nothing.
+  setClick(platform::value::makeFunction([](Value ui, Value event) {
+    if (auto layer = ui.as<PopUp>()) layer->veilTapped(event);
+  }));
+  theLayer = this;
 }
 
 PopUp::~PopUp() {
@@ -45,11 +47,14 @@ void PopUp::show(const std::shared_ptr<UIComponent>& pop,
     platform::debug::Trace::write(u"PopUp.show: there is no anchored pop-up layer");
     return;
   }
-  // A disappear handler may show a pop of its own; this one replaces that too.
-  for (int guard = 0; layer->current_ && guard < 8; ++guard) close();
+  if (layer->current_ != pop) {
+    // A disappear handler may show a pop of its own; this one replaces that too.
+    for (int guard = 0; layer->current_ && guard < 8; ++guard) close();
+    layer->current_ = pop;
+    layer->addChild(pop);
+  }
+  // Showing the pop shown again only places it again: closing would destroy it.
   layer->setVisible(true);
-  layer->current_ = pop;
-  layer->addChild(pop);
   pop->refresh();
   if (!referenceUI) return;
 

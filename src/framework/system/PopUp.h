@@ -43,7 +43,8 @@ class PopUp : public component::UIComponent {
   // Without a reference it keeps its own position; with one it goes below the reference, or
   // above it when it would come closer than kMargin to the layer's bottom, and starts at the
   // reference's left edge, moved left when it would come closer than kMargin to the right
-  // edge (never left of 0). A null pop, or no layer, shows nothing.
+  // edge (never left of 0). The pop shown is placed again, not closed. A null pop, or no
+  // layer, shows nothing.
   static void show(const std::shared_ptr<UIComponent>& pop,
                    const std::shared_ptr<UIComponent>& referenceUI = nullptr);
   // Closes the pop shown; with `pop` given, only when it is the one shown. False when a pop

@@ -82,7 +82,8 @@ DisplayState PopUpWindow::displayState() const {
 
 void PopUpWindow::showWindow(const std::shared_ptr<UIComponent>& pop, bool center,
                              std::u16string_view mode, const Value& exitHandler, bool enableDrag) {
-  closeWindow(nullptr);
+  // The window shown, shown again, is not closed first: that would destroy it.
+  if (pop != current_ || fullScreenMode()) closeWindow(nullptr);
   // Kept alive here: the window may be dropped by its owner during the display switch.
   const std::shared_ptr<UIComponent> window = pop;
   if (!exitHandler.isNullish()) {
@@ -96,10 +97,12 @@ void PopUpWindow::showWindow(const std::shared_ptr<UIComponent>& pop, bool cente
     strip_->setVisible(enableDrag);
   }
   setVisible(true);
-  current_ = window;
-  realWidth_ = window->width();
-  realHeight_ = window->height();
-  addChildAt(window, 0);
+  if (current_ != window) {
+    current_ = window;
+    realWidth_ = window->width();
+    realHeight_ = window->height();
+    addChildAt(window, 0);
+  }
 
   centerDisplay_ = center;
   backMode_ = std::u16string(mode);

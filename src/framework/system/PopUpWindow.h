@@ -49,8 +49,9 @@ class PopUpWindow : public component::UIComponent {
   static PopUpWindow* global();
 
   // Shows `pop` on the global layer, first closing the window shown (under its own mode).
-  // `exitFullScreemHander` (a function) selects the full-screen mode. A null window, or no
-  // layer, shows nothing.
+  // `exitFullScreemHander` (a function) selects the full-screen mode. The window shown, shown
+  // again, takes the new settings without being closed. A null window, or no layer, shows
+  // nothing.
   static void show(const std::shared_ptr<UIComponent>& pop, bool center = true,
                    std::u16string_view backMode = u"normal",
                    const Value& exitFullScreemHander = Value::null(), bool enableDrag = true);

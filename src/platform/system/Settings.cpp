@@ -42,6 +42,12 @@ constexpr Settings::Info kTable[] = {
     // Printed pages may hold personal data, so by default they stay with the app's files.
     {Key::PrintFolder, "--print-dir", "TAVELO_PRINT_DIR", "DIR", "{dataFolder}",
      "the folder where print jobs write their PDF files", false},
+    // This machine has no camera: it "takes" existing pictures. Without a source the app
+    // behaves as on a device without a camera.
+    {Key::Camera, "--camera", "TAVELO_CAMERA", "PATH", "",
+     "the camera's picture: a picture file, or a folder whose pictures it takes in turn", false},
+    {Key::Album, "--album", "TAVELO_ALBUM", "DIR", "{pictures}",
+     "the folder of pictures the album offers", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -150,6 +156,8 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       return std::nullopt;
     case Key::DataFolder:
     case Key::PrintFolder:
+    case Key::Camera:
+    case Key::Album:
       if (!value.empty()) return value;
       why = "expected a folder";
       return std::nullopt;
@@ -185,8 +193,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
 
 // The user's data folder of the XDG base directory rules: $XDG_DATA_HOME when it is an
 // absolute path, else $HOME/.local/share.
-std::string userDataFolder(const Settings::Environment& env) {
-  if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty() && xdg->front() == '/') return *xdg;
+std::string homeFolder(const Settings::Environment& env) {
   std::optional<std::string> home = env("HOME");
   if (!home || home->empty()) {
     // Without HOME, the account's home folder; without that, the working folder.
@@ -200,7 +207,19 @@ std::string userDataFolder(const Settings::Environment& env) {
       home = ".";
   }
   if (home->size() > 1 && home->back() == '/') home->pop_back();
-  return *home + "/.local/share";
+  return *home;
+}
+
+std::string userDataFolder(const Settings::Environment& env) {
+  if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty() && xdg->front() == '/') return *xdg;
+  return homeFolder(env) + "/.local/share";
+}
+
+// The user's pictures folder: $XDG_PICTURES_DIR when it is an absolute path, else
+// $HOME/Pictures.
+std::string userPicturesFolder(const Settings::Environment& env) {
+  if (auto xdg = env("XDG_PICTURES_DIR"); xdg && !xdg->empty() && xdg->front() == '/') return *xdg;
+  return homeFolder(env) + "/Pictures";
 }
 
 // The default of `row` given the settings resolved so far (the server address, the https
@@ -217,6 +236,8 @@ std::string defaultOf(const Settings::Info& row, const std::array<std::string, S
       const std::string_view name = pattern.substr(i + 1, close - i - 1);
       if (name == "data") {
         out += userDataFolder(env);
+      } else if (name == "pictures") {
+        out += userPicturesFolder(env);
       } else if (name == "dataFolder") {
         out += v[index(Key::DataFolder)];
       } else if (name == "server") {
@@ -355,7 +376,7 @@ std::string Settings::helpText(const Environment& env) {
     out += "$" + std::string(row.variable) + "\n";
     out += "      " + std::string(row.description) + "\n";
     out += "      default: ";
-    if (row.secret && row.defaultValue[0] == '\0') {
+    if (row.defaultValue.empty()) {
       out += "none";
     } else if (row.secret) {
       out += "******** (a development value shared with the local tavelo-server)";
@@ -370,6 +391,8 @@ std::string Settings::helpText(const Environment& env) {
       if (pattern.find("{data}") != std::string_view::npos)
         out += " ($XDG_DATA_HOME/tavelo, else ~/.local/share/tavelo)";
       if (pattern.find("{dataFolder}") != std::string_view::npos) out += " (follows --data-dir)";
+      if (pattern.find("{pictures}") != std::string_view::npos)
+        out += " ($XDG_PICTURES_DIR, else ~/Pictures)";
     }
     out += "\n";
   }

@@ -28,8 +28,10 @@ class Settings {
     LoginSalt,      // the salt of the sign-in digest, shared with the server (secret)
     HttpTimeout,    // seconds an HTTP request may take
     PrintFolder,    // where print jobs write their PDF files
+    Camera,         // what the camera takes: a picture file, or a folder taken in turn
+    Album,          // the folder of pictures the album shows
   };
-  static constexpr size_t kCount = 9;
+  static constexpr size_t kCount = 11;
 
   // One row of the settings table.
   struct Info {
@@ -41,7 +43,8 @@ class Settings {
     // The default. "{server}", "{scheme}" and "{data}" stand for the server address in
     // force, "http" or "https", and the user's data folder ($XDG_DATA_HOME, else
     // ~/.local/share), so that defaults derived from the server follow it; "{dataFolder}"
-    // stands for the app's data folder in force.
+    // stands for the app's data folder in force and "{pictures}" for the user's pictures
+    // folder ($XDG_PICTURES_DIR, else ~/Pictures).
     std::string_view defaultValue;
     std::string_view description;
     bool secret;  // never shown, logged or repeated in an error message
@@ -81,6 +84,9 @@ class Settings {
   std::u16string loginSalt() const;
   double httpTimeout() const;  // seconds, above 0
   const std::string& printFolder() const { return text(Key::PrintFolder); }
+  // Empty: the device has no camera.
+  const std::string& camera() const { return text(Key::Camera); }
+  const std::string& album() const { return text(Key::Album); }
 
  private:
   friend struct ParsedSettings;

@@ -138,6 +138,18 @@ TEST_F(PopUpTest, ShowingASecondPopClosesTheFirstBeforeIt) {
   EXPECT_EQ(first->parent(), nullptr);
 }
 
+TEST_F(PopUpTest, ShowingThePopShownAgainKeepsIt) {
+  auto pop = std::make_shared<Pop>(300, 200);
+  auto ref = scene.addPage(100, 200, 50, 40, 0x00FF00);
+  PopUp::show(pop);
+  PopUp::show(pop, ref);
+  EXPECT_EQ(pop->disappeared, 0);
+  EXPECT_EQ(pop->destroyed, 0);
+  EXPECT_EQ(PopUp::currentPop(), pop);
+  EXPECT_EQ(pop->parent(), layer.get());
+  EXPECT_DOUBLE_EQ(pop->y(), 240);
+}
+
 TEST_F(PopUpTest, ADisappearHandlerMayShowTheNextPop) {
   auto first = std::make_shared<Pop>(300, 200);
   auto next = std::make_shared<Pop>(300, 200);

@@ -178,6 +178,19 @@ TEST_F(PopUpWindowTest, ClosingDestroysOnlyTheWindowShown) {
   EXPECT_FALSE(layer->visible());
 }
 
+TEST_F(PopUpWindowTest, ShowingTheWindowShownAgainTakesTheNewSettings) {
+  auto w = std::make_shared<Window>(400, 300, 10, 20);
+  PopUpWindow::show(w);
+  PopUpWindow::show(w, false, u"modal");
+  EXPECT_EQ(w->destroyed, 0);
+  EXPECT_EQ(layer->currentPop(), w);
+  EXPECT_EQ(w->parent(), layer.get());
+  EXPECT_EQ(layer->backMode(), u"modal");
+  EXPECT_DOUBLE_EQ(w->x(), 160);  // where the first show centred it
+  scene.stage.tap(50, 50);
+  EXPECT_EQ(layer->currentPop(), w);
+}
+
 TEST_F(PopUpWindowTest, AFullScreenWindowTakesTheScreenAndGoesBackToItsOwner) {
   auto owner = std::make_shared<UIComponent>();
   auto w = std::make_shared<Window>(400, 300);

@@ -1,0 +1,70 @@
+#include "server/plim/BaseInfo.h"
+
+#include <cstdint>
+#include <string>
+
+#include "platform/image/ImageFormat.h"
+#include "platform/value/Utf.h"
+#include "platform/value/Value.h"
+#include "server/db/Database.h"
+#include "server/files/FileStore.h"
+#include "server/rpc/CallContext.h"
+#include "server/rpc/MethodTable.h"
+
+namespace orvo::server::plim {
+
+namespace {
+
+using platform::image::ImageFormat;
+using platform::value::Value;
+
+// A label is shown and compared, never resolved: it only has to be printable text.
+bool validLabel(const std::u16string& label) {
+  if (label.size() > BaseInfo::kMaxLabel) return false;
+  for (char16_t c : label)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+const rpc::MethodRegistration kRegistration{BaseInfo::uploadLicenseDeclaration()};
+
+}  // namespace
+
+rpc::CallAnswer BaseInfo::uploadLicense(rpc::CallContext& ctx, const platform::value::Array& args) {
+  const std::u16string kind = args.at(0).asString();
+  ImageFormat wanted = ImageFormat::Unknown;
+  if (kind == u".png") wanted = ImageFormat::Png;
+  if (kind == u".jpeg" || kind == u".jpg") wanted = ImageFormat::Jpeg;
+  if (wanted == ImageFormat::Unknown) return rpc::CallAnswer::fail(u"文件类型错误");
+
+  const Value folder = args.size() > 2 ? args.at(2) : Value::null();
+  std::u16string label = folder.isString() ? folder.asString() : u"";
+  if (!validLabel(label)) return rpc::CallAnswer::fail(u"文件夹名称错误");
+
+  const auto bytes = args.at(1).asBytes();
+  if (!bytes || bytes->bytes.empty() || bytes->size() > kMaxBytes ||
+      platform::image::sniffFormat(bytes->bytes) != wanted)
+    return rpc::CallAnswer::ok(Value(0));
+
+  const int64_t id = ctx.files().store(ctx.db(), bytes->bytes,
+                                       kind == u".jpg" ? ".jpeg" : platform::value::toUtf8(kind),
+                                       platform::image::contentType(wanted), ctx.session()->userId);
+  ctx.db()
+      .prepare("UPDATE files SET label = ? WHERE id = ?")
+      .bind(1, platform::value::toUtf8(label))
+      .bind(2, id)
+      .run();
+  if (id <= INT32_MAX) return rpc::CallAnswer::ok(Value(static_cast<int32_t>(id)));
+  return rpc::CallAnswer::ok(Value(static_cast<double>(id)));
+}
+
+rpc::MethodDeclaration BaseInfo::uploadLicenseDeclaration() {
+  using rpc::ArgKind;
+  return {std::u16string(kClassPath),
+          u"uploadLicense",
+          true,
+          {{ArgKind::Text}, {ArgKind::Bytes}, {ArgKind::Text, true, true}},
+          &BaseInfo::uploadLicense};
+}
+
+}  // namespace orvo::server::plim
