@@ -169,9 +169,9 @@ TEST_F(StartUp, TheRootTakesTheWindowBuildsItsLayersInOrderAndStartsTheSignInLas
   EXPECT_DOUBLE_EQ(Theme::ratio, 1);
 
   // The layers are the root's children, bottom first, each as large as the root.
-  const std::vector<std::u16string_view> order = {Applications::kClassPath, PopUp::kClassPath,
-                                             Alert::kClassPath, Busy::kClassPath,
-                                             orvo::framework::component::DragManager::kClassPath};
+  const std::vector<std::u16string_view> order = {
+      Applications::kClassPath, PopUp::kClassPath, Alert::kClassPath, Busy::kClassPath,
+      orvo::framework::component::DragManager::kClassPath};
   ASSERT_EQ(root().numChildren(), static_cast<int>(order.size()));
   for (int i = 0; i < root().numChildren(); ++i) {
     auto layer = std::dynamic_pointer_cast<UIComponent>(root().getChildAt(i));
