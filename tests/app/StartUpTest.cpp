@@ -222,6 +222,7 @@ TEST_F(StartUp, ASecondMainObjectOrRootIsRefusedAndTheFirstStays) {
 }
 
 TEST_F(StartUp, AResizeOfMoreThanOnePixelResizesTheRootAndEveryLayerNeverBelow200) {
+  SignInDoubles doubles;  // no page opens over the backdrop
   start();
   struct Case {
     int w, h;
