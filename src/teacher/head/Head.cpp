@@ -170,7 +170,9 @@ void Head::push(const std::shared_ptr<UIComponent>& page) {
 void Head::clickRight(const Value& item) {
   auto ui = item.as<UIComponent>();
   const Value v = ui ? ui->getValue() : Value::null();
-  const std::u16string what = v.isNullish() ? u"" : v.toString();
+  std::u16string what = v.isNullish() ? u"" : v.toString();
+  // The picture forgets its address when it fails to load; what it was given still counts.
+  if (top_ && ui && ui == top_->moreImg()) what = ui->visible() ? rightImg : u"";
   if (what == kTableImage) {
     auto page = std::make_shared<Page>();
     page->setTitle(u"课程表");
