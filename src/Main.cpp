@@ -9,6 +9,7 @@
 #include "framework/system/Busy.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/PopUp.h"
+#include "framework/system/PopUpWindow.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/Screen.h"
 #include "platform/display/Stage.h"
@@ -162,6 +163,11 @@ bool Main::backKey() {
   if ((alert && alert->visible()) || (busy && busy->visible())) return true;
   if (PopUp::currentPop()) {
     PopUp::close();
+    return true;
+  }
+  const auto* window = framework::system::PopUpWindow::global();
+  if (window && window->currentPop()) {
+    framework::system::PopUpWindow::close();
     return true;
   }
   const auto app = framework::system::Application::current();

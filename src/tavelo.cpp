@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -103,17 +104,27 @@ int runHeadless(const Options& options) {
   return 0;
 }
 
+constexpr char kHeadlessHint[] = "Run it headless instead:\n  tavelo --headless --shot out.png\n";
+
+bool set(const char* variable) {
+  const char* v = std::getenv(variable);
+  return v != nullptr && *v != '\0';
+}
+
 int runWindow() {
+  // Without a display the window system would fall back to a driver that shows nothing, and
+  // the app would run unseen. A video driver named on purpose is the user's choice.
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr, "tavelo: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n%s",
+                 kHeadlessHint);
+    return 1;
+  }
   orvo::platform::sdl::SdlWindow window;
   orvo::platform::display::StageHost* host = nullptr;
   try {
     host = &window.open();
   } catch (const std::runtime_error& e) {
-    std::fprintf(stderr,
-                 "tavelo: no window can be opened (%s).\n"
-                 "Without a display (DISPLAY or WAYLAND_DISPLAY), run it headless:\n"
-                 "  tavelo --headless --shot out.png\n",
-                 e.what());
+    std::fprintf(stderr, "tavelo: no window can be opened (%s).\n%s", e.what(), kHeadlessHint);
     return 1;
   }
   auto main = std::make_shared<orvo::Main>();

@@ -288,7 +288,6 @@ void Tool::displayImages(const std::shared_ptr<UIComponent>& ui,
   viewer->setBackgroundAlpha(1);
   viewer->gap = 40 * framework::system::Theme::ratio;
   viewer->dataProvider = images;
-  viewer->sizeChange(stack->width(), stack->height());
   Value start = ui->getValue();
   if (start.isBytes())
     start = framework::tools::Qiniu::createOriginalUrl(Value(ui->data().toString()));
@@ -303,7 +302,6 @@ void Tool::displayImages(const std::shared_ptr<UIComponent>& ui,
         pages->back();
     }));
   }
-  viewer->refresh();
   stack->addPage(viewer);
 }
 

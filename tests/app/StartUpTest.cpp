@@ -17,6 +17,7 @@
 #include "framework/system/Busy.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/PopUp.h"
+#include "framework/system/PopUpWindow.h"
 #include "framework/system/Theme.h"
 #include "platform/amf3/ClassAliases.h"
 #include "platform/debug/Trace.h"
@@ -41,6 +42,7 @@ using orvo::framework::system::Applications;
 using orvo::framework::system::Busy;
 using orvo::framework::system::OrvoSystem;
 using orvo::framework::system::PopUp;
+using orvo::framework::system::PopUpWindow;
 using orvo::framework::system::Theme;
 using orvo::platform::debug::TraceCapture;
 using orvo::platform::input::Keyboard;
@@ -170,8 +172,9 @@ TEST_F(StartUp, TheRootTakesTheWindowBuildsItsLayersInOrderAndStartsTheSignInLas
 
   // The layers are the root's children, bottom first, each as large as the root.
   const std::vector<std::u16string_view> order = {
-      Applications::kClassPath, PopUp::kClassPath, Alert::kClassPath, Busy::kClassPath,
-      orvo::framework::component::DragManager::kClassPath};
+      Applications::kClassPath, PopUpWindow::kClassPath,
+      PopUp::kClassPath,        Alert::kClassPath,
+      Busy::kClassPath,         orvo::framework::component::DragManager::kClassPath};
   ASSERT_EQ(root().numChildren(), static_cast<int>(order.size()));
   for (int i = 0; i < root().numChildren(); ++i) {
     auto layer = std::dynamic_pointer_cast<UIComponent>(root().getChildAt(i));
@@ -316,12 +319,19 @@ TEST_F(StartUp, TheBackKeyGoesToTheFirstRuleThatApplies) {
   EXPECT_EQ(stack->numChildren(), 3);
   Busy::global()->close();
 
-  // A pop in the anchored layer: only the pop closes.
+  // A pop in the anchored layer and a window in the pop-up window: only the pop closes, then
+  // the window.
+  auto window = std::make_shared<UIComponent>();
+  PopUpWindow::show(window);
   auto pop = std::make_shared<UIComponent>();
   PopUp::show(pop);
   ASSERT_EQ(PopUp::currentPop(), pop);
+  ASSERT_EQ(PopUpWindow::global()->currentPop(), window);
   EXPECT_FALSE(stage.key(Keyboard::BACK));
   EXPECT_EQ(PopUp::currentPop(), nullptr);
+  EXPECT_EQ(PopUpWindow::global()->currentPop(), window);
+  EXPECT_FALSE(stage.key(Keyboard::BACK));
+  EXPECT_EQ(PopUpWindow::global()->currentPop(), nullptr);
   EXPECT_EQ(stack->numChildren(), 3);
 
   // Other keys are not the app's business.

@@ -1,5 +1,8 @@
 #include "framework/component/Image.h"
 
+#include "framework/ArrayList.h"
+#include "framework/component/UIProperties.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +21,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
+#include "platform/value/Function.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
 
@@ -495,6 +499,43 @@ const PropertyAccessors& Image::accessors() const {
     return t;
   }();
   return table;
+}
+
+std::shared_ptr<ArrayList> Image::propertyList() const {
+  auto list = UIProperties::basic(true, true, true, true, false, true, true, true, true, false,
+                                  true, false, false, true, true, false, false);
+  list->addAll(Value(UIProperties::skin()));
+  list->addAll(Value(UIProperties::layOut(false, false, false, false, true, true, false, false,
+                                          false, false, false, false, false, false, true)));
+  // The value is a picture path typed in or chosen with the designer's file chooser.
+  const Value browse(platform::value::makeFunction([](Value editor, Value) {
+    auto chooser = platform::value::ClassRegistry::global()
+                       .findStatic(kFileChooser, u"selectFilePath")
+                       .asFunction();
+    if (!chooser) {
+      platform::debug::Trace::write(u"Image: no file chooser under " +
+                                    std::u16string(kFileChooser));
+      return;
+    }
+    const Value put(platform::value::makeFunction([editor](Value path) {
+      if (auto field = editor.as<UIComponent>()) field->setValue(path);
+    }));
+    auto extensions = ArrayList::make();
+    for (const char16_t* e : {u"jpg", u"jpeg", u"png", u"gif"}) extensions->addItem(Value(e));
+    chooser->call({Value::null(), Value::null(), put, Value(extensions)});
+  }));
+  for (int32_t i = 0; i < list->length(); ++i) {
+    auto row = list->getItemAt(i).asRecord();
+    auto args = row ? row->get(u"args").asRecord() : nullptr;
+    if (!args || !args->get(u"valueField").strictEquals(Value(u"value"))) continue;
+    row->set(u"classPath", Value(u"TextInput"));
+    args->set(u"fontColor", Value(0));
+    auto labels = ArrayList::make();
+    labels->addItem(Value(u"浏览"));
+    args->set(u"buttonLabels", Value(labels));
+    args->set(u"buttonClick", browse);
+  }
+  return list;
 }
 
 platform::value::ClassInfo Image::classInfo() {

@@ -1,5 +1,6 @@
 #include "framework/component/ImagesViewer.h"
 
+#include <cmath>
 #include <utility>
 
 #include "framework/ArrayList.h"
@@ -93,7 +94,7 @@ void ImagesViewer::refresh() {
   check_.reset();
   checkPicture_.clear();
   clearChildren();
-  classPath_ = Value(std::u16string(Image::kClassPath));
+  slotClassPath = Value(std::u16string(Image::kClassPath));
   args = slotArgs();
   SlipViewer::refresh();
   if (canDelete) {

@@ -169,14 +169,13 @@ bool MediaTable::setProperty(std::u16string_view name, Value v) {
 
 Value MediaTable::getValue(const Value&, bool) const { return files; }
 
-std::shared_ptr<Image> MediaTable::makeTile(const Value& value) const {
+std::shared_ptr<Image> MediaTable::makeTile(const Value& value) {
   const double side = gridWidth() - 12 * Theme::ratio;
   auto tile = std::make_shared<Image>();
   tile->sizeChange(side, side);
-  const std::weak_ptr<const MediaTable> self =
-      std::dynamic_pointer_cast<const MediaTable>(shared_from_this());
+  const std::weak_ptr<MediaTable> self = std::dynamic_pointer_cast<MediaTable>(shared_from_this());
   tile->setClick(Value(makeFunction([self](const Value& ui) {
-    if (auto grid = std::const_pointer_cast<MediaTable>(self.lock())) grid->viewImage(ui);
+    if (auto grid = self.lock()) grid->viewImage(ui);
   })));
   tile->refresh();
   tile->setValue(value);

@@ -93,7 +93,7 @@ class MediaTable : public Table {
   static platform::image::Bitmap scaleAndTurn(const platform::image::Bitmap& source, int limit);
 
  private:
-  std::shared_ptr<Image> makeTile(const Value& value) const;
+  std::shared_ptr<Image> makeTile(const Value& value);
   void insertTile(const std::shared_ptr<Image>& tile);
 
   std::shared_ptr<MediaButton> addButton_;

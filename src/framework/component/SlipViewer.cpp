@@ -47,7 +47,7 @@ SlipViewer::~SlipViewer() { stopSnap(); }
 std::u16string SlipViewer::classPath() const { return std::u16string(kClassPath); }
 
 Value SlipViewer::getProperty(std::u16string_view name) const {
-  if (name == u"classPath") return classPath_;
+  if (name == u"classPath") return slotClassPath;
   if (name == u"args") return args;
   if (name == u"dataProvider") return dataProvider ? Value(dataProvider) : Value::null();
   if (name == u"selectedIndex") return Value(selectedIndex);
@@ -58,7 +58,7 @@ Value SlipViewer::getProperty(std::u16string_view name) const {
 
 bool SlipViewer::setProperty(std::u16string_view name, Value v) {
   if (name == u"classPath") {
-    classPath_ = std::move(v);
+    slotClassPath = std::move(v);
   } else if (name == u"args") {
     args = std::move(v);
   } else if (name == u"dataProvider") {
@@ -79,7 +79,7 @@ int32_t SlipViewer::count() const { return dataProvider ? dataProvider->length()
 
 std::shared_ptr<UIComponent> SlipViewer::makeSlot(int32_t index) {
   auto slot =
-      std::dynamic_pointer_cast<UIComponent>(reflect::Reflect::reflect(classPath_).asInstance());
+      std::dynamic_pointer_cast<UIComponent>(reflect::Reflect::reflect(slotClassPath).asInstance());
   if (!slot) return nullptr;
   slot->sizeChange(width(), height());
   slot->setArgs(args);
@@ -98,7 +98,8 @@ void SlipViewer::refresh() {
   clearChildren();
   removeChildren();
   UIComponent::refresh();
-  if (classPath_.isNullish() || (classPath_.isString() && classPath_.asString().empty())) return;
+  if (slotClassPath.isNullish() || (slotClassPath.isString() && slotClassPath.asString().empty()))
+    return;
   const int32_t n = count();
   if (n == 0) return;
   selectedIndex = std::clamp(selectedIndex, 0, n - 1);

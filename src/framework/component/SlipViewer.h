@@ -38,8 +38,9 @@ class SlipViewer : public UIComponent {
   std::u16string classPath() const override;
   static platform::value::ClassInfo classInfo();
 
-  // What each slot is: a class path or a class (made through Reflect::reflect).
-  Value classPath_ = Value::null();
+  // What each slot is: a class path or a class (made through Reflect::reflect). Dynamic
+  // code reaches it as "classPath" (the name of the class's own path accessor in C++).
+  Value slotClassPath = Value::null();
   // Properties applied to every new slot (setArgs).
   Value args = Value::null();
   std::shared_ptr<ArrayList> dataProvider;

@@ -13,7 +13,8 @@ namespace orvo::framework::component {
 // gridHGap and gridVGap apart, filled column by column ("vertical") or row by row
 // ("horizontal"). Children larger than a cell are shrunk to it (at refresh for all, at
 // insertion for the new one); smaller ones keep their size and are aligned in their cell.
-// Sizes are plain pixels, not scaled by Theme.ratio. Both scroll flags start off.
+// Sizes are plain pixels, not scaled by Theme.ratio. Both scroll flags start off. The grid
+// properties are virtual so that a subclass can give them defaults of its own.
 //
 // Changes of the child list place again only the children whose cell changed; a whole pass
 // runs at refresh() and on a real size change. Every placement is followed by a new extent
@@ -37,19 +38,19 @@ class Table : public Container {
   std::shared_ptr<ArrayList> propertyList() const override;
 
   // Gaps between cells; 10 while unset. A fraction is cut off when stored (ToInt32).
-  int32_t gridVGap() const { return gridVGap_.value_or(10); }
-  void setGridVGap(double g);
-  int32_t gridHGap() const { return gridHGap_.value_or(10); }
-  void setGridHGap(double g);
+  virtual int32_t gridVGap() const { return gridVGap_.value_or(10); }
+  virtual void setGridVGap(double g);
+  virtual int32_t gridHGap() const { return gridHGap_.value_or(10); }
+  virtual void setGridHGap(double g);
   // "vertical" while unset: each column top to bottom, then the next; "horizontal": each row
   // left to right, then the next.
-  std::u16string_view orientation() const;
+  virtual std::u16string_view orientation() const;
   void setOrientation(std::optional<std::u16string> o) { orientation_ = std::move(o); }
   // The cell size; 120 while unset, NaN unsets.
-  double gridWidth() const { return gridWidth_.value_or(120); }
-  void setGridWidth(double w);
-  double gridHeight() const { return gridHeight_.value_or(120); }
-  void setGridHeight(double h);
+  virtual double gridWidth() const { return gridWidth_.value_or(120); }
+  virtual void setGridWidth(double w);
+  virtual double gridHeight() const { return gridHeight_.value_or(120); }
+  virtual void setGridHeight(double h);
   // "top", "center" (while unset) or "bottom" within the cell.
   std::u16string_view gridVerticalAlign() const;
   void setGridVerticalAlign(std::optional<std::u16string> a) { gridVerticalAlign_ = std::move(a); }

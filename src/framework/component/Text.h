@@ -23,8 +23,9 @@ class TextProperties;
 // character restriction, a maximum length and password masking. Its value is its text.
 //
 // Styles stay unset until assigned; an unset style reads its default at the moment of reading
-// (fonts and colours from Theme, margins in design pixels). Most styles reach the field at the
-// next refresh(); editable (the field's type), restrict and maxChars reach it at once.
+// (fonts and colours from Theme, margins in design pixels). Subclasses with other defaults override
+// the virtual getters (font colour, alignment, margins, press font colour). Most styles reach the
+// field at the next refresh(); editable (the field's type), restrict and maxChars reach it at once.
 //
 // Events: the class's own behaviour sits in "begin" slots: begin_CLICK of the pointer click
 // (a tap puts an editable field into input and gives it the keyboard focus), FOCUS_IN and
@@ -76,7 +77,7 @@ class Text : public UIComponent {
   void setFontFamily(std::u16string family) { fontFamily_ = std::move(family); }
   int32_t fontSize() const;
   virtual void setFontSize(int32_t size) { fontSize_ = size; }
-  uint32_t fontColor() const;
+  virtual uint32_t fontColor() const;
   void setFontColor(uint32_t rgb) { fontColor_ = rgb; }
   double fontAlpha() const { return fontAlpha_.value_or(1); }
   void setFontAlpha(double a) { fontAlpha_ = a; }
@@ -90,15 +91,15 @@ class Text : public UIComponent {
   int32_t leading() const { return leading_.value_or(0); }
   void setLeading(int32_t l) { leading_ = l; }
   // "left", "center" or "right"; another text lays out as "left".
-  std::u16string horizontalAlign() const { return horizontalAlign_.value_or(u"left"); }
+  virtual std::u16string horizontalAlign() const { return horizontalAlign_.value_or(u"left"); }
   void setHorizontalAlign(std::u16string a) { horizontalAlign_ = std::move(a); }
   // "top", "center" or "bottom" (see layout()).
   std::u16string verticalAlign() const { return verticalAlign_.value_or(u"center"); }
   void setVerticalAlign(std::u16string a) { verticalAlign_ = std::move(a); }
   // Unset: 10 design pixels.
-  double leftMargin() const;
+  virtual double leftMargin() const;
   void setLeftMargin(double m) { leftMargin_ = m; }
-  double rightMargin() const;
+  virtual double rightMargin() const;
   void setRightMargin(double m) { rightMargin_ = m; }
   bool multiline() const { return multiline_.value_or(false); }
   void setMultiline(bool on) { multiline_ = on; }
@@ -127,7 +128,7 @@ class Text : public UIComponent {
   bool oftenValidateAbled() const { return oftenValidateAbled_.value_or(true); }
   void setOftenValidateAbled(bool on) { oftenValidateAbled_ = on; }
   // The press effect's font colour and alpha: unset, fontColor and fontAlpha.
-  uint32_t mouseOverFontColor() const { return mouseOverFontColor_.value_or(fontColor()); }
+  virtual uint32_t mouseOverFontColor() const { return mouseOverFontColor_.value_or(fontColor()); }
   void setMouseOverFontColor(uint32_t rgb) { mouseOverFontColor_ = rgb; }
   double mouseOverFontAlpha() const { return mouseOverFontAlpha_.value_or(fontAlpha()); }
   void setMouseOverFontAlpha(double a) { mouseOverFontAlpha_ = a; }

@@ -1,6 +1,7 @@
 #include "framework/system/Application.h"
 
 #include <exception>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -51,12 +52,12 @@ void Application::closeAll() {
   Applications* layer = Applications::current();
   if (!layer) return;
   while (layer->numChildren() > 0) {
-    auto top = layer->getChildAt(layer->numChildren() - 1);
-    if (auto app = std::dynamic_pointer_cast<Application>(top)) {
-      app->close();
-    } else {
-      layer->removeChildAt(layer->numChildren() - 1);
-    }
+    const int count = layer->numChildren();
+    auto top = layer->getChildAt(count - 1);
+    if (auto app = std::dynamic_pointer_cast<Application>(top)) app->close();
+    // Anything else in the layer, or a stack that did not leave it, is taken out as it is.
+    if (layer->numChildren() == count && layer->getChildAt(count - 1) == top)
+      layer->removeChildAt(count - 1);
   }
 }
 

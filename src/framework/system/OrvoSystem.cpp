@@ -10,6 +10,7 @@
 #include "framework/system/Busy.h"
 #include "framework/system/IMain.h"
 #include "framework/system/PopUp.h"
+#include "framework/system/PopUpWindow.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/DateUtil.h"
 #include "platform/debug/Trace.h"
@@ -57,6 +58,7 @@ void OrvoSystem::refresh() {
   Theme::setSystemStyle(u"metro");
 
   place(applications_, std::make_shared<Applications>());
+  place(popUpWindow_, std::make_shared<PopUpWindow>());
   place(popUp_, std::make_shared<PopUp>());
   place(alert_, std::make_shared<Alert>());
   place(busy_, std::make_shared<Busy>());
@@ -86,14 +88,13 @@ void OrvoSystem::refresh() {
                                      [&login] { login.asFunction()->call({}); });
 }
 
-const std::shared_ptr<component::UIComponent>& OrvoSystem::place(
-    std::shared_ptr<component::UIComponent>& slot, std::shared_ptr<component::UIComponent> layer) {
+void OrvoSystem::place(std::shared_ptr<component::UIComponent>& slot,
+                       std::shared_ptr<component::UIComponent> layer) {
   slot = std::move(layer);
   slot->setWidth(width());
   slot->setHeight(height());
   slot->refresh();
   addChild(slot);
-  return slot;
 }
 
 std::vector<std::shared_ptr<component::UIComponent>> OrvoSystem::layers() const {

@@ -88,9 +88,9 @@ class OrvoSystem : public component::UIComponent {
   static void gc();
 
  private:
-  // Sizes `layer` as the root, refreshes it and adds it on top.
-  const std::shared_ptr<component::UIComponent>& place(
-      std::shared_ptr<component::UIComponent>& slot, std::shared_ptr<component::UIComponent> layer);
+  // Keeps `layer` in `slot`, sizes it as the root, refreshes it and adds it on top.
+  void place(std::shared_ptr<component::UIComponent>& slot,
+             std::shared_ptr<component::UIComponent> layer);
   // Every layer, bottom first (those made so far).
   std::vector<std::shared_ptr<component::UIComponent>> layers() const;
 

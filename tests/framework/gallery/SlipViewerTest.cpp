@@ -32,7 +32,7 @@ class SlipViewerTest : public ::testing::Test {
   std::shared_ptr<SlipViewer> make(int n, int selected, double gap = 0) {
     auto v = std::make_shared<SlipViewer>();
     v->sizeChange(720, 400);
-    v->classPath_ = Value(u"orvo.framework.component.UIComponent");
+    v->slotClassPath = Value(u"orvo.framework.component.UIComponent");
     v->dataProvider = n < 0 ? nullptr : items(n);
     v->selectedIndex = selected;
     v->gap = gap;
@@ -85,7 +85,7 @@ TEST_F(SlipViewerTest, WithoutAClassOrItemsNothingIsBuiltAndDragsDoNothing) {
     v->destory();
   }
   auto v = make(3, 0);
-  v->classPath_ = Value(u"orvo.framework.component.NoSuchThing");
+  v->slotClassPath = Value(u"orvo.framework.component.NoSuchThing");
   v->refresh();
   EXPECT_FALSE(v->centerUI());
   v->destory();
@@ -159,7 +159,7 @@ TEST_F(SlipViewerTest, ATapReachesTheSlotButADragDoesNot) {
   int taps = 0;
   auto v = std::make_shared<SlipViewer>();
   v->sizeChange(720, 400);
-  v->classPath_ = Value(u"orvo.framework.component.UIComponent");
+  v->slotClassPath = Value(u"orvo.framework.component.UIComponent");
   v->args = Value(Record::make(
       {{u"background", Value(true)}, {u"click", Value(makeFunction([&taps] { ++taps; }))}}));
   v->dataProvider = items(3);

@@ -179,13 +179,42 @@ TEST_F(GridUpload, FailuresAddNothingAndTakeTheBusyIndicatorDown) {
   EXPECT_FALSE(busy());
 }
 
-TEST_F(GridUpload, WithoutACameraTheSheetStaysOpen) {
+TEST_F(GridUpload, WithoutACameraOrAnAlbumTheSheetStaysOpen) {
   srv.setCamera("");
   choose(u"拍照");
   EXPECT_TRUE(trace.contains(u"无法打开相机！"));
   EXPECT_TRUE(PopUpWindow::global()->currentPop());
   EXPECT_FALSE(busy());
   PopUpWindow::close();
+
+  std::filesystem::remove_all(srv.albumFolder());
+  choose(u"从手机相册选择");
+  EXPECT_TRUE(trace.contains(u"无法浏览相册！"));
+  EXPECT_TRUE(PopUpWindow::global()->currentPop());
+  choose(u"取消");
+  EXPECT_FALSE(PopUpWindow::global()->currentPop());
+  EXPECT_EQ(grid->numChildren(), 1);
+}
+
+TEST_F(GridUpload, LeavingTheAlbumAddsNothing) {
+  writeFile(srv.albumFolder() / "a.png", pngOf(10, 10, 0xFF0000FF));
+  for (bool backKey : {false, true}) {
+    choose(u"从手机相册选择");
+    auto picker = PopUp::currentPop();
+    ASSERT_TRUE(picker);
+    EXPECT_TRUE(busy());
+    if (backKey) {
+      PopUp::close();
+    } else {
+      auto cancel = std::dynamic_pointer_cast<Label>(picker->getChildAt(0));
+      ASSERT_TRUE(cancel);
+      EXPECT_EQ(cancel->getValue().toUtf8(), "取消");
+      tap(cancel);
+    }
+    EXPECT_FALSE(PopUp::currentPop());
+    EXPECT_FALSE(busy());
+  }
+  EXPECT_EQ(files(), "");
 }
 
 }  // namespace

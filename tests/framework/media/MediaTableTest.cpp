@@ -8,6 +8,7 @@
 #include "framework/component/Image.h"
 #include "framework/component/MediaButton.h"
 #include "framework/system/OrvoSystem.h"
+#include "framework/system/PopUpWindow.h"
 #include "framework/system/Theme.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/image/Bitmap.h"
@@ -159,6 +160,26 @@ TEST_F(MediaTableGrid, ThreePicturesStandBeforeTheAddTile) {
   EXPECT_EQ(stage.getPixel(40 + 78, 78) & 0xFFFFFF, 0x0000FFu);
   if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
     stage.writePng(std::string(keep) + "/media-grid.png");
+}
+
+TEST_F(MediaTableGrid, TheAddTileOpensTheSheetAtTheBottomOverADimmedScreen) {
+  auto windows = std::make_shared<orvo::framework::system::PopUpWindow>();
+  windows->sizeChange(720, 1280);
+  windows->refresh();
+  root->addChild(windows);
+  grid->addButton()->executeEvent(grid->addButton()->click());
+  auto sheet = windows->currentPop();
+  ASSERT_TRUE(sheet);
+  // Rows of 100, a 1-pixel and a 10-pixel strip: 311 high, at the bottom.
+  EXPECT_DOUBLE_EQ(sheet->height(), 311);
+  EXPECT_DOUBLE_EQ(sheet->y(), 1280 - 311);
+  EXPECT_EQ(stage.getPixel(360, 1280 - 105) & 0xFFFFFF, 0xF3F3F3u);
+  EXPECT_EQ(stage.getPixel(5, 1280 - 150) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(stage.getPixel(5, 500) & 0xFFFFFF, 0xFFFFFFu);  // the veil
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage.writePng(std::string(keep) + "/media-sheet.png");
+  orvo::framework::system::PopUpWindow::close();
+  windows->destory();
 }
 
 TEST_F(MediaTableGrid, MarkedKeysLoseTheirTilesAndLeaveTheRestJoined) {

@@ -175,6 +175,15 @@ TEST(Function, BodyGetsExactlyItsDeclaredArguments) {
   EXPECT_EQ(two->call({u"a"}).asString(), u"aundefined");
   EXPECT_TRUE(voidOne->call({}).isUndefined());
   EXPECT_EQ(calls, 1);
+
+  // A hand-made body wider than any callable value still sees exactly its parameters.
+  const Function five(5, [](std::span<const Value> args) {
+    std::u16string seen;
+    for (const Value& v : args) seen += v.toString() + u",";
+    return Value(seen);
+  });
+  EXPECT_EQ(five.call({1, 2, 3, 4, 5, 6}).asString(), u"1,2,3,4,5,");
+  EXPECT_EQ(five.call({1}).asString(), u"1,undefined,undefined,undefined,undefined,");
 }
 
 class Sample : public Instance {
