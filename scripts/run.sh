@@ -44,8 +44,10 @@ export TAVELO_UPLOAD_TOKEN
 if [ -z "${TAVELO_LOGIN_SALT:-}" ]; then
   salt_file="$data/login-salt"
   if [ ! -s "$salt_file" ]; then
-    # 13 lower-case letters and digits, the form of the app's salt.
-    (umask 077 && LC_ALL=C tr -dc 'a-z0-9' < /dev/urandom | head -c 13 > "$salt_file")
+    # 13 lower-case letters and digits, the form of the app's salt. The random bytes are read
+    # whole (about 70 of 512 fall in the range), so no step of the pipe ends early.
+    salt=$(head -c 512 /dev/urandom | LC_ALL=C tr -dc 'a-z0-9')
+    (umask 077 && printf '%s' "${salt:0:13}" > "$salt_file")
   fi
   chmod 600 "$salt_file"
   TAVELO_LOGIN_SALT=$(cat "$salt_file")
