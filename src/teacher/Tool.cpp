@@ -8,9 +8,13 @@
 #include "framework/component/Image.h"
 #include "framework/component/ImagesViewer.h"
 #include "framework/component/Label.h"
+#include "framework/component/Text.h"
 #include "framework/component/TextInput.h"
 #include "framework/component/UIComponent.h"
+#include "framework/reflect/Reflect.h"
 #include "framework/system/Application.h"
+#include "framework/system/OrvoSystem.h"
+#include "framework/system/PopUp.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/Qiniu.h"
 #include "platform/debug/Trace.h"
@@ -208,6 +212,134 @@ std::shared_ptr<TextInput> Tool::createSearchUI(const std::u16string& defaultTex
     parentUI->addChildToSuper(bar);
   }
   return input;
+}
+
+namespace {
+
+// A new widget of the class at `path`; null, with a trace line, while there is none.
+std::shared_ptr<UIComponent> widget(std::u16string_view path) {
+  auto ui = framework::reflect::Reflect::reflect(Value(path)).as<UIComponent>();
+  if (!ui) platform::debug::Trace::write(u"Tool: no widget " + std::u16string(path));
+  return ui;
+}
+
+Value record(std::initializer_list<platform::value::Record::Entry> entries) {
+  return Value(platform::value::Record::make(entries));
+}
+
+}  // namespace
+
+std::shared_ptr<UIComponent> Tool::createIcon(const Value& args, const Value& value, double ww,
+                                              double hh, double xx, double yy, bool needRefresh) {
+  auto icon = widget(kIconPath);
+  if (!icon) return nullptr;
+  icon->setBackground(true);
+  icon->setBackgroundAlpha(0);
+  icon->setArgs(record({{u"iconFillMode", Value(u"adapt")},
+                        {u"verticalAlign", Value(u"center")},
+                        {u"multiline", Value(false)},
+                        {u"wordWrap", Value(false)}}));
+  icon->setBorder(false);
+  icon->setBorderSize(0);
+  icon->setMouseOverrideEffect(false);
+  icon->moveTo(std::floor(xx), std::floor(yy));
+  icon->setArgs(args);
+  if (ww > 0) icon->setWidth(ww);
+  if (hh > 0) icon->setHeight(hh);
+  if (needRefresh) icon->refresh();
+  icon->setValue(value);
+  return icon;
+}
+
+std::shared_ptr<UIComponent> Tool::createCheckBox(const Value& label, double hh, uint32_t fontColor,
+                                                  int32_t fontSize, double leftMargin, bool value) {
+  auto box = widget(kCheckBoxPath);
+  if (!box) return nullptr;
+  const double r = Theme::ratio;
+  box->setEnabled(false);
+  box->setArgs(record({{u"fontColor", Value(fontColor)},
+                       {u"fontSize", Value(fontSize)},
+                       {u"leftMargin", Value(leftMargin)},
+                       {u"label", label},
+                       {u"borderColor", Value(0xFFFFFF)},
+                       {u"boxSize", Value(20 * r)}}));
+  box->setHeight(hh);
+  box->setWidth(210 * r);
+  box->setValue(Value(value));
+  box->refresh();
+  if (auto text = std::dynamic_pointer_cast<framework::component::Text>(box))
+    box->sizeChange(text->textWidth() + 20 * r + 10 * r, box->height());
+  return box;
+}
+
+std::shared_ptr<UIComponent> Tool::createStars2(double ww, double hh, double xx, double yy,
+                                                double gap, double percent,
+                                                uint32_t backgroundColor, double borderSize,
+                                                uint32_t borderColor) {
+  auto stars = widget(kStarsPath);
+  if (!stars) return nullptr;
+  stars->setBackgroundColor(backgroundColor);
+  stars->setBorderColor(borderColor);
+  stars->setBorderSize(borderSize);
+  stars->setArgs(record({{u"percent", Value(percent)}, {u"gap", Value(gap)}}));
+  stars->setHeight(hh);
+  stars->setWidth(ww);
+  stars->moveTo(xx, yy);
+  stars->refresh();
+  return stars;
+}
+
+void Tool::createDateChoser(const Value& defaultDate, const Value& changeFun, const Value& maxDate,
+                            int level, const Value& minDate) {
+  const auto* root = framework::system::OrvoSystem::current();
+  const double w = root ? root->width() : 720 * Theme::ratio;
+  const double h = root ? root->height() : 1280 * Theme::ratio;
+  const double pickerHeight = 7 * Theme::componentHeight;
+  _createDateChoser(w, pickerHeight, 0, h - pickerHeight, defaultDate, changeFun, maxDate, level,
+                    minDate);
+}
+
+void Tool::_createDateChoser(double ww, double hh, double, double yy, const Value& defaultDate,
+                             const Value& changeFun, const Value& maxDate, int,
+                             const Value& miniDate) {
+  auto picker = widget(kDateChoserPath);
+  if (!picker) return;
+  if (!defaultDate.isNullish()) picker->setProperty(u"defaultDate", defaultDate);
+  if (!maxDate.isNullish()) picker->setProperty(u"maximumDate", maxDate);
+  if (!miniDate.isNullish()) picker->setProperty(u"minimumDate", miniDate);
+  // All three wheels whatever level the caller asked for: callers read what they need from
+  // the picked "yyyy年MM月dd日".
+  picker->setProperty(u"level", Value(3));
+  picker->setWidth(ww);
+  picker->setHeight(hh);
+  picker->moveTo(0, yy);
+  picker->setChange(changeFun);
+  framework::system::PopUp::show(picker);
+}
+
+std::shared_ptr<UIComponent> Tool::createRTEditor(double ww, double hh, const Value& value,
+                                                  bool toRealHeight, bool verticalScrollEnabled,
+                                                  double top, double bottom,
+                                                  bool parentNeedToRealHealHeight) {
+  auto view = widget(kRTEditorViewerPath);
+  if (!view) return nullptr;
+  const double r = Theme::ratio;
+  view->setProperty(u"parentNeedToRealHealHeight", Value(parentNeedToRealHealHeight));
+  auto container = std::dynamic_pointer_cast<Container>(view);
+  if (container) {
+    container->setVerticalScrollEnabled(verticalScrollEnabled);
+    container->setTop(top * r);
+    container->setBottom(bottom * r);
+  }
+  view->setBackground(true);
+  view->setBackgroundColor(0xFFFFFF);
+  view->setBackgroundAlpha(1);
+  view->setWidth(ww);
+  view->setHeight(hh);
+  view->refresh();
+  view->setValue(value);
+  if (toRealHeight && container) container->toRealHealHeight();
+  return view;
 }
 
 namespace {

@@ -34,6 +34,12 @@ class Tool {
   using UIComponent = framework::component::UIComponent;
 
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.Tool";
+  static constexpr std::u16string_view kIconPath = u"orvo.framework.icon.Icon";
+  static constexpr std::u16string_view kCheckBoxPath = u"orvo.framework.component.CheckBox";
+  static constexpr std::u16string_view kStarsPath = u"orvo.framework.component.Stars";
+  static constexpr std::u16string_view kDateChoserPath = u"orvo.framework.component.DateChoser";
+  static constexpr std::u16string_view kRTEditorViewerPath =
+      u"orvo.framework.component.RTEditorViewer";
 
   Tool() = delete;
 
@@ -80,6 +86,49 @@ class Tool {
   static std::shared_ptr<framework::component::TextInput> createTextInput(
       double ww, double hh, const Value& d, const Value& value,
       const Value& clickFun = Value::null(), const Value& args = Value::null());
+
+  // The builders below make widgets of other folders by class path (a trace line and null
+  // while a class is not there), so that the factory needs no change when they land.
+
+  // A caption tile (picture plus caption): transparent, the picture fitted, the caption
+  // single-line and vertically centred, no border, no press effect, at whole pixels. `args`
+  // goes through the tile's own map setter (its picture last). A size of 0 or less keeps the
+  // tile's own default for that side. Refreshed only when `needRefresh`; the caption last.
+  // Not added to a parent.
+  static std::shared_ptr<UIComponent> createIcon(const Value& args, const Value& value, double ww,
+                                                 double hh, double xx, double yy,
+                                                 bool needRefresh = true);
+  // A display-only check box: disabled, the caption after a box of 20 design pixels, its
+  // value set before the refresh, then as wide as its caption needs. Not added to a parent.
+  static std::shared_ptr<UIComponent> createCheckBox(const Value& label, double hh,
+                                                     uint32_t fontColor, int32_t fontSize,
+                                                     double leftMargin, bool value = true);
+  // A row of five stars ww by hh at (xx, yy), filled from the left by `percent` (0 to 100,
+  // 20 per star); refreshed, not added.
+  static std::shared_ptr<UIComponent> createStars2(double ww, double hh, double xx, double yy,
+                                                   double gap, double percent,
+                                                   uint32_t backgroundColor, double borderSize,
+                                                   uint32_t borderColor);
+  // Opens a date wheel picker across the bottom of the screen on the anchored pop-up layer
+  // (7 component heights high); `changeFun` runs with the picker after every wheel change.
+  // The null dates leave the picker's own defaults. The picker always shows year, month and
+  // day: `level` does not reduce them.
+  static void createDateChoser(const Value& defaultDate, const Value& changeFun,
+                               const Value& maxDate = Value::null(), int level = 3,
+                               const Value& minDate = Value::null());
+  static void _createDateChoser(double ww, double hh, double xx, double yy,
+                                const Value& defaultDate, const Value& changeFun,
+                                const Value& maxDate, int level = 3,
+                                const Value& miniDate = Value::null());
+  // A read-only rich-content view ww by hh on white, with top and bottom paddings in design
+  // pixels; given `value` after its refresh and, with `toRealHeight`, fitted to its content
+  // (and its parent container too when `parentNeedToRealHealHeight`). Not added to a parent.
+  static std::shared_ptr<UIComponent> createRTEditor(double ww, double hh,
+                                                     const Value& value = Value::null(),
+                                                     bool toRealHeight = false,
+                                                     bool verticalScrollEnabled = false,
+                                                     double top = 20, double bottom = 20,
+                                                     bool parentNeedToRealHealHeight = false);
 
   // A page's bottom button, 720 by 100 design pixels: the caption in the big font size,
   // centred, on the background colour; while touched drawn in `mouseOverColor` at alpha 0.5;
