@@ -123,6 +123,14 @@ void SignInRoad::setState(const char* mobile, const std::string& state) {
   });
 }
 
+void SignInRoad::dropTeacherRecord(const char* mobile) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    c.prepare("UPDATE users SET info_id = NULL WHERE mobile = ?1")
+        .bind(1, std::string_view(mobile))
+        .run();
+  });
+}
+
 int SignInRoad::callsReceived() const {
   std::lock_guard lock(logMutex_);
   int n = 0;

@@ -45,6 +45,8 @@ class SignInRoad {
 
   // The membership state of the demo account `mobile` in the demo institution.
   void setState(const char* mobile, const std::string& state);
+  // Makes the demo account `mobile` one without a teacher record.
+  void dropTeacherRecord(const char* mobile);
   // Remote calls the server has received so far.
   int callsReceived() const;
 

@@ -270,6 +270,41 @@ TEST(SignInRoadTest, ApplyingAgainOpensTheApplicationPageOnTheSignInPagesStack) 
   EXPECT_EQ(stack->getLastChild()->getProperty(u"changeDefaultOrg").toBoolean(), true);
 }
 
+TEST(SignInRoadTest, TheLinksAndAnAccountWithoutTeacherRecordGoOnTheSignInPagesStack) {
+  PageDouble registration(Login::kRegisterPath);
+  PageDouble roles(Login::kRoleSelectPath);
+  SignInRoad road;
+  road.startApp();
+  auto login = loginOn(road);
+  ASSERT_TRUE(login);
+  auto stack = Application::current();
+  const struct {
+    std::shared_ptr<orvo::framework::component::Label> link;
+    std::u16string title;
+  } links[] = {
+      {login->registerLabel(), std::u16string(Login::kRegisterPath)},  // its own title
+      {login->forgetPassword(), u"重置密码"},
+  };
+  for (const auto& l : links) {
+    road.tap(*l.link);
+    ASSERT_EQ(stack->numChildren(), 2);
+    EXPECT_EQ(stack->getLastChild()->title(), l.title);
+    stack->back();
+    road.settle();
+  }
+  EXPECT_EQ(registration.made, 2);
+
+  // Active, but without a teacher record: the role choice with the reply, even so signed in.
+  road.dropTeacherRecord(SignInRoad::kTeacher);
+  road.signIn(u"13800000002", u"tavelo123");
+  ASSERT_EQ(roles.made, 1);
+  ASSERT_EQ(stack->numChildren(), 2);
+  EXPECT_EQ(stack->getLastChild()->data().get(u"username").toUtf8(), SignInRoad::kTeacher);
+  EXPECT_FALSE(stack->getLastChild()->data().asRecord()->has(u"info_id"));
+  EXPECT_EQ(Application::current(), stack) << "no home page";
+  EXPECT_TRUE(UserService::currentUser.isRecord());
+}
+
 TEST(SignInRoadTest, AStoppedServerGivesTheSignInPageWithTheNumberFilledIn) {
   SignInRoad road;
   road.startApp();
