@@ -69,7 +69,7 @@ std::u16string Head::classPath() const { return std::u16string(kClassPath); }
 
 std::shared_ptr<Head> Head::current() {
   if (!built) return nullptr;
-  return std::dynamic_pointer_cast<Head>(built->shared_from_this());
+  return std::dynamic_pointer_cast<Head>(built->weak_from_this().lock());
 }
 
 void Head::updatePortrait() {
