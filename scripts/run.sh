@@ -3,8 +3,9 @@
 # tavelo-server on 127.0.0.1 (remote calls on 8686, the cloud-store stand-in on 8687) and runs
 # the app against it. Arguments go to the app (`scripts/run.sh --help` lists its settings).
 #
-# Both share one upload token: TAVELO_UPLOAD_TOKEN when set, else one generated once into the
-# data folder (readable by its owner only).
+# Both share one upload token and one login salt: TAVELO_UPLOAD_TOKEN and TAVELO_LOGIN_SALT
+# when set, else each generated once into the data folder (readable by its owner only) and
+# handed to both through the environment, never on a command line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 "./scripts/install-deps.sh"
@@ -40,6 +41,18 @@ if [ -z "${TAVELO_UPLOAD_TOKEN:-}" ]; then
   TAVELO_UPLOAD_TOKEN=$(cat "$token_file")
 fi
 export TAVELO_UPLOAD_TOKEN
+if [ -z "${TAVELO_LOGIN_SALT:-}" ]; then
+  salt_file="$data/login-salt"
+  if [ ! -s "$salt_file" ]; then
+    # 13 lower-case letters and digits, the form of the app's salt. The random bytes are read
+    # whole (about 70 of 512 fall in the range), so no step of the pipe ends early.
+    salt=$(head -c 512 /dev/urandom | LC_ALL=C tr -dc 'a-z0-9')
+    (umask 077 && printf '%s' "${salt:0:13}" > "$salt_file")
+  fi
+  chmod 600 "$salt_file"
+  TAVELO_LOGIN_SALT=$(cat "$salt_file")
+fi
+export TAVELO_LOGIN_SALT
 
 ./build/server/tavelo-server --data "$data/server" --demo &
 server=$!

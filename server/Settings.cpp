@@ -8,7 +8,20 @@ namespace orvo::server {
 
 namespace {
 
-enum class Key { Host, Port, CloudPort, Data, Db, UploadToken, UploadLimit, Demo };
+enum class Key {
+  Host,
+  Port,
+  CloudPort,
+  Data,
+  Db,
+  UploadToken,
+  UploadLimit,
+  Demo,
+  DemoPassword,
+  LoginSalt,
+  AndroidVersion,
+  AndroidUpdate
+};
 
 struct Row {
   Key key;
@@ -36,6 +49,16 @@ constexpr Row kRows[] = {
     {Key::UploadLimit, "--upload-limit", "TAVELO_UPLOAD_LIMIT", "MIB",
      "largest cloud upload in MiB (default 20)", false},
     {Key::Demo, "--demo", "TAVELO_DEMO", "", "seed the demo data", false},
+    {Key::DemoPassword, "--demo-password", "TAVELO_DEMO_PASSWORD", "TEXT",
+     "password of the demo accounts (default tavelo123)", true},
+    {Key::LoginSalt, "--login-salt", "TAVELO_LOGIN_SALT", "SALT",
+     "salt of the sign-in digest, shared with the app (default: the one kept in "
+     "DIR/login-salt, made on first start)",
+     true},
+    {Key::AndroidVersion, "--android-version", "TAVELO_ANDROID_VERSION", "VERSION",
+     "newest app version the sign-in announces (default 1.0.4)", false},
+    {Key::AndroidUpdate, "--android-update", "TAVELO_ANDROID_UPDATE", "",
+     "updating to that version is compulsory", false},
 };
 
 // A decimal number from 0 to `max` (at most 65535), digits only.
@@ -90,12 +113,30 @@ std::string apply(Settings& s, const Row& row, const std::string& value) {
       s.uploadLimit = static_cast<size_t>(*mib) * 1024 * 1024;
       break;
     }
-    case Key::Demo: {
+    case Key::Demo:
+    case Key::AndroidUpdate: {
       const auto on = boolean(value);
       if (!on) return bad();
-      s.demo = *on;
+      (row.key == Key::Demo ? s.demo : s.androidUpdate) = *on;
       break;
     }
+    case Key::DemoPassword:
+      if (value.empty() || value.size() > 64) return bad();
+      s.demoPassword = value;
+      break;
+    case Key::LoginSalt:
+      if (value.empty() || value.size() > 64 ||
+          !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isalnum(c); }))
+        return bad();
+      s.loginSalt = value;
+      break;
+    case Key::AndroidVersion:
+      if (value.empty() || value.size() > 32 ||
+          !std::all_of(value.begin(), value.end(),
+                       [](unsigned char c) { return std::isdigit(c) || c == '.'; }))
+        return bad();
+      s.androidVersion = value;
+      break;
   }
   return {};
 }

@@ -20,11 +20,15 @@ struct Settings {
   int port = 8686;       // 0 picks a free port
   int cloudPort = 8687;  // the cloud-store stand-in; 0 picks a free port
   std::filesystem::path dataFolder = "tavelo-server-data";
-  std::filesystem::path databaseFile;     // empty: "tavelo.db" in the data folder
-  std::string uploadToken;                // empty: the data folder's "upload-token" file
-  size_t callLimit = 8 * 1024 * 1024;     // bytes of one remote call's body
-  size_t uploadLimit = 20 * 1024 * 1024;  // bytes of one cloud upload's body
-  bool demo = false;                      // seed the demo data
+  std::filesystem::path databaseFile;      // empty: "tavelo.db" in the data folder
+  std::string uploadToken;                 // empty: the data folder's "upload-token" file
+  size_t callLimit = 8 * 1024 * 1024;      // bytes of one remote call's body
+  size_t uploadLimit = 20 * 1024 * 1024;   // bytes of one cloud upload's body
+  bool demo = false;                       // seed the demo data
+  std::string demoPassword = "tavelo123";  // the demo accounts' password
+  std::string loginSalt;                   // empty: the data folder's "login-salt" file
+  std::string androidVersion = "1.0.4";    // the newest app version the sign-in announces
+  bool androidUpdate = false;              // whether updating to it is compulsory
 
   std::filesystem::path database() const;
 

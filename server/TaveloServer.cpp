@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "server/account/AccountService.h"
 #include "server/cloud/CloudEndpoint.h"
 #include "server/cloud/CloudStore.h"
 #include "server/db/Database.h"
@@ -59,16 +60,29 @@ void TaveloServer::start() {
                                 ? security::Secrets::readOrCreate(data / "upload-token")
                                 : settings_.uploadToken;
 
+  const std::string salt =
+      settings_.loginSalt.empty()
+          ? security::Secrets::readOrCreate(data / "login-salt", security::Secrets::newSalt())
+          : settings_.loginSalt;
+  accounts_ = std::make_unique<account::AccountService>(
+      security::PasswordVault(security::PasswordVault::keyFromSecret(
+          security::Secrets::readOrCreate(data / "password-key"))),
+      account::AccountSettings{salt, settings_.androidVersion, settings_.androidUpdate});
+
   database_ = std::make_unique<db::Database>(settings_.database());
   const auto applied = db::Migrator::migrate(*database_, db::Schema::steps());
   if (!applied.empty()) log_.note("schema brought to version " + std::to_string(applied.back()));
-  if (settings_.demo) database_->transaction([](db::Connection& c) { demo::DemoData::seed(c); });
+  if (settings_.demo)
+    database_->transaction([this](db::Connection& c) {
+      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword);
+    });
 
   files_ = std::make_unique<files::FileStore>(data / "files");
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);
   cloud_ = std::make_unique<cloud::CloudStore>(data / "cloud", token);
   calls_ = std::make_unique<rpc::CallEndpoint>(
-      *database_, methods_, rpc::CallServices{files_.get(), sms_.get()}, log_, settings_.callLimit);
+      *database_, methods_, rpc::CallServices{files_.get(), sms_.get(), accounts_.get()}, log_,
+      settings_.callLimit);
   downloads_ = std::make_unique<files::DownloadEndpoint>(*database_, *files_);
 
   auto api = std::make_unique<httplib::Server>();

@@ -14,6 +14,9 @@ class Server;
 
 namespace orvo::server {
 
+namespace account {
+class AccountService;
+}
 namespace db {
 class Database;
 }
@@ -70,6 +73,7 @@ class TaveloServer {
   Settings settings_;
   const rpc::MethodTable& methods_;
   http::RequestLog log_;
+  std::unique_ptr<account::AccountService> accounts_;
   std::unique_ptr<db::Database> database_;
   std::unique_ptr<files::FileStore> files_;
   std::unique_ptr<sms::SmsOutbox> sms_;

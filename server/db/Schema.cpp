@@ -54,6 +54,68 @@ CREATE TABLE files (
 -- label: the folder the app filed the upload under; a name to show, never a path.
 ALTER TABLE files ADD COLUMN label TEXT NOT NULL DEFAULT '';
 )sql"},
+    {4, "sign-in, profiles, institution details and the dictionary",
+     R"sql(
+-- password_sealed: the MD5 digest the account was registered or reset with, sealed with
+-- the server's password key (never kept in the clear). birthday: seconds since 1970 UTC.
+-- info_id: the user's teacher record, absent for an account without one.
+ALTER TABLE users ADD COLUMN password_sealed BLOB;
+ALTER TABLE users ADD COLUMN info_id INTEGER;
+ALTER TABLE users ADD COLUMN sex INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN birthday INTEGER;
+ALTER TABLE users ADD COLUMN school TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN course TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN profile TEXT NOT NULL DEFAULT '';
+ALTER TABLE users ADD COLUMN years INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE users ADD COLUMN portrait TEXT;
+ALTER TABLE users ADD COLUMN default_institution_id INTEGER
+  REFERENCES institutions(id) ON DELETE SET NULL;
+-- logo: a server file id, 0 for none.
+ALTER TABLE institutions ADD COLUMN logo INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE institutions ADD COLUMN telephone TEXT NOT NULL DEFAULT '';
+ALTER TABLE institutions ADD COLUMN address TEXT NOT NULL DEFAULT '';
+ALTER TABLE institutions ADD COLUMN brief_address TEXT NOT NULL DEFAULT '';
+ALTER TABLE institutions ADD COLUMN profile TEXT NOT NULL DEFAULT '';
+-- Memberships get an id of their own: the app names a link by it.
+CREATE TABLE memberships_v3 (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  user_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  institution_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  role TEXT NOT NULL,
+  state TEXT NOT NULL,
+  UNIQUE (user_id, institution_id)
+);
+INSERT INTO memberships_v3 (user_id, institution_id, role, state)
+  SELECT user_id, institution_id, role, state FROM memberships ORDER BY rowid;
+DROP TABLE memberships;
+ALTER TABLE memberships_v3 RENAME TO memberships;
+CREATE INDEX memberships_by_institution ON memberships(institution_id);
+-- The dictionary: labels by table and id; each table carries the dictionary version at
+-- which it last changed, so a client that sends its version gets only the newer tables.
+CREATE TABLE dictionary_tables (
+  name TEXT PRIMARY KEY,
+  version INTEGER NOT NULL
+);
+CREATE TABLE dictionary_entries (
+  table_name TEXT NOT NULL REFERENCES dictionary_tables(name) ON DELETE CASCADE,
+  entry_id INTEGER NOT NULL,
+  label TEXT NOT NULL,
+  PRIMARY KEY (table_name, entry_id)
+);
+-- Lessons of an institution, by day; times are "HH:mm" texts.
+CREATE TABLE lessons (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  institution_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  teacher_id INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  course_name TEXT NOT NULL,
+  class_name TEXT NOT NULL DEFAULT '',
+  classroom_name TEXT NOT NULL DEFAULT '',
+  attend_date TEXT NOT NULL,
+  begin_time TEXT NOT NULL,
+  end_time TEXT NOT NULL
+);
+CREATE INDEX lessons_by_day ON lessons(institution_id, attend_date);
+)sql"},
 };
 
 }  // namespace

@@ -1,20 +1,31 @@
 #pragma once
 
+#include <string_view>
+
 namespace orvo::server::db {
 class Connection;
+}
+namespace orvo::server::account {
+class AccountService;
 }
 
 namespace orvo::server::demo {
 
-// The demo data --demo seeds: an institution with a manager and a teacher. Seeding again
-// changes nothing. Later features add their own rows here.
+// The demo data --demo seeds: an institution with a manager and a teacher who sign in with
+// the demo password, a dictionary and a week of lessons from the Monday of the seeding
+// week. Seeding again adds nothing; only the accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;
   static constexpr long long kManagerId = 1;
   static constexpr long long kTeacherId = 2;
+  static constexpr const char* kManagerMobile = "13800000001";
+  static constexpr const char* kTeacherMobile = "13800000002";
 
-  static void seed(db::Connection& db);
+  // Without accounts (or with an empty password) the accounts get no password and cannot
+  // sign in.
+  static void seed(db::Connection& db, const account::AccountService* accounts = nullptr,
+                   std::string_view password = {});
 };
 
 }  // namespace orvo::server::demo

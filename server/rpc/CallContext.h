@@ -15,6 +15,9 @@ class FileStore;
 namespace orvo::server::sms {
 class SmsOutbox;
 }
+namespace orvo::server::account {
+class AccountService;
+}
 
 namespace orvo::server::rpc {
 
@@ -22,6 +25,7 @@ namespace orvo::server::rpc {
 struct CallServices {
   files::FileStore* files = nullptr;
   sms::SmsOutbox* sms = nullptr;
+  account::AccountService* accounts = nullptr;
 };
 
 // What a method's handler works with: the call's transaction, who is signed in (from the
@@ -40,6 +44,8 @@ class CallContext {
   int64_t auid() const { return auid_; }
   files::FileStore& files() { return *services_.files; }
   sms::SmsOutbox& sms() { return *services_.sms; }
+  // The accounts; null in a server built without them (some tests).
+  account::AccountService* accounts() { return services_.accounts; }
 
   // Starts a session for the user (the sign-in); its cookie goes out with the reply if the
   // call succeeds. A session the caller had is ended.

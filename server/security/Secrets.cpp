@@ -62,7 +62,21 @@ std::string Secrets::sha256Hex(std::string_view text) {
 }
 
 std::string Secrets::readOrCreate(const std::filesystem::path& file) {
-  const std::string fresh = Random::urlSafeToken(32);
+  return readOrCreate(file, Random::urlSafeToken(32));
+}
+
+std::string Secrets::newSalt() {
+  static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string salt;
+  // 252 is the largest multiple of 36 below 256: rejecting the rest keeps every character
+  // equally likely.
+  while (salt.size() < 13)
+    for (unsigned char b : Random::bytes(16))
+      if (b < 252 && salt.size() < 13) salt.push_back(kAlphabet[b % 36]);
+  return salt;
+}
+
+std::string Secrets::readOrCreate(const std::filesystem::path& file, const std::string& fresh) {
   {
     FileDescriptor fd(
         ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));

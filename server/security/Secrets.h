@@ -19,6 +19,10 @@ class Secrets {
   // by others is narrowed to 0600. Throws std::runtime_error when it cannot be read or
   // written, or holds no token.
   static std::string readOrCreate(const std::filesystem::path& file);
+  // The same, creating the file with `fresh` instead of a random token.
+  static std::string readOrCreate(const std::filesystem::path& file, const std::string& fresh);
+  // A login salt: 13 random lower-case letters and digits.
+  static std::string newSalt();
 };
 
 }  // namespace orvo::server::security

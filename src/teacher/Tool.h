@@ -10,7 +10,10 @@ namespace orvo::framework {
 class ArrayList;
 }
 namespace orvo::framework::component {
+class Container;
 class Image;
+class Label;
+class TextInput;
 class UIComponent;
 }  // namespace orvo::framework::component
 
@@ -31,6 +34,12 @@ class Tool {
   using UIComponent = framework::component::UIComponent;
 
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.Tool";
+  static constexpr std::u16string_view kIconPath = u"orvo.framework.icon.Icon";
+  static constexpr std::u16string_view kCheckBoxPath = u"orvo.framework.component.CheckBox";
+  static constexpr std::u16string_view kStarsPath = u"orvo.framework.component.Stars";
+  static constexpr std::u16string_view kDateChoserPath = u"orvo.framework.component.DateChoser";
+  static constexpr std::u16string_view kRTEditorViewerPath =
+      u"orvo.framework.component.RTEditorViewer";
 
   Tool() = delete;
 
@@ -41,6 +50,108 @@ class Tool {
   static std::shared_ptr<framework::component::Image> createImage(
       const Value& value, double ww, double hh, double xx, double yy,
       const std::shared_ptr<UIComponent>& parentUI, const Value& clickFun = Value::null());
+
+  // As createImage, but the picture keeps the component's own fill mode ("adapt": fitted,
+  // proportions kept, centred) unless `args` (a property map, applied after size and place)
+  // sets one; a non-null `clickFun` replaces a "click" of the map.
+  static std::shared_ptr<framework::component::Image> createImage2(
+      const Value& path, double ww, double hh, double xx, double yy, const Value& args,
+      const std::shared_ptr<UIComponent>& parentUI, const Value& clickFun = Value::null());
+  // createImage without a tap handler, the four numbers given in design pixels of a 1242- or
+  // a 720-pixel-wide screen.
+  static std::shared_ptr<framework::component::Image> createImageRatio1242(
+      const Value& path, double ww, double hh, double xx, double yy,
+      const std::shared_ptr<UIComponent>& parentUI);
+  static std::shared_ptr<framework::component::Image> createImageRatio(
+      const Value& path, double ww, double hh, double xx, double yy,
+      const std::shared_ptr<UIComponent>& parentUI);
+
+  // A read-only text of ww by hh at (xx, yy): the property map `args` is applied (keys that
+  // name no property of a label are ignored), the label refreshed, then given `value` and
+  // added to `parentUI` when there is one.
+  static std::shared_ptr<framework::component::Label> createLabel(
+      const Value& value, double ww, double hh, double xx, double yy, const Value& args,
+      const std::shared_ptr<UIComponent>& parentUI);
+  static std::shared_ptr<framework::component::Label> createLabelRatio1242(
+      const Value& value, double ww, double hh, double xx, double yy, const Value& args,
+      const std::shared_ptr<UIComponent>& parentUI);
+  static std::shared_ptr<framework::component::Label> createLabelRatio(
+      const Value& value, double ww, double hh, double xx, double yy, const Value& args,
+      const std::shared_ptr<UIComponent>& parentUI);
+
+  // A text field of ww by hh that starts as a tappable HTML caption: centred, not editable,
+  // no frame, no underline; `clickFun` its tap handler (also when null), `d` its data. The
+  // map comes after those settings, so it can make the field editable or replace the click.
+  // Not added to a parent.
+  static std::shared_ptr<framework::component::TextInput> createTextInput(
+      double ww, double hh, const Value& d, const Value& value,
+      const Value& clickFun = Value::null(), const Value& args = Value::null());
+
+  // The builders below make widgets of other folders by class path (a trace line and null
+  // while a class is not there), so that the factory needs no change when they land.
+
+  // A caption tile (picture plus caption): transparent, the picture fitted, the caption
+  // single-line and vertically centred, no border, no press effect, at whole pixels. `args`
+  // goes through the tile's own map setter (its picture last). A size of 0 or less keeps the
+  // tile's own default for that side. Refreshed only when `needRefresh`; the caption last.
+  // Not added to a parent.
+  static std::shared_ptr<UIComponent> createIcon(const Value& args, const Value& value, double ww,
+                                                 double hh, double xx, double yy,
+                                                 bool needRefresh = true);
+  // A display-only check box: disabled, the caption after a box of 20 design pixels, its
+  // value set before the refresh, then as wide as its caption needs. Not added to a parent.
+  static std::shared_ptr<UIComponent> createCheckBox(const Value& label, double hh,
+                                                     uint32_t fontColor, int32_t fontSize,
+                                                     double leftMargin, bool value = true);
+  // A row of five stars ww by hh at (xx, yy), filled from the left by `percent` (0 to 100,
+  // 20 per star); refreshed, not added.
+  static std::shared_ptr<UIComponent> createStars2(double ww, double hh, double xx, double yy,
+                                                   double gap, double percent,
+                                                   uint32_t backgroundColor, double borderSize,
+                                                   uint32_t borderColor);
+  // Opens a date wheel picker across the bottom of the screen on the anchored pop-up layer
+  // (7 component heights high); `changeFun` runs with the picker after every wheel change.
+  // The null dates leave the picker's own defaults. The picker always shows year, month and
+  // day: `level` does not reduce them.
+  static void createDateChoser(const Value& defaultDate, const Value& changeFun,
+                               const Value& maxDate = Value::null(), int level = 3,
+                               const Value& minDate = Value::null());
+  static void _createDateChoser(double ww, double hh, double xx, double yy,
+                                const Value& defaultDate, const Value& changeFun,
+                                const Value& maxDate, int level = 3,
+                                const Value& miniDate = Value::null());
+  // A read-only rich-content view ww by hh on white, with top and bottom paddings in design
+  // pixels; given `value` after its refresh and, with `toRealHeight`, fitted to its content
+  // (and its parent container too when `parentNeedToRealHealHeight`). Not added to a parent.
+  static std::shared_ptr<UIComponent> createRTEditor(double ww, double hh,
+                                                     const Value& value = Value::null(),
+                                                     bool toRealHeight = false,
+                                                     bool verticalScrollEnabled = false,
+                                                     double top = 20, double bottom = 20,
+                                                     bool parentNeedToRealHealHeight = false);
+
+  // A page's bottom button, 720 by 100 design pixels: the caption in the big font size,
+  // centred, on the background colour; while touched drawn in `mouseOverColor` at alpha 0.5;
+  // a disabled one is drawn at alpha 0.7 and takes no taps. Neither refreshed nor added: a
+  // page builds it as its bottom bar.
+  static std::shared_ptr<framework::component::Label> createPageButtom_Button(
+      uint32_t fontColor, bool bold, uint32_t backgroundColor, uint32_t mouseOverColor,
+      const Value& value, const Value& clickFun, bool enabled = true);
+
+  // A search bar over the top of `parentUI` (80 design pixels high, as wide as the container
+  // is now), kept outside its scrolling content: an input that shows `defaultText` in grey as
+  // its placeholder, emptied and turned black on focus and given the placeholder back when it
+  // is left empty, and the button "搜索" running `clickFun`. Answers the input; a search
+  // whose value equals the placeholder is an empty one.
+  static std::shared_ptr<framework::component::TextInput> createSearchUI(
+      const std::u16string& defaultText,
+      const std::shared_ptr<framework::component::Container>& parentUI, const Value& clickFun);
+
+  // The placeholder panels a list shows instead of its content, ww by hh, refreshed and
+  // added to `parent`: nothing to show ("images/nocontent.png", "sorry！无内容"), or no
+  // network (the panel's default picture and note). Neither has a button.
+  static void createNoContent(double ww, double hh, const std::shared_ptr<UIComponent>& parent);
+  static void createNonetwork(double ww, double hh, const std::shared_ptr<UIComponent>& parent);
 
   // A plain component of ww by hh at (xx, yy), its background on in the colour and alpha,
   // refreshed, not added to a parent. When left or right is above 0 only the band from x =

@@ -73,6 +73,23 @@ class RegisteredDouble {
   std::shared_ptr<const ClassInfo> previous_;
 };
 
+// Takes a class out of the registry for the test's life and puts it back afterwards, so that a
+// test can run the app as it is before that class exists.
+class AbsentClass {
+ public:
+  explicit AbsentClass(std::u16string_view path)
+      : path_(path), previous_(ClassRegistry::global().find(path)) {
+    ClassRegistry::global().remove(path_);
+  }
+  ~AbsentClass() {
+    if (previous_) ClassRegistry::global().add(*previous_);
+  }
+
+ private:
+  std::u16string path_;
+  std::shared_ptr<const ClassInfo> previous_;
+};
+
 // Doubles of the sign-in classes: a user service whose login and destory count their calls,
 // and a sign-in page that is a plain page.
 struct SignInDoubles {
@@ -184,6 +201,7 @@ TEST_F(StartUp, TheRootTakesTheWindowBuildsItsLayersInOrderAndStartsTheSignInLas
 }
 
 TEST_F(StartUp, WithoutTheUserServiceTheRootIsBuiltAndNoPageOpens) {
+  AbsentClass service(u"orvo.teacher.user.UserService");
   TraceCapture trace;
   start();
   EXPECT_TRUE(trace.contains(u"orvo.teacher.user.UserService.login"));
@@ -207,6 +225,7 @@ TEST_F(StartUp, ASecondMainObjectOrRootIsRefusedAndTheFirstStays) {
 }
 
 TEST_F(StartUp, AResizeOfMoreThanOnePixelResizesTheRootAndEveryLayerNeverBelow200) {
+  SignInDoubles doubles;  // no page opens over the backdrop
   start();
   struct Case {
     int w, h;
@@ -373,6 +392,8 @@ TEST_F(StartUp, SignOutLeavesOneStackWithTheSignInPageAndKeepsRootThemeAndLayers
 }
 
 TEST_F(StartUp, SignOutWithoutTheSignInClassesClosesTheStacksAndOpensNothing) {
+  AbsentClass service(u"orvo.teacher.user.UserService");
+  AbsentClass login(Main::kLoginPath);
   start();
   Application::open(page(u"首页"));
   TraceCapture trace;

@@ -104,8 +104,9 @@ TEST_F(TaveloProgram, TheHeadlessRunWritesAPictureOfTheScreenAfterStartUp) {
   ASSERT_TRUE(decoded.ok) << decoded.error;
   EXPECT_EQ(decoded.bitmap.width(), 720);
   EXPECT_EQ(decoded.bitmap.height(), 1280);
-  // The root's white, with no page opened (no sign-in is built into this program yet).
-  EXPECT_EQ(decoded.bitmap.pixel(360, 640) | 0xFF000000u, 0xFFFFFFFFu);
+  // Nothing signed in on this machine: the sign-in page, its button "登陆" in the system
+  // colour below the two fields.
+  EXPECT_EQ(decoded.bitmap.pixel(360, 1050) | 0xFF000000u, 0xFF17B3EDu);
 }
 
 }  // namespace

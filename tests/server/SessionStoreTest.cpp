@@ -51,7 +51,8 @@ class SessionStoreTest : public ::testing::Test {
       c.execute(
           "INSERT INTO users (id, mobile, name, created_at) VALUES (7, '13900000007', 'a', 0);"
           "INSERT INTO institutions (id, name, created_at) VALUES (1, 'one', 0), (2, 'two', 0);"
-          "INSERT INTO memberships VALUES (7, 1, 'manager', '正常'), (7, 2, 'teacher', '过期');");
+          "INSERT INTO memberships (user_id, institution_id, role, state) VALUES (7, 1, 'manager', "
+          "'正常'), (7, 2, 'teacher', '过期');");
     });
   }
 

@@ -18,8 +18,7 @@ namespace {
 
 using Key = Settings::Key;
 
-// The one table of settings. The secret defaults are development values that the local
-// tavelo-server shares; a deployment sets its own through the environment.
+// The one table of settings. Secrets have no defaults.
 constexpr Settings::Info kTable[] = {
     {Key::ServerAddress, "--server", "TAVELO_SERVER", "HOST:PORT", "127.0.0.1:8686",
      "the server the app talks to (remote calls and file requests)", false},
@@ -35,7 +34,8 @@ constexpr Settings::Info kTable[] = {
     // app and the local server.
     {Key::UploadToken, "--upload-token", "TAVELO_UPLOAD_TOKEN", "TOKEN", "",
      "the cloud store's upload token", true},
-    {Key::LoginSalt, "--login-salt", "TAVELO_LOGIN_SALT", "SALT", "tavelodevsalt",
+    // No built-in salt either: the run command hands the app the one the local server keeps.
+    {Key::LoginSalt, "--login-salt", "TAVELO_LOGIN_SALT", "SALT", "",
      "the salt of the sign-in digest; must equal the server's", true},
     {Key::HttpTimeout, "--http-timeout", "TAVELO_HTTP_TIMEOUT", "SECONDS", "30",
      "how long an HTTP request may take, in seconds", false},

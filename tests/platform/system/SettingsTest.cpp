@@ -38,10 +38,10 @@ TEST(Settings, DefaultsPointAtTheLocalServer) {
   EXPECT_EQ(s.uploadHost(), u"127.0.0.1:8687");
   EXPECT_EQ(s.downloadRoot(), u"http://127.0.0.1:8687/");
   EXPECT_EQ(s.httpTimeout(), 30);
-  // The development salt has the shape of a real one: 13 lower-case letters and digits.
-  EXPECT_EQ(s.loginSalt().size(), 13u);
-  // There is no built-in upload token: it is generated per data folder by the run command.
+  // There is no built-in upload token or login salt: the run command hands the app the ones
+  // the local server keeps.
   EXPECT_TRUE(s.uploadToken().empty());
+  EXPECT_TRUE(s.loginSalt().empty());
   // Nothing set gives the same as the defaults.
   for (const Settings::Info& row : Settings::table())
     EXPECT_EQ(s.text(row.key), Settings::defaults(kHome).text(row.key)) << row.flag;
@@ -205,10 +205,12 @@ TEST(Settings, SecretsNeverAppearInErrorsOrHelp) {
             "invalid value for variable TAVELO_LOGIN_SALT: expected printable "
             "characters without spaces");
 
-  const std::string help = Settings::helpText(kHome);
   const Settings defaults = Settings::defaults(kHome);
-  EXPECT_EQ(help.find(defaults.text(Key::LoginSalt)), std::string::npos);
   EXPECT_TRUE(defaults.text(Key::UploadToken).empty());  // no built-in token
+  EXPECT_TRUE(defaults.text(Key::LoginSalt).empty());    // no built-in salt
+  const std::string help =
+      Settings::helpText(environment({{"HOME", "/h"}, {"TAVELO_LOGIN_SALT", "abc123secret9"}}));
+  EXPECT_EQ(help.find("abc123secret9"), std::string::npos);
 }
 
 TEST(Settings, HelpListsEverySettingWithFlagVariableAndDefault) {

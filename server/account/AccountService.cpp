@@ -1,0 +1,123 @@
+#include "server/account/AccountService.h"
+
+#include <openssl/evp.h>
+
+#include <cctype>
+
+#include "platform/value/Record.h"
+#include "server/db/Database.h"
+#include "server/security/Secrets.h"
+
+namespace orvo::server::account {
+
+namespace value = platform::value;
+
+AccountService::AccountService(security::PasswordVault vault, AccountSettings settings)
+    : vault_(vault), settings_(std::move(settings)) {}
+
+std::string AccountService::normalizeMobile(std::string_view typed) {
+  std::string digits;
+  for (unsigned char c : typed) {
+    if (std::isdigit(c)) {
+      digits.push_back(static_cast<char>(c));
+    } else if (c != ' ' && c != '-' && c != '+' && c != '(' && c != ')') {
+      return {};
+    }
+    if (digits.size() > 20) return {};
+  }
+  if (digits.size() == 13 && digits.starts_with("86")) digits.erase(0, 2);
+  return digits;
+}
+
+std::string AccountService::md5Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex.push_back(kHex[digest[i] >> 4]);
+    hex.push_back(kHex[digest[i] & 15]);
+  }
+  return hex;
+}
+
+std::string AccountService::loginDigest(std::string_view typedName,
+                                        std::string_view passwordDigest) const {
+  std::string joined(typedName);
+  joined += settings_.loginSalt;
+  joined += passwordDigest;
+  return md5Hex(joined);
+}
+
+void AccountService::setPassword(db::Connection& db, int64_t userId,
+                                 std::string_view passwordDigest) const {
+  const auto sealed = vault_.seal(passwordDigest, userId);
+  db.prepare("UPDATE users SET password_sealed = ? WHERE id = ?")
+      .bindBlob(1, sealed)
+      .bind(2, userId)
+      .run();
+}
+
+std::optional<int64_t> AccountService::authenticate(db::Connection& db, std::string_view typedName,
+                                                    std::string_view digest) const {
+  if (settings_.loginSalt.empty() || digest.size() != 32) return std::nullopt;
+  const std::string mobile = normalizeMobile(typedName);
+  if (mobile.empty()) return std::nullopt;
+  auto query = db.prepare("SELECT id, password_sealed FROM users WHERE mobile = ?");
+  query.bind(1, mobile);
+  if (!query.step() || query.isNull(1)) return std::nullopt;
+  const int64_t userId = query.int64(0);
+  const auto kept = vault_.open(query.blob(1), userId);
+  if (!kept) return std::nullopt;
+  if (!security::Secrets::equal(loginDigest(typedName, *kept), digest)) return std::nullopt;
+  return userId;
+}
+
+value::Value AccountService::userRecord(db::Connection& db, int64_t userId) const {
+  auto user = db.prepare(
+      "SELECT mobile, name, info_id, sex, birthday, school, course, profile, years, portrait,"
+      " default_institution_id FROM users WHERE id = ?");
+  user.bind(1, userId);
+  if (!user.step()) return value::Value::null();
+  auto r = value::Record::make();
+  r->set(u"id", value::Value(userId));
+  if (!user.isNull(2)) r->set(u"info_id", value::Value(user.int64(2)));
+
+  // The current institution: the default one while the user still belongs to it, else the
+  // first one joined.
+  auto link = db.prepare(
+      "SELECT m.id, m.institution_id, i.name, m.role, m.state FROM memberships m"
+      " JOIN institutions i ON i.id = m.institution_id WHERE m.user_id = ?"
+      " ORDER BY (m.institution_id = ?) DESC, m.id LIMIT 1");
+  link.bind(1, userId);
+  if (user.isNull(10)) {
+    link.bindNull(2);
+  } else {
+    link.bind(2, user.int64(10));
+  }
+  if (link.step()) {
+    r->set(u"org_id", value::Value(std::to_string(link.int64(1))));
+    r->set(u"org_name", value::Value(link.text(2)));
+    r->set(u"teacher_org_id", value::Value(link.int64(0)));
+    r->set(u"is_manager", value::Value(link.text(3) == "manager" ? "1" : "0"));
+    r->set(u"state", value::Value(link.text(4)));
+  }
+  r->set(u"name", value::Value(user.text(1)));
+  r->set(u"portrait", user.isNull(9) ? value::Value::null() : value::Value(user.text(9)));
+  r->set(u"phonenum", value::Value(user.text(0)));
+  r->set(u"birthday",
+         user.isNull(4) ? value::Value::null() : value::Value(value::Date{user.int64(4) * 1000.0}));
+  r->set(u"sex", value::Value(user.int64(3)));
+  r->set(u"school", value::Value(user.text(5)));
+  r->set(u"course", value::Value(user.text(6)));
+  r->set(u"profile", value::Value(user.text(7)));
+  r->set(u"years", value::Value(user.int64(8)));
+  r->set(u"username", value::Value(user.text(0)));
+  r->set(u"appVersion",
+         value::Value(value::Record::make({{u"android", value::Value(settings_.androidVersion)},
+                                           {u"android_update", settings_.androidUpdate}})));
+  return value::Value(r);
+}
+
+}  // namespace orvo::server::account

@@ -1,0 +1,210 @@
+#include "SignInRoad.h"
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "framework/component/Label.h"
+#include "framework/component/TextInput.h"
+#include "framework/component/UIComponent.h"
+#include "framework/system/Alert.h"
+#include "framework/system/Application.h"
+#include "framework/system/Applications.h"
+#include "framework/system/Theme.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/SystemBrowser.h"
+#include "platform/storage/AppStorage.h"
+#include "server/db/Database.h"
+#include "server/db/Statement.h"
+#include "teacher/user/Login.h"
+#include "teacher/user/UserService.h"
+
+using orvo::framework::component::Label;
+using orvo::framework::component::UIComponent;
+using orvo::framework::system::Alert;
+using orvo::framework::system::Application;
+using orvo::framework::system::Applications;
+using orvo::platform::net::SystemBrowser;
+using orvo::platform::storage::AppStorage;
+using orvo::teacher::user::UserService;
+
+SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak)
+    : previous_(orvo::platform::system::Settings::current()) {
+  char pattern[] = "/tmp/tavelo-signin-test-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  orvo::server::Settings s;
+  s.host = "127.0.0.1";
+  s.port = 0;
+  s.cloudPort = 0;
+  s.dataFolder = root_ / "server";
+  s.uploadToken = "signin-test-upload-token-0123456789";
+  s.demo = true;
+  s.demoPassword = kPassword;
+  s.loginSalt = kSalt;
+  if (tweak) tweak(s);
+  server_ = std::make_unique<orvo::server::TaveloServer>(
+      s, orvo::server::TaveloServer::defaultMethods(), [this](const std::string& line) {
+        std::lock_guard lock(logMutex_);
+        log_.push_back(line);
+      });
+  server_->start();
+
+  const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
+                                         std::string("--login-salt=") + kSalt};
+  auto parsed =
+      orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
+  if (!parsed.ok()) throw std::runtime_error(parsed.error);
+  orvo::platform::system::Settings::install(parsed.settings);
+  AppStorage::setDataFolder(root_ / "app");
+  SystemBrowser::recordInsteadOfOpening(true);
+  SystemBrowser::clearRecorded();
+  UserService::currentUser = orvo::platform::value::Value::null();
+  UserService::isManager = UserService::canManageOrg = false;
+}
+
+SignInRoad::~SignInRoad() {
+  stopApp();
+  UserService::destory();
+  server_.reset();
+  SystemBrowser::clearRecorded();
+  SystemBrowser::recordInsteadOfOpening(false);
+  AppStorage::setDataFolder({});
+  orvo::platform::system::Settings::install(previous_);
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void SignInRoad::startApp() {
+  orvo::framework::system::Theme::reset();
+  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(720, 1280);
+  main = std::make_shared<orvo::Main>();
+  stage().stage().addChild(main);
+  main->addedToStage();
+  settle();
+}
+
+void SignInRoad::stopApp() {
+  if (!main) return;
+  Application::closeAll();
+  stage().stage().removeChild(main.get());
+  main.reset();
+  settle();
+  stage_.reset();
+  // A new process knows nobody until it signs in.
+  UserService::currentUser = orvo::platform::value::Value::null();
+  orvo::framework::system::Theme::reset();
+}
+
+void SignInRoad::settle() {
+  if (!stage_) return;
+  constexpr double kFrameMs = 16;
+  auto step = [&] {
+    stage_->advance(kFrameMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  };
+  auto& http = orvo::platform::net::HttpClient::forLoop(stage_->loop());
+  for (int i = 0; i < 3; ++i) step();
+  for (int i = 0; http.activeCount() > 0 && i < 5000; ++i) step();
+  for (int i = 0; i < 3; ++i) step();
+}
+
+void SignInRoad::setState(const char* mobile, const std::string& state) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    c.prepare(
+         "UPDATE memberships SET state = ?1 WHERE user_id = (SELECT id FROM users WHERE mobile "
+         "= ?2)")
+        .bind(1, state)
+        .bind(2, std::string_view(mobile))
+        .run();
+  });
+}
+
+void SignInRoad::dropTeacherRecord(const char* mobile) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    c.prepare("UPDATE users SET info_id = NULL WHERE mobile = ?1")
+        .bind(1, std::string_view(mobile))
+        .run();
+  });
+}
+
+int SignInRoad::callsReceived() const {
+  std::lock_guard lock(logMutex_);
+  int n = 0;
+  for (const auto& line : log_)
+    if (line.find("/amf3") != std::string::npos) ++n;
+  return n;
+}
+
+std::shared_ptr<UIComponent> SignInRoad::topPage() const {
+  auto stack = Application::current();
+  return stack ? stack->getLastChild() : nullptr;
+}
+
+int SignInRoad::stackCount() const {
+  return Applications::current() ? Applications::current()->numChildren() : 0;
+}
+
+namespace {
+
+std::vector<std::shared_ptr<Label>> panelLabels(bool buttons) {
+  std::vector<std::shared_ptr<Label>> out;
+  Alert* alert = Alert::global();
+  if (!alert || !alert->panel()) return out;
+  const auto& panel = alert->panel();
+  for (int i = 0; i < panel->numChildren(); ++i) {
+    auto label = std::dynamic_pointer_cast<Label>(panel->getChildAt(i));
+    if (label && (label->valueField() == u"content") != buttons) out.push_back(label);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::u16string SignInRoad::alertText() const {
+  const auto message = panelLabels(false);
+  return message.empty() ? u"" : message.front()->getText();
+}
+
+std::vector<std::u16string> SignInRoad::alertButtons() const {
+  std::vector<std::u16string> out;
+  for (const auto& b : panelLabels(true)) out.push_back(b->getText());
+  return out;
+}
+
+std::shared_ptr<Label> SignInRoad::alertButton(std::u16string_view label) const {
+  for (const auto& b : panelLabels(true))
+    if (b->getText() == label) return b;
+  return nullptr;
+}
+
+void SignInRoad::pressAlert(std::u16string_view label) {
+  auto button = alertButton(label);
+  if (!button) throw std::runtime_error("no such alert button");
+  tap(*button);
+}
+
+void SignInRoad::tap(const UIComponent& ui) {
+  const auto p = ui.localToGlobal({ui.width() / 2, ui.height() / 2});
+  stage().tap(p.x, p.y);
+  settle();
+}
+
+void SignInRoad::typeInto(const UIComponent& field, const std::u16string& text) {
+  tap(field);
+  stage().type(text);
+  stage().advance(0);
+}
+
+std::u16string SignInRoad::rootUrl() const { return main ? main->rootUrl() : u""; }
+
+void SignInRoad::signIn(const std::u16string& number, const std::u16string& password) {
+  auto login = std::dynamic_pointer_cast<orvo::teacher::user::Login>(topPage());
+  if (!login) throw std::runtime_error("the sign-in page is not on top");
+  if (!number.empty()) typeInto(*login->username(), number);
+  if (!password.empty()) typeInto(*login->password(), password);
+  tap(*login->loginLabel());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Main.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/system/Settings.h"
+#include "platform/value/Value.h"
+#include "server/Settings.h"
+#include "server/TaveloServer.h"
+
+namespace orvo::framework::component {
+class Label;
+class TextInput;
+class UIComponent;
+}  // namespace orvo::framework::component
+
+// The app headless against a tavelo-server with the demo data on a free loopback port, both
+// over fresh folders and sharing one login salt. The app's HTTP runs on real time: settle()
+// moves the headless clock frame by frame while the calls are out.
+class SignInRoad {
+ public:
+  static constexpr const char* kSalt = "k3v9q2m8x1z7w";
+  static constexpr const char* kPassword = "tavelo123";
+  static constexpr const char* kTeacher = "13800000002";
+  static constexpr const char* kManager = "13800000001";
+
+  // `server` tweaks the server's settings before it starts (the announced app version).
+  explicit SignInRoad(const std::function<void(orvo::server::Settings&)>& server = {});
+  ~SignInRoad();
+
+  // Starts the app as a fresh process would (nobody signed in in memory) and lets its
+  // start-up and sign-in run.
+  void startApp();
+  // Ends the app: its screen, every page stack and its connections go; what it stored on the
+  // device stays.
+  void stopApp();
+  void stopServer() { server_->stop(); }
+  void settle();
+
+  // The membership state of the demo account `mobile` in the demo institution.
+  void setState(const char* mobile, const std::string& state);
+  // Makes the demo account `mobile` one without a teacher record.
+  void dropTeacherRecord(const char* mobile);
+  // Remote calls the server has received so far.
+  int callsReceived() const;
+
+  std::shared_ptr<orvo::framework::component::UIComponent> topPage() const;
+  int stackCount() const;
+  // The alert shown: its text ("" for none) and its buttons' labels.
+  std::u16string alertText() const;
+  std::vector<std::u16string> alertButtons() const;
+  void pressAlert(std::u16string_view label);
+
+  void tap(const orvo::framework::component::UIComponent& ui);
+  void typeInto(const orvo::framework::component::UIComponent& field, const std::u16string& text);
+  // Types into the sign-in page on top and presses "登陆".
+  void signIn(const std::u16string& number, const std::u16string& password);
+
+  // The app's stage; each start gets a new one, with its own loop and HTTP connections.
+  orvo::platform::headless::HeadlessStage& stage() { return *stage_; }
+  std::shared_ptr<orvo::Main> main;
+  std::u16string rootUrl() const;
+
+ private:
+  std::shared_ptr<orvo::framework::component::Label> alertButton(std::u16string_view label) const;
+
+  std::unique_ptr<orvo::platform::headless::HeadlessStage> stage_;
+  std::filesystem::path root_;
+  std::unique_ptr<orvo::server::TaveloServer> server_;
+  orvo::platform::system::Settings previous_;
+  mutable std::mutex logMutex_;
+  std::vector<std::string> log_;
+};
