@@ -259,15 +259,18 @@ void Image::loadFailed(const std::u16string& text, int64_t loaded, int64_t total
   failure.asRecord()->set(u"text", Value(text));
   const bool hasDefault =
       !defaultImage_.isNullish() && !(defaultImage_.isString() && defaultImage_.asString().empty());
+  // The fallback only changes what is shown: the value stays the one given, so a form or
+  // a stored content that reads the picture back keeps its file id or address.
+  const Value given = value_;
   if (hasDefault && !showingFallback_) {
     // A default that fails in turn ends with the built-in picture instead of a loop.
     showingFallback_ = true;
     retries_ = 0;
     show(defaultImage_);
+    value_ = given;
   } else {
     ++generation_;
     pendingCachePath_ = Value::null();
-    value_ = Value::null();
     showContent(std::make_shared<Bitmap>(builtInDefault(), true), Value::null());
   }
   executeEvent(ioError_, failure);

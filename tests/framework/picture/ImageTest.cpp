@@ -152,6 +152,8 @@ TEST_F(ImageLoad, AFailedLoadShowsTheDefault) {
   EXPECT_EQ(image->imageWidth(), Image::builtInDefault()->width());
   EXPECT_TRUE(trace.contains(u"图片加载失败："));
   EXPECT_FALSE(fs::exists(s.appData() / "java" / "987654"));
+  // Only what is shown falls back: the value read back is still the one given.
+  EXPECT_TRUE(image->getValue().strictEquals(Value(987654)));
 
   // With a default given, the default shows; a default that fails too ends with the built-in
   // picture instead of asking again without end.
@@ -162,6 +164,7 @@ TEST_F(ImageLoad, AFailedLoadShowsTheDefault) {
   ASSERT_TRUE(s.runUntil([&] { return second.failures > 0; }));
   EXPECT_EQ(withDefault->imageWidth(), 5);
   EXPECT_EQ(withDefault->imageHeight(), 7);
+  EXPECT_EQ(withDefault->getValue().toString(), u"qiniu:missing-key");
 
   Counter third;
   auto badDefault = makeImage(third);
@@ -171,6 +174,7 @@ TEST_F(ImageLoad, AFailedLoadShowsTheDefault) {
   s.runUntil([] { return false; }, 100);
   EXPECT_EQ(third.failures, 2);
   EXPECT_EQ(badDefault->imageWidth(), Image::builtInDefault()->width());
+  EXPECT_EQ(badDefault->getValue().toString(), u"qiniu:missing-key");
 }
 
 TEST_F(ImageLoad, AStaleLoadIsDropped) {

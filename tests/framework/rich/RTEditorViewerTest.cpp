@@ -277,7 +277,7 @@ TEST(RichViewer, APictureThatFailsToLoadKeepsItsFileInTheItem) {
   s.viewer->setValue(list({item({Value(u"img"), Value(u"right"), Value(u"images/none.png")})}));
   auto image = std::dynamic_pointer_cast<Image>(s.block(0));
   ASSERT_TRUE(image);
-  EXPECT_TRUE(image->getValue().isNull());  // the picture shows its fallback
+  EXPECT_EQ(image->getValue().toString(), u"images/none.png");  // it shows its fallback
   EXPECT_EQ(json(s.viewer->getValue()), R"([["img","right","images/none.png"]])");
 }
 
