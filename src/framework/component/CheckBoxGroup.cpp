@@ -18,10 +18,8 @@
 namespace orvo::framework::component {
 
 using platform::value::Array;
-using platform::value::numberValue;
 using platform::value::Value;
 using system::Theme;
-using Accessor = PropertyAccessors::Accessor;
 
 namespace {
 
@@ -42,7 +40,10 @@ std::vector<Value> toValues(const Value& v) {
     size_t begin = 0;
     for (;;) {
       const size_t comma = text.find(u',', begin);
-      out.emplace_back(text.substr(begin, comma == std::u16string::npos ? comma : comma - begin));
+      // Made apart from the push: GCC 12 warns of an uninitialised text when a temporary text
+      // is moved straight into the list here.
+      const Value part(text.substr(begin, comma == std::u16string::npos ? comma : comma - begin));
+      out.push_back(part);
       if (comma == std::u16string::npos) break;
       begin = comma + 1;
     }
@@ -55,30 +56,8 @@ bool containsExactly(const std::vector<Value>& values, const Value& v) {
                      [&](const Value& x) { return x.strictEquals(v); });
 }
 
-std::optional<std::u16string> optionalText(const Value& v) {
-  return v.isNullish() ? std::nullopt : std::optional<std::u16string>(v.toString());
-}
-
-template <class T>
-Value fieldValue(const std::optional<T>& o) {
-  if (!o) return Value::null();
-  if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, double>)
-    return numberValue(static_cast<double>(*o));
-  else
-    return Value(*o);
-}
-
 CheckBoxGroup& group(UIComponent& c) { return static_cast<CheckBoxGroup&>(c); }
 const CheckBoxGroup& group(const UIComponent& c) { return static_cast<const CheckBoxGroup&>(c); }
-
-// A property whose stored field is `field`, read through `get` and written through `set`.
-template <class T, class Get, class Set>
-Accessor property(std::optional<T> CheckBoxGroup::*field, Get get, Set set) {
-  return {[get](const UIComponent& c) { return get(group(c)); },
-          [set](UIComponent& c, const Value& v) { set(group(c), v); },
-          [field](const UIComponent& c) { return fieldValue(group(c).*field); },
-          [field](UIComponent& c) { (group(c).*field).reset(); }};
-}
 
 }  // namespace
 
@@ -90,53 +69,11 @@ std::u16string CheckBoxGroup::classPath() const { return std::u16string(kClassPa
 
 // --- Defaults ---
 
-bool CheckBoxGroup::complex() const { return isDefault(u"complex") ? false : Table::complex(); }
-
-double CheckBoxGroup::width() const { return isDefault(u"width") ? kWidth : Table::width(); }
-
-double CheckBoxGroup::height() const {
-  return isDefault(u"height") ? Theme::componentHeight : Table::height();
-}
-
-bool CheckBoxGroup::background() const {
-  return isDefault(u"background") ? false : Table::background();
-}
-
-bool CheckBoxGroup::border() const { return isDefault(u"border") ? false : Table::border(); }
-
-std::u16string_view CheckBoxGroup::orientation() const {
-  return isDefault(u"orientation") ? u"horizontal" : Table::orientation();
-}
+double CheckBoxGroup::width() const { return isDefault(u"width") ? kWidth : ChoiceGroup::width(); }
 
 double CheckBoxGroup::gridWidth() const {
-  return isDefault(u"gridWidth") ? kGridWidth : Table::gridWidth();
+  return isDefault(u"gridWidth") ? kGridWidth : ChoiceGroup::gridWidth();
 }
-
-double CheckBoxGroup::gridHeight() const {
-  return isDefault(u"gridHeight") ? Theme::componentHeight : Table::gridHeight();
-}
-
-void CheckBoxGroup::setGridWidth(double w) {
-  Table::setGridWidth(w);
-  for (const auto& b : boxes()) {
-    b->sizeChange(gridWidth(), b->height());
-    b->refresh();
-  }
-}
-
-void CheckBoxGroup::setGridHeight(double h) {
-  Table::setGridHeight(h);
-  for (const auto& b : boxes()) {
-    b->sizeChange(b->width(), gridHeight());
-    b->refresh();
-  }
-}
-
-std::u16string CheckBoxGroup::fontFamily() const { return fontFamily_.value_or(Theme::fontFamily); }
-
-uint32_t CheckBoxGroup::fontColor() const { return fontColor_.value_or(Theme::fontColor); }
-
-int32_t CheckBoxGroup::fontSize() const { return fontSize_.value_or(Theme::fontSize); }
 
 void CheckBoxGroup::setMaxSelected(int32_t n) {
   maxSelected_ = n;
@@ -155,8 +92,12 @@ std::vector<std::shared_ptr<CheckBox>> CheckBoxGroup::boxes() const {
   return out;
 }
 
-std::shared_ptr<ArrayList> CheckBoxGroup::dataProvider() const {
-  if (designMode() == 0) return dataProvider_;
+std::vector<std::shared_ptr<Text>> CheckBoxGroup::itemControls() const {
+  const auto list = boxes();
+  return {list.begin(), list.end()};
+}
+
+std::shared_ptr<ArrayList> CheckBoxGroup::itemLabels() const {
   auto labels = ArrayList::make();
   for (const auto& b : boxes()) labels->addItem(Value(b->label()));
   return labels;
@@ -164,13 +105,14 @@ std::shared_ptr<ArrayList> CheckBoxGroup::dataProvider() const {
 
 void CheckBoxGroup::setDataProvider(std::shared_ptr<ArrayList> list) {
   clearChildren();
-  dataProvider_ = std::move(list);
-  if (!dataProvider_ || dataProvider_->length() == 0) return;
+  storeProvider(std::move(list));
+  const auto& items = storedProvider();
+  if (!items || items->length() == 0) return;
   auto self = std::dynamic_pointer_cast<CheckBoxGroup>(selfValue().asInstance());
   const std::u16string labelField = itemLabelField();
-  const int32_t n = dataProvider_->length();
+  const int32_t n = items->length();
   for (int32_t i = 0; i < n; ++i) {
-    const Value item = dataProvider_->getItemAt(i);
+    const Value item = items->getItemAt(i);
     auto b = std::make_shared<CheckBox>();
     if (ChoiceItem::isRecord(item)) {
       b->setData(item);
@@ -187,20 +129,10 @@ void CheckBoxGroup::setDataProvider(std::shared_ptr<ArrayList> list) {
   }
 }
 
-void CheckBoxGroup::setItemNumber(int32_t n) {
-  if (n < 0) return;
-  setDataProvider(ChoiceItem::resized(dataProvider_, n, kNewItem, kMaxItems));
-}
-
 void CheckBoxGroup::applyLabelStyle(CheckBox& b) const {
   b.setShapeType(shapeType());
   b.setLeftMargin(kLeftMargin * Theme::ratio);
-  b.setFontFamily(fontFamily());
-  b.setFontAlpha(fontAlpha());
-  b.setFontColor(fontColor());
-  b.setFontSize(fontSize());
-  b.setMultiline(multiline());
-  b.setWordWrap(wordWrap());
+  applyTextStyle(b);
 }
 
 // --- Selection and value ---
@@ -292,13 +224,13 @@ void CheckBoxGroup::valueChanged(const Value& target, bool valueType) {
     for (const auto& b : boxes())
       if (b != changed && b->state() == CheckBox::kOn) b->setValueWithOutChange(Value(false), true);
   }
-  Table::valueChanged(selfValue(), valueType);
+  ChoiceGroup::valueChanged(selfValue(), valueType);
 }
 
 // --- Life cycle ---
 
 void CheckBoxGroup::refresh() {
-  Table::refresh();
+  ChoiceGroup::refresh();
   const auto list = boxes();
   // Boxes built before the group was shared (by setArgs in its making) learn their group here.
   auto self = std::dynamic_pointer_cast<CheckBoxGroup>(selfValue().asInstance());
@@ -307,7 +239,7 @@ void CheckBoxGroup::refresh() {
     applyLabelStyle(**it);
     (*it)->refresh();
   }
-  if (dataProvider_) return;
+  if (storedProvider()) return;
   std::weak_ptr<CheckBoxGroup> weak =
       std::dynamic_pointer_cast<CheckBoxGroup>(selfValue().asInstance());
   const Value deliver = platform::value::makeFunction([weak](Value list) {
@@ -317,92 +249,45 @@ void CheckBoxGroup::refresh() {
 }
 
 void CheckBoxGroup::destory() {
-  Table::destory();
+  ChoiceGroup::destory();
   loadFunction_ = Value::null();
 }
 
 // --- Designer support ---
 
 std::shared_ptr<ArrayList> CheckBoxGroup::propertyList() const {
-  using P = UIProperties;
-  std::shared_ptr<ArrayList> list =
-      P::basic(true, true, true, true, /*complex*/ false, /*value*/ false, /*valueField*/ true,
-               /*enabled*/ true, /*visible*/ true, /*reg*/ false, /*printVisible*/ true,
-               /*required*/ true, /*validateTip*/ true, /*click*/ false, /*change*/ true,
-               /*title*/ true, /*titleColor*/ true);
-  list->addAll(Value(P::skin()));
-  list->addAll(Value(P::text(true, true, true, true, false, false, false, false, false, false,
-                             false, false, false, false, false, false, false, false, false, false,
-                             false, false, false, false)));
-  list->addAll(
-      Value(P::layOut(false, false, false, false, false, false, false, /*orientation*/ true,
-                      /*gridVGap*/ true, /*gridHGap*/ true, /*gridWidth*/ true,
-                      /*gridHeight*/ true)));
-  list->addAll(Value(P::dataProviderProperties(true, true, true, /*itemIconField*/ false,
-                                               /*itemNumber*/ false,
-                                               /*defaultSelectedIndex*/ false,
-                                               /*defaultText*/ false)));
-  list->addAll(Value(P::selectedNum()));
+  std::shared_ptr<ArrayList> list = ChoiceGroup::propertyList();
+  list->addAll(Value(UIProperties::selectedNum()));
   return list;
 }
 
 const PropertyAccessors& CheckBoxGroup::accessors() const {
-  static const PropertyAccessors t = buildTable(Table::accessors());
+  static const PropertyAccessors t = buildTable(ChoiceGroup::accessors());
   return t;
 }
 
 PropertyAccessors CheckBoxGroup::buildTable(const PropertyAccessors& base) {
   PropertyAccessors t = base;
   using G = CheckBoxGroup;
-  t.add(u"dataProvider",
-        {[](const UIComponent& c) {
-           auto l = group(c).dataProvider();
-           return l ? Value(l) : Value::null();
-         },
-         [](UIComponent& c, const Value& v) { group(c).setDataProvider(ChoiceItem::toList(v)); },
-         [](const UIComponent& c) {
-           const auto& l = group(c).dataProvider_;
-           return l ? Value(l) : Value::null();
-         },
-         [](UIComponent& c) { group(c).setDataProvider(nullptr); }});
   t.add(u"loadFunction", {[](const UIComponent& c) { return group(c).loadFunction(); },
                           [](UIComponent& c, const Value& v) { group(c).setLoadFunction(v); },
                           [](const UIComponent& c) { return group(c).loadFunction(); },
                           [](UIComponent& c) { group(c).setLoadFunction(Value::null()); }});
-  auto text = [&t](std::u16string name, std::optional<std::u16string> G::*field,
-                   std::u16string (G::*get)() const) {
-    t.add(std::move(name), property(
-                               field, [get](const G& g) { return Value((g.*get)()); },
-                               [field](G& g, const Value& v) { g.*field = optionalText(v); }));
-  };
-  text(u"itemLabelField", &G::itemLabelField_, &G::itemLabelField);
-  text(u"itemValueField", &G::itemValueField_, &G::itemValueField);
-  text(u"valueType", &G::valueType_, &G::valueType);
-  text(u"shapeType", &G::shapeType_, &G::shapeType);
-  text(u"fontFamily", &G::fontFamily_, &G::fontFamily);
-  auto flag = [&t](std::u16string name, std::optional<bool> G::*field, bool (G::*get)() const) {
-    t.add(std::move(name), property(
-                               field, [get](const G& g) { return Value((g.*get)()); },
-                               [field](G& g, const Value& v) { g.*field = v.toBoolean(); }));
-  };
-  flag(u"multiline", &G::multiline_, &G::multiline);
-  flag(u"wordWrap", &G::wordWrap_, &G::wordWrap);
-  flag(u"bottomLine", &G::bottomLine_, &G::bottomLine);
-  t.add(u"minSelected", property(
+  t.add(u"valueType", optionalField(
+                          &G::valueType_, [](const G& g) { return Value(g.valueType()); },
+                          [](G& g, const Value& v) { g.setValueType(optionalText(v)); }));
+  t.add(u"shapeType", optionalField(
+                          &G::shapeType_, [](const G& g) { return Value(g.shapeType()); },
+                          [](G& g, const Value& v) { g.setShapeType(optionalText(v)); }));
+  t.add(u"bottomLine", optionalField(
+                           &G::bottomLine_, [](const G& g) { return Value(g.bottomLine()); },
+                           [](G& g, const Value& v) { g.setBottomLine(v.toBoolean()); }));
+  t.add(u"minSelected", optionalField(
                             &G::minSelected_, [](const G& g) { return Value(g.minSelected()); },
                             [](G& g, const Value& v) { g.setMinSelected(v.toInt32()); }));
-  t.add(u"maxSelected", property(
+  t.add(u"maxSelected", optionalField(
                             &G::maxSelected_, [](const G& g) { return Value(g.maxSelected()); },
                             [](G& g, const Value& v) { g.setMaxSelected(v.toInt32()); }));
-  t.add(u"fontColor", property(
-                          &G::fontColor_, [](const G& g) { return numberValue(g.fontColor()); },
-                          [](G& g, const Value& v) { g.setFontColor(v.toUint32()); }));
-  t.add(u"fontAlpha", property(
-                          &G::fontAlpha_, [](const G& g) { return numberValue(g.fontAlpha()); },
-                          [](G& g, const Value& v) { g.setFontAlpha(v.toNumber()); }));
-  t.add(u"fontSize", property(
-                         &G::fontSize_, [](const G& g) { return Value(g.fontSize()); },
-                         [](G& g, const Value& v) { g.setFontSize(v.toInt32()); }));
   return t;
 }
 
@@ -411,11 +296,7 @@ platform::value::ClassInfo CheckBoxGroup::classInfo() {
   c.path = std::u16string(kClassPath);
   c.basePath = std::u16string(Table::kClassPath);
   c.factory = [] { return std::make_shared<CheckBoxGroup>(); };
-  c.methods[u"setItemNumber"] = {1, [](platform::value::Instance& self, std::span<const Value> a) {
-                                   if (auto* g = dynamic_cast<CheckBoxGroup*>(&self))
-                                     g->setItemNumber(a.empty() ? 0 : a[0].toInt32());
-                                   return Value();
-                                 }};
+  addMethods(c);
   return c;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/component/Table.h"
+#include "framework/component/ChoiceGroup.h"
 
 namespace orvo::platform::value {
 class Array;
@@ -33,15 +33,12 @@ class CheckBox;
 // reports the group itself. A tap that changes a box runs the group's change handler once per
 // changed box; setValue once more at its end.
 //
-// The group is a leaf for value binding (complex off while unset) and keeps no children in
-// its store data. Sizes are plain pixels unless noted.
-class CheckBoxGroup : public Table {
+// Sizes are plain pixels unless noted.
+class CheckBoxGroup : public ChoiceGroup {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.framework.component.CheckBoxGroup";
   // The caption of the items setItemNumber adds, followed by the position.
   static constexpr std::u16string_view kNewItem = u"复选框";
-  // setItemNumber makes no more items than this.
-  static constexpr int32_t kMaxItems = 10000;
 
   CheckBoxGroup();
   ~CheckBoxGroup() override;
@@ -51,21 +48,13 @@ class CheckBoxGroup : public Table {
   const PropertyAccessors& accessors() const override;
 
   // --- The items ---
-  // The stored list; in a designer mode a new list of the boxes' labels.
-  std::shared_ptr<ArrayList> dataProvider() const;
   // Removes and destroys the boxes, stores the list (null and empty included) and makes one
   // box per item.
-  void setDataProvider(std::shared_ptr<ArrayList> list);
-  // Resizes the provider to n items (at most kMaxItems) for a designer; nothing for n < 0.
-  void setItemNumber(int32_t n);
+  void setDataProvider(std::shared_ptr<ArrayList> list) override;
   // The boxes, in order.
   std::vector<std::shared_ptr<CheckBox>> boxes() const;
 
   // --- Properties (each reads its default while unset) ---
-  std::u16string itemLabelField() const { return itemLabelField_.value_or(u"label"); }
-  void setItemLabelField(std::optional<std::u16string> f) { itemLabelField_ = std::move(f); }
-  std::u16string itemValueField() const { return itemValueField_.value_or(u"value"); }
-  void setItemValueField(std::optional<std::u16string> f) { itemValueField_ = std::move(f); }
   int32_t minSelected() const { return minSelected_.value_or(0); }
   void setMinSelected(int32_t n) { minSelected_ = n; }
   int32_t maxSelected() const { return maxSelected_.value_or(1000); }
@@ -80,21 +69,9 @@ class CheckBoxGroup : public Table {
   void setLoadFunction(const Value& f) { loadFunction_ = f.isNullish() ? Value::null() : f; }
   std::u16string shapeType() const { return shapeType_.value_or(u"square"); }
   void setShapeType(std::optional<std::u16string> s) { shapeType_ = std::move(s); }
-  bool multiline() const { return multiline_.value_or(false); }
-  void setMultiline(bool on) { multiline_ = on; }
-  bool wordWrap() const { return wordWrap_.value_or(false); }
-  void setWordWrap(bool on) { wordWrap_ = on; }
   // A line under every box but the last.
   bool bottomLine() const { return bottomLine_.value_or(false); }
   void setBottomLine(bool on) { bottomLine_ = on; }
-  std::u16string fontFamily() const;
-  void setFontFamily(std::optional<std::u16string> f) { fontFamily_ = std::move(f); }
-  uint32_t fontColor() const;
-  void setFontColor(uint32_t rgb) { fontColor_ = rgb; }
-  double fontAlpha() const { return fontAlpha_.value_or(1); }
-  void setFontAlpha(double a) { fontAlpha_ = a; }
-  int32_t fontSize() const;
-  void setFontSize(int32_t s) { fontSize_ = s; }
 
   // --- Selection and value ---
   // A new list of the ticked boxes' records (their labels when they have none), in order.
@@ -112,21 +89,11 @@ class CheckBoxGroup : public Table {
   // element by element) while something is ticked changes and reports nothing.
   void setValue(const Value& v, bool oneLevel = true) override;
 
-  // --- Defaults that differ from the grid's ---
-  bool complex() const override;
-  bool storeChildren() const override { return false; }
-  // 300 wide and Theme::componentHeight high while unset.
+  // --- Defaults that differ from the choice group's ---
+  // 300 wide while unset.
   double width() const override;
-  double height() const override;
-  bool background() const override;
-  bool border() const override;
-  std::u16string_view orientation() const override;
-  // 70 by Theme::componentHeight while unset.
+  // 70 wide while unset.
   double gridWidth() const override;
-  double gridHeight() const override;
-  // Store the size, then give it to every box and refresh the box.
-  void setGridWidth(double w) override;
-  void setGridHeight(double h) override;
 
   // The grid's refresh, the label style again for every box (last to first) and its refresh;
   // then, without a provider, loadFunction.
@@ -134,34 +101,29 @@ class CheckBoxGroup : public Table {
   // The grid's teardown; loadFunction is dropped too, so a loader that holds the group makes
   // no cycle.
   void destory() override;
+  // The choice group's rows and the selection limits.
   std::shared_ptr<ArrayList> propertyList() const override;
 
  protected:
   void valueChanged(const Value& target = Value::null(), bool valueType = true) override;
+  std::u16string_view newItemCaption() const override { return kNewItem; }
+  std::vector<std::shared_ptr<Text>> itemControls() const override;
+  std::shared_ptr<ArrayList> itemLabels() const override;
 
  private:
   static PropertyAccessors buildTable(const PropertyAccessors& base);
-  // shapeType, left margin, font and line switches of the group.
+  // shapeType, left margin and the group's text style.
   void applyLabelStyle(CheckBox& box) const;
   // A box's value: its label without a record, else the record's item value.
   Value boxValue(const CheckBox& box) const;
   std::shared_ptr<platform::value::Array> tickedValues() const;
 
-  std::shared_ptr<ArrayList> dataProvider_;
-  std::optional<std::u16string> itemLabelField_;
-  std::optional<std::u16string> itemValueField_;
   std::optional<int32_t> minSelected_;
   std::optional<int32_t> maxSelected_;
   std::optional<std::u16string> valueType_;
   Value loadFunction_ = Value::null();
   std::optional<std::u16string> shapeType_;
-  std::optional<bool> multiline_;
-  std::optional<bool> wordWrap_;
   std::optional<bool> bottomLine_;
-  std::optional<std::u16string> fontFamily_;
-  std::optional<uint32_t> fontColor_;
-  std::optional<double> fontAlpha_;
-  std::optional<int32_t> fontSize_;
 };
 
 }  // namespace orvo::framework::component

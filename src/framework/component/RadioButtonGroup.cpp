@@ -9,7 +9,6 @@
 #include "framework/component/ChoiceItem.h"
 #include "framework/component/PropertyAccessors.h"
 #include "framework/component/RadioButton.h"
-#include "framework/component/UIProperties.h"
 #include "framework/system/Theme.h"
 #include "platform/text/TextField.h"
 #include "platform/value/ClassRegistry.h"
@@ -21,7 +20,6 @@ using platform::value::numberValue;
 using platform::value::Record;
 using platform::value::Value;
 using system::Theme;
-using Accessor = PropertyAccessors::Accessor;
 
 namespace {
 
@@ -40,32 +38,6 @@ bool isClearing(const Value& v) {
   return false;
 }
 
-std::optional<std::u16string> optionalText(const Value& v) {
-  return v.isNullish() ? std::nullopt : std::optional<std::u16string>(v.toString());
-}
-
-template <class T>
-Value fieldValue(const std::optional<T>& o) {
-  if (!o) return Value::null();
-  if constexpr (std::is_same_v<T, uint32_t> || std::is_same_v<T, double>)
-    return numberValue(static_cast<double>(*o));
-  else
-    return Value(*o);
-}
-
-RadioButtonGroup& group(UIComponent& c) { return static_cast<RadioButtonGroup&>(c); }
-const RadioButtonGroup& group(const UIComponent& c) {
-  return static_cast<const RadioButtonGroup&>(c);
-}
-
-template <class T, class Get, class Set>
-Accessor property(std::optional<T> RadioButtonGroup::*field, Get get, Set set) {
-  return {[get](const UIComponent& c) { return get(group(c)); },
-          [set](UIComponent& c, const Value& v) { set(group(c), v); },
-          [field](const UIComponent& c) { return fieldValue(group(c).*field); },
-          [field](UIComponent& c) { (group(c).*field).reset(); }};
-}
-
 }  // namespace
 
 RadioButtonGroup::RadioButtonGroup() = default;
@@ -76,67 +48,23 @@ std::u16string RadioButtonGroup::classPath() const { return std::u16string(kClas
 
 // --- Defaults ---
 
-bool RadioButtonGroup::complex() const { return isDefault(u"complex") ? false : Table::complex(); }
-
 double RadioButtonGroup::width() const {
-  return isDefault(u"width") ? kWidth * Theme::ratio : Table::width();
-}
-
-double RadioButtonGroup::height() const {
-  return isDefault(u"height") ? Theme::componentHeight : Table::height();
-}
-
-bool RadioButtonGroup::background() const {
-  return isDefault(u"background") ? false : Table::background();
-}
-
-bool RadioButtonGroup::border() const { return isDefault(u"border") ? false : Table::border(); }
-
-std::u16string_view RadioButtonGroup::orientation() const {
-  return isDefault(u"orientation") ? u"horizontal" : Table::orientation();
+  return isDefault(u"width") ? kWidth * Theme::ratio : ChoiceGroup::width();
 }
 
 int32_t RadioButtonGroup::gridVGap() const {
-  return isDefault(u"gridVGap") ? Value(kGap * Theme::ratio).toInt32() : Table::gridVGap();
+  return isDefault(u"gridVGap") ? Value(kGap * Theme::ratio).toInt32() : ChoiceGroup::gridVGap();
 }
 
 int32_t RadioButtonGroup::gridHGap() const {
-  return isDefault(u"gridHGap") ? Value(kGap * Theme::ratio).toInt32() : Table::gridHGap();
+  return isDefault(u"gridHGap") ? Value(kGap * Theme::ratio).toInt32() : ChoiceGroup::gridHGap();
 }
 
 double RadioButtonGroup::gridWidth() const {
-  return isDefault(u"gridWidth") ? kGridWidth * Theme::ratio : Table::gridWidth();
-}
-
-double RadioButtonGroup::gridHeight() const {
-  return isDefault(u"gridHeight") ? Theme::componentHeight : Table::gridHeight();
-}
-
-void RadioButtonGroup::setGridWidth(double w) {
-  Table::setGridWidth(w);
-  for (const auto& b : buttons()) {
-    b->sizeChange(gridWidth(), b->height());
-    b->refresh();
-  }
-}
-
-void RadioButtonGroup::setGridHeight(double h) {
-  Table::setGridHeight(h);
-  for (const auto& b : buttons()) {
-    b->sizeChange(b->width(), gridHeight());
-    b->refresh();
-  }
+  return isDefault(u"gridWidth") ? kGridWidth * Theme::ratio : ChoiceGroup::gridWidth();
 }
 
 double RadioButtonGroup::boxSize() const { return boxSize_.value_or(kBoxSize * Theme::ratio); }
-
-std::u16string RadioButtonGroup::fontFamily() const {
-  return fontFamily_.value_or(Theme::fontFamily);
-}
-
-uint32_t RadioButtonGroup::fontColor() const { return fontColor_.value_or(Theme::fontColor); }
-
-int32_t RadioButtonGroup::fontSize() const { return fontSize_.value_or(Theme::fontSize); }
 
 // --- The items ---
 
@@ -147,8 +75,12 @@ std::vector<std::shared_ptr<RadioButton>> RadioButtonGroup::buttons() const {
   return out;
 }
 
-std::shared_ptr<ArrayList> RadioButtonGroup::dataProvider() const {
-  if (designMode() == 0) return dataProvider_;
+std::vector<std::shared_ptr<Text>> RadioButtonGroup::itemControls() const {
+  const auto list = buttons();
+  return {list.begin(), list.end()};
+}
+
+std::shared_ptr<ArrayList> RadioButtonGroup::itemLabels() const {
   auto labels = ArrayList::make();
   for (const auto& b : buttons()) labels->addItem(Value(b->label()));
   return labels;
@@ -157,11 +89,12 @@ std::shared_ptr<ArrayList> RadioButtonGroup::dataProvider() const {
 void RadioButtonGroup::setDataProvider(std::shared_ptr<ArrayList> list) {
   clearChildren();
   if (!list || list->length() == 0) return;
-  dataProvider_ = std::move(list);
+  storeProvider(std::move(list));
+  const auto& items = storedProvider();
   const std::u16string labelField = itemLabelField();
-  const int32_t n = dataProvider_->length();
+  const int32_t n = items->length();
   for (int32_t i = 0; i < n; ++i) {
-    const Value item = dataProvider_->getItemAt(i);
+    const Value item = items->getItemAt(i);
     auto b = std::make_shared<RadioButton>();
     // The style first: isHtmlText decides how the label is read.
     applyLabelStyle(*b);
@@ -177,19 +110,9 @@ void RadioButtonGroup::setDataProvider(std::shared_ptr<ArrayList> list) {
   }
 }
 
-void RadioButtonGroup::setItemNumber(int32_t n) {
-  if (n < 0) return;
-  setDataProvider(ChoiceItem::resized(dataProvider_, n, kNewItem, kMaxItems));
-}
-
 void RadioButtonGroup::applyLabelStyle(RadioButton& b) const {
-  b.setFontFamily(fontFamily());
-  b.setFontAlpha(fontAlpha());
-  b.setFontColor(fontColor());
-  b.setFontSize(fontSize());
+  applyTextStyle(b);
   b.setIsHtmlText(isHtmlText());
-  b.setMultiline(multiline());
-  b.setWordWrap(wordWrap());
   b.setBoxSize(boxSize());
 }
 
@@ -237,13 +160,13 @@ void RadioButtonGroup::valueChanged(const Value& target, bool valueType) {
     for (const auto& b : buttons())
       if (b != changed) b->setValueWithOutChange(Value(false));
   }
-  Table::valueChanged(selfValue(), valueType);
+  ChoiceGroup::valueChanged(selfValue(), valueType);
 }
 
 // --- Life cycle ---
 
 void RadioButtonGroup::refresh() {
-  Table::refresh();
+  ChoiceGroup::refresh();
   const auto list = buttons();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     applyLabelStyle(**it);
@@ -253,79 +176,20 @@ void RadioButtonGroup::refresh() {
 
 // --- Designer support ---
 
-std::shared_ptr<ArrayList> RadioButtonGroup::propertyList() const {
-  using P = UIProperties;
-  std::shared_ptr<ArrayList> list =
-      P::basic(true, true, true, true, /*complex*/ false, /*value*/ false, /*valueField*/ true,
-               /*enabled*/ true, /*visible*/ true, /*reg*/ false, /*printVisible*/ true,
-               /*required*/ true, /*validateTip*/ true, /*click*/ false, /*change*/ true,
-               /*title*/ true, /*titleColor*/ true);
-  list->addAll(Value(P::skin()));
-  list->addAll(Value(P::text(true, true, true, true, false, false, false, false, false, false,
-                             false, false, false, false, false, false, false, false, false, false,
-                             false, false, false, false)));
-  list->addAll(
-      Value(P::layOut(false, false, false, false, false, false, false, /*orientation*/ true,
-                      /*gridVGap*/ true, /*gridHGap*/ true, /*gridWidth*/ true,
-                      /*gridHeight*/ true)));
-  list->addAll(Value(P::dataProviderProperties(true, true, true, /*itemIconField*/ false,
-                                               /*itemNumber*/ false,
-                                               /*defaultSelectedIndex*/ false,
-                                               /*defaultText*/ false)));
-  return list;
-}
-
 const PropertyAccessors& RadioButtonGroup::accessors() const {
-  static const PropertyAccessors t = buildTable(Table::accessors());
+  static const PropertyAccessors t = buildTable(ChoiceGroup::accessors());
   return t;
 }
 
 PropertyAccessors RadioButtonGroup::buildTable(const PropertyAccessors& base) {
   PropertyAccessors t = base;
   using G = RadioButtonGroup;
-  t.add(u"dataProvider",
-        {[](const UIComponent& c) {
-           auto l = group(c).dataProvider();
-           return l ? Value(l) : Value::null();
-         },
-         [](UIComponent& c, const Value& v) { group(c).setDataProvider(ChoiceItem::toList(v)); },
-         [](const UIComponent& c) {
-           const auto& l = group(c).dataProvider_;
-           return l ? Value(l) : Value::null();
-         },
-         [](UIComponent& c) {
-           group(c).clearChildren();
-           group(c).dataProvider_.reset();
-         }});
-  auto text = [&t](std::u16string name, std::optional<std::u16string> G::*field,
-                   std::u16string (G::*get)() const) {
-    t.add(std::move(name), property(
-                               field, [get](const G& g) { return Value((g.*get)()); },
-                               [field](G& g, const Value& v) { g.*field = optionalText(v); }));
-  };
-  text(u"itemLabelField", &G::itemLabelField_, &G::itemLabelField);
-  text(u"itemValueField", &G::itemValueField_, &G::itemValueField);
-  text(u"fontFamily", &G::fontFamily_, &G::fontFamily);
-  auto flag = [&t](std::u16string name, std::optional<bool> G::*field, bool (G::*get)() const) {
-    t.add(std::move(name), property(
-                               field, [get](const G& g) { return Value((g.*get)()); },
-                               [field](G& g, const Value& v) { g.*field = v.toBoolean(); }));
-  };
-  flag(u"isHtmlText", &G::isHtmlText_, &G::isHtmlText);
-  flag(u"multiline", &G::multiline_, &G::multiline);
-  flag(u"wordWrap", &G::wordWrap_, &G::wordWrap);
-  t.add(u"boxSize", property(
+  t.add(u"isHtmlText", optionalField(
+                           &G::isHtmlText_, [](const G& g) { return Value(g.isHtmlText()); },
+                           [](G& g, const Value& v) { g.setIsHtmlText(v.toBoolean()); }));
+  t.add(u"boxSize", optionalField(
                         &G::boxSize_, [](const G& g) { return numberValue(g.boxSize()); },
                         [](G& g, const Value& v) { g.setBoxSize(v.toNumber()); }));
-  t.add(u"fontColor", property(
-                          &G::fontColor_, [](const G& g) { return numberValue(g.fontColor()); },
-                          [](G& g, const Value& v) { g.setFontColor(v.toUint32()); }));
-  t.add(u"fontAlpha", property(
-                          &G::fontAlpha_, [](const G& g) { return numberValue(g.fontAlpha()); },
-                          [](G& g, const Value& v) { g.setFontAlpha(v.toNumber()); }));
-  t.add(u"fontSize", property(
-                         &G::fontSize_, [](const G& g) { return Value(g.fontSize()); },
-                         [](G& g, const Value& v) { g.setFontSize(v.toInt32()); }));
   return t;
 }
 
@@ -334,11 +198,7 @@ platform::value::ClassInfo RadioButtonGroup::classInfo() {
   c.path = std::u16string(kClassPath);
   c.basePath = std::u16string(Table::kClassPath);
   c.factory = [] { return std::make_shared<RadioButtonGroup>(); };
-  c.methods[u"setItemNumber"] = {1, [](platform::value::Instance& self, std::span<const Value> a) {
-                                   if (auto* g = dynamic_cast<RadioButtonGroup*>(&self))
-                                     g->setItemNumber(a.empty() ? 0 : a[0].toInt32());
-                                   return Value();
-                                 }};
+  addMethods(c);
   return c;
 }
 
