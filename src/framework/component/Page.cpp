@@ -74,7 +74,8 @@ void Page::layout() {
     // A bar without width has no proportions to keep: it keeps its height.
     pageBottomUI_->sizeChange(w, bw > 0 ? bh * w / bw : bh);
     pageBottomUI_->setY(height() - pageBottomUI_->height());
-    left -= pageBottomUI_->height();
+    // A hidden bar (a screen may hide it for one of its tabs) leaves its room to the middle.
+    if (pageBottomUI_->visible()) left -= pageBottomUI_->height();
   }
   if (pageMiddleUI_) {
     if (!pageMiddleUI_->parent()) {

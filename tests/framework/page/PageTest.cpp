@@ -167,6 +167,14 @@ TEST(Page, PartsAreBuiltOnceAndLaidOutAgainOnEveryResize) {
   EXPECT_EQ(placed(top), (Placement{0, 0, 360, 80}));
   EXPECT_EQ(placed(bottom), (Placement{0, 595, 360, 45}));
   EXPECT_EQ(placed(middle), (Placement{0, 80, 360, 515}));
+
+  // A bar the screen has hidden leaves its room to the middle at the next layout.
+  bottom->setVisible(false);
+  scene.layer->sizeChange(720, 1280);
+  EXPECT_EQ(placed(middle), (Placement{0, 80, 720, 1200}));
+  bottom->setVisible(true);
+  page->layout();
+  EXPECT_EQ(placed(middle), (Placement{0, 80, 720, 1110}));
 }
 
 TEST(Page, TitleAndTitleClickReachABuiltPageTopOnlyWhenItIsBuilt) {
