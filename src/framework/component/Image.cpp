@@ -8,6 +8,7 @@
 
 #include "framework/component/ComponentMethods.h"
 #include "framework/component/ComponentProperties.h"
+#include "framework/component/DesignFileChooser.h"
 #include "framework/component/PictureCache.h"
 #include "framework/tools/Qiniu.h"
 #include "framework/tools/UrlRequestUtil.h"
@@ -511,22 +512,7 @@ std::shared_ptr<ArrayList> Image::propertyList() const {
   list->addAll(Value(UIProperties::layOut(false, false, false, false, true, true, false, false,
                                           false, false, false, false, false, false, true)));
   // The value is a picture path typed in or chosen with the designer's file chooser.
-  const Value browse(platform::value::makeFunction([](Value editor, Value) {
-    auto chooser = platform::value::ClassRegistry::global()
-                       .findStatic(kFileChooser, u"selectFilePath")
-                       .asFunction();
-    if (!chooser) {
-      platform::debug::Trace::write(u"Image: no file chooser under " +
-                                    std::u16string(kFileChooser));
-      return;
-    }
-    const Value put(platform::value::makeFunction([editor](Value path) {
-      if (auto field = editor.as<UIComponent>()) field->setValue(path);
-    }));
-    auto extensions = ArrayList::make();
-    for (const char16_t* e : {u"jpg", u"jpeg", u"png", u"gif"}) extensions->addItem(Value(e));
-    chooser->call({Value::null(), Value::null(), put, Value(extensions)});
-  }));
+  const Value browse = DesignFileChooser::browseAction(u"Image");
   for (int32_t i = 0; i < list->length(); ++i) {
     auto row = list->getItemAt(i).asRecord();
     auto args = row ? row->get(u"args").asRecord() : nullptr;

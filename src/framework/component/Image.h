@@ -47,7 +47,6 @@ class Image : public UIComponent {
   // The designer's rows: the basic, skin and layout rows a picture uses; its value is a
   // path typed in or browsed for with the designer's file chooser.
   std::shared_ptr<ArrayList> propertyList() const override;
-  static constexpr std::u16string_view kFileChooser = u"orvo.framework.file.AFile";
 
   // Shows `value` (see the class comment); the second parameter is ignored.
   void setValue(const Value& value, bool oneLevel = true) override;

@@ -1,5 +1,7 @@
 #include "framework/icon/IconProperties.h"
 
+#include "framework/component/DesignFileChooser.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -255,23 +257,7 @@ platform::value::ClassInfo IconProperties::classInfo() {
 
 void IconProperties::addBrowseAction(const std::shared_ptr<ArrayList>& list) {
   if (!list) return;
-  const Value browse(platform::value::makeFunction([](Value editor, Value) {
-    const Value choose =
-        platform::value::ClassRegistry::global().findStatic(kFileChooser, u"selectFilePath");
-    auto chooser = choose.asFunction();
-    // A callable value takes at most three arguments; the list of extensions is the fourth,
-    // which a chooser only receives when the value model can pass it.
-    if (!chooser || chooser->arity() > 3) {
-      platform::debug::Trace::write(u"Icon: no file chooser under " + std::u16string(kFileChooser));
-      return;
-    }
-    const Value put(platform::value::makeFunction([editor](Value path) {
-      if (auto field = editor.as<UIComponent>()) field->setValue(path);
-    }));
-    auto extensions = ArrayList::make();
-    for (const char16_t* e : {u"jpg", u"jpeg", u"png", u"gif"}) extensions->addItem(Value(e));
-    chooser->call({Value::null(), Value::null(), put, Value(extensions)});
-  }));
+  const Value browse = component::DesignFileChooser::browseAction(u"Icon");
   for (int32_t i = 0; i < list->length(); ++i) {
     const Value row = list->getItemAt(i);
     auto args = row.get(u"args").asRecord();

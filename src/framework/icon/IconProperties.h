@@ -29,13 +29,8 @@ class IconProperties {
   static component::PropertyAccessors build();
   static platform::value::ClassInfo classInfo();
 
-  // The class path under which the visual designer supplies its file chooser.
-  static constexpr std::u16string_view kFileChooser = u"orvo.framework.file.AFile";
-  // Gives the `icon` row of a designer list its browse action: args.buttonClick becomes a
-  // handler of (editor, button label) that asks the designer's file chooser (its static
-  // selectFilePath, given null, null, a function that puts the chosen path into the editor,
-  // and the list of picture extensions) for a picture file. Outside the designer there is no
-  // chooser: the action writes a trace line and does nothing.
+  // Gives the `icon` row of a designer list the browse action of the designer's file chooser
+  // (DesignFileChooser::browseAction).
   static void addBrowseAction(const std::shared_ptr<ArrayList>& list);
 };
 

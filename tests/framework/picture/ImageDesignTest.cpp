@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/ArrayList.h"
+#include "framework/component/DesignFileChooser.h"
 #include "framework/component/Image.h"
 #include "framework/component/TextInput.h"
 #include "platform/value/ClassRegistry.h"
@@ -12,6 +13,7 @@
 #include "platform/value/Utf.h"
 
 using orvo::framework::ArrayList;
+using orvo::framework::component::DesignFileChooser;
 using orvo::framework::component::Image;
 using orvo::framework::component::TextInput;
 using orvo::platform::value::ClassInfo;
@@ -54,7 +56,7 @@ TEST(ImageDesign, OffersItsRowsAndBrowsesForThePicturePath) {
   // The browse button asks the designer's file chooser and puts the chosen path in the editor.
   std::u16string extensions;
   ClassInfo chooser;
-  chooser.path = std::u16string(Image::kFileChooser);
+  chooser.path = std::u16string(DesignFileChooser::kClassPath);
   chooser.statics[u"selectFilePath"] = Value(
       std::make_shared<orvo::platform::value::Function>(4, [&extensions](std::span<const Value> a) {
         extensions = a[3].as<ArrayList>()->join(u",");
@@ -66,7 +68,7 @@ TEST(ImageDesign, OffersItsRowsAndBrowsesForThePicturePath) {
   valueRow.get(u"args").get(u"buttonClick").asFunction()->call({Value(editor), Value(u"浏览")});
   EXPECT_EQ(editor->getValue().toString(), u"images/logo.png");
   EXPECT_EQ(extensions, u"jpg,jpeg,png,gif");
-  ClassRegistry::global().remove(Image::kFileChooser);
+  ClassRegistry::global().remove(DesignFileChooser::kClassPath);
 
   // Without a chooser the button does nothing.
   valueRow.get(u"args").get(u"buttonClick").asFunction()->call({Value(editor), Value(u"浏览")});
