@@ -71,6 +71,17 @@ void person(cairo_t* c, double s, Rgb back, Rgb fore) {
   cairo_reset_clip(c);
 }
 
+// A white tick on a filled disc the size of the picture.
+void tick(cairo_t* c, double s, Rgb disc) {
+  cairo_arc(c, s / 2, s / 2, s / 2 - 1, 0, 2 * kPi);
+  colour(c, disc);
+  cairo_fill(c);
+  cairo_move_to(c, s * 0.27, s * 0.52);
+  cairo_line_to(c, s * 0.44, s * 0.68);
+  cairo_line_to(c, s * 0.74, s * 0.36);
+  stroke(c, kWhite, 4);
+}
+
 struct Picture {
   const char* path;
   int w, h;
@@ -175,31 +186,13 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w * 0.38, w * 0.78);
          stroke(c, kLight, 3);
        }},
-      {"radioButtonCheck.png", 48, 48,
-       [](cairo_t* c, double w, double) {
-         cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
-         colour(c, kSystem);
-         cairo_fill(c);
-         cairo_move_to(c, w * 0.27, w * 0.52);
-         cairo_line_to(c, w * 0.44, w * 0.68);
-         cairo_line_to(c, w * 0.74, w * 0.36);
-         stroke(c, kWhite, 4);
-       }},
+      {"radioButtonCheck.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kSystem); }},
       {"unselected.png", 48, 48,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w / 2, w / 2, w / 2 - 2, 0, 2 * kPi);
          stroke(c, kLight, 2.5);
        }},
-      {"selected2.png", 48, 48,
-       [](cairo_t* c, double w, double) {
-         cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
-         colour(c, kOrange);
-         cairo_fill(c);
-         cairo_move_to(c, w * 0.27, w * 0.52);
-         cairo_line_to(c, w * 0.44, w * 0.68);
-         cairo_line_to(c, w * 0.74, w * 0.36);
-         stroke(c, kWhite, 4);
-       }},
+      {"selected2.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kOrange); }},
       {"delete.png", 48, 48,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
