@@ -48,8 +48,9 @@ class TaveloProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(program())) GTEST_SKIP() << "no tavelo next to the tests";
-    char pattern[] = "/tmp/tavelo-program-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavelo-program-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
   }
   void TearDown() override {

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -33,8 +34,9 @@ using orvo::teacher::user::UserService;
 
 SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak)
     : previous_(orvo::platform::system::Settings::current()) {
-  char pattern[] = "/tmp/tavelo-signin-test-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-signin-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
   orvo::server::Settings s;
   s.host = "127.0.0.1";
@@ -53,10 +55,12 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
       });
   server_->start();
 
-  const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
-                                         std::string("--login-salt=") + kSalt};
-  auto parsed =
-      orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
+  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
+  const std::vector<std::string> args = {
+      "--server=127.0.0.1:" + std::to_string(server_->port()), "--upload-host=" + cloud,
+      "--download-root=http://" + cloud + "/", std::string("--login-salt=") + kSalt};
+  auto parsed = orvo::platform::system::Settings::parse(
+      args, orvo::platform::system::Settings::processEnvironment());
   if (!parsed.ok()) throw std::runtime_error(parsed.error);
   orvo::platform::system::Settings::install(parsed.settings);
   AppStorage::setDataFolder(root_ / "app");
