@@ -48,6 +48,12 @@ constexpr Settings::Info kTable[] = {
      "the camera's picture: a picture file, or a folder whose pictures it takes in turn", false},
     {Key::Album, "--album", "TAVELO_ALBUM", "DIR", "{pictures}",
      "the folder of pictures the album offers", false},
+    // The window stands for the phone the screens were designed on, so physical sizes (the
+    // title bar's height) keep their proportion to the design at any window size.
+    {Key::Dpi, "--dpi", "TAVELO_DPI", "DOTS_PER_INCH", "320",
+     "on a desktop: the dots per inch of the 720-pixel-wide phone the window stands for", false},
+    {Key::Verbose, "--verbose", "TAVELO_VERBOSE", "", "false",
+     "also write the debug trace (the developers' diagnostics) to the terminal", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -134,11 +140,12 @@ bool validToken(std::string_view s) {
   return true;
 }
 
-std::optional<double> readSeconds(const std::string& s) {
+// A number written in full, inside (0, most].
+std::optional<double> readPositive(const std::string& s, double most) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > 3600) return std::nullopt;
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > most) return std::nullopt;
   return v;
 }
 
@@ -151,6 +158,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected HOST:PORT with a port from 1 to 65535";
       return std::nullopt;
     case Key::Https:
+    case Key::Verbose:
       if (auto b = readBoolean(value)) return std::string(*b ? "true" : "false");
       why = "expected true or false (also 1/0, yes/no, on/off)";
       return std::nullopt;
@@ -183,8 +191,12 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected printable characters without spaces";
       return std::nullopt;
     case Key::HttpTimeout:
-      if (readSeconds(value)) return value;
+      if (readPositive(value, 3600)) return value;
       why = "expected a number of seconds above 0 and at most 3600";
+      return std::nullopt;
+    case Key::Dpi:
+      if (auto v = readPositive(value, 2000); v && *v >= 50) return value;
+      why = "expected dots per inch from 50 to 2000";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -432,5 +444,9 @@ double Settings::httpTimeout() const {
   // Validated when it was read: a number of seconds above 0.
   return std::strtod(text(Key::HttpTimeout).c_str(), nullptr);
 }
+
+double Settings::dpi() const { return std::strtod(text(Key::Dpi).c_str(), nullptr); }
+
+bool Settings::verbose() const { return text(Key::Verbose) == "true"; }
 
 }  // namespace orvo::platform::system

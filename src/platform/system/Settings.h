@@ -30,8 +30,10 @@ class Settings {
     PrintFolder,    // where print jobs write their PDF files
     Camera,         // what the camera takes: a picture file, or a folder taken in turn
     Album,          // the folder of pictures the album shows
+    Dpi,            // on a desktop: the dots per inch of the phone the window stands for
+    Verbose,        // whether the debug trace also goes to the terminal
   };
-  static constexpr size_t kCount = 11;
+  static constexpr size_t kCount = 13;
 
   // One row of the settings table.
   struct Info {
@@ -87,6 +89,10 @@ class Settings {
   // Empty: the device has no camera.
   const std::string& camera() const { return text(Key::Camera); }
   const std::string& album() const { return text(Key::Album); }
+  // Dots per inch of a 720-pixel-wide phone screen, above 0; the window is drawn as that
+  // phone at whatever width it has.
+  double dpi() const;
+  bool verbose() const;
 
  private:
   friend struct ParsedSettings;

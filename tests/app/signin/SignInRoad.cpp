@@ -82,9 +82,9 @@ SignInRoad::~SignInRoad() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-void SignInRoad::startApp() {
+void SignInRoad::startApp(int width, int height) {
   orvo::framework::system::Theme::reset();
-  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(720, 1280);
+  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(width, height);
   main = std::make_shared<orvo::Main>();
   stage().stage().addChild(main);
   main->addedToStage();

@@ -34,9 +34,9 @@ class SignInRoad {
   explicit SignInRoad(const std::function<void(orvo::server::Settings&)>& server = {});
   ~SignInRoad();
 
-  // Starts the app as a fresh process would (nobody signed in in memory) and lets its
-  // start-up and sign-in run.
-  void startApp();
+  // Starts the app as a fresh process would (nobody signed in in memory) in a window of the
+  // given size and lets its start-up and sign-in run.
+  void startApp(int width = 720, int height = 1280);
   // Ends the app: its screen, every page stack and its connections go; what it stored on the
   // device stays.
   void stopApp();

@@ -141,6 +141,22 @@ TEST(Settings, HttpsSwitchTakesTheUsualBooleanWords) {
   }
 }
 
+TEST(Settings, DensityAndVerbosityHaveDefaultsAndTakeTheirValues) {
+  const ParsedSettings none = parse({});
+  ASSERT_TRUE(none.ok()) << none.error;
+  EXPECT_EQ(none.settings.dpi(), 320);
+  EXPECT_FALSE(none.settings.verbose());
+  const ParsedSettings given = parse({"--dpi=440.5", "--verbose"});
+  ASSERT_TRUE(given.ok()) << given.error;
+  EXPECT_EQ(given.settings.dpi(), 440.5);
+  EXPECT_TRUE(given.settings.verbose());
+  const ParsedSettings env =
+      parse({}, environment({{"TAVELO_DPI", "160"}, {"TAVELO_VERBOSE", "1"}}));
+  ASSERT_TRUE(env.ok()) << env.error;
+  EXPECT_EQ(env.settings.dpi(), 160);
+  EXPECT_TRUE(env.settings.verbose());
+}
+
 TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
   struct Case {
     std::vector<std::string> args;
@@ -177,6 +193,11 @@ TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
       {{"--http-timeout=nan"}, {}, "for option --http-timeout"},
       {{"--http-timeout=inf"}, {}, "for option --http-timeout"},
       {{"--http-timeout=30s"}, {}, "for option --http-timeout"},
+      {{"--dpi=0"}, {}, "for option --dpi"},
+      {{"--dpi=49"}, {}, "for option --dpi"},
+      {{"--dpi=320dpi"}, {}, "for option --dpi"},
+      {{}, {{"TAVELO_DPI", "9999"}}, "for variable TAVELO_DPI"},
+      {{"--verbose=loud"}, {}, "for option --verbose"},
   };
   for (const auto& c : cases) {
     auto env = c.env;
