@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -78,6 +79,47 @@ TEST(TextPainter, ChineseTextIsShapedWithNotoSansCjkWhateverFamilyTheAppNames) {
     field.setText(u"中文汉字 and Latin");
     EXPECT_EQ(familiesUsed(field), std::set<std::string>{"Noto Sans CJK SC"});
   }
+}
+
+// Glyphs Pango shaped for the characters of a field.
+int glyphsShaped(const TextFieldModel& field) {
+  int glyphs = 0;
+  PangoLayoutIter* it = pango_layout_get_iter(field.layout().pango());
+  do {
+    if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it))
+      glyphs += run->glyphs->num_glyphs;
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  return glyphs;
+}
+
+TEST(TextPainter, EmojiShowInColourAndASkinToneSequenceIsOneGlyph) {
+  TextFieldModel field;
+  TextFormat f;
+  f.font = u"微软雅黑";
+  f.size = 40;
+  f.color = 0x000000;
+  field.setDefaultTextFormat(f);
+  field.setWidth(300);
+  field.setHeight(80);
+  // Thumbs up with a skin tone: two code points, one picture.
+  field.setText(u"\U0001F44D\U0001F3FD");
+  EXPECT_EQ(glyphsShaped(field), 1);
+  field.setText(u"中\U0001F600\u2764\uFE0F\u263A\uFE0F");
+  EXPECT_EQ(familiesUsed(field), (std::set<std::string>{"Noto Sans CJK SC", "Noto Color Emoji"}));
+
+  // Painted black on white, the face still comes out in colour.
+  Canvas canvas(300, 80);
+  TextPainter::paint(canvas.cr(), field, 0, 0, TextRect{0, 0, 300, 80}, TextPaintState{});
+  int coloured = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const uint32_t p = canvas.pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, 200);
 }
 
 TEST(TextPainter, PaintsChineseTextInsideTheFieldAndTheClip) {
