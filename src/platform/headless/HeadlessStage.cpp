@@ -9,9 +9,13 @@ namespace orvo::platform::headless {
 HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width, height, loop_) {
   // A headless run has no desktop to open an address on: it is recorded for the test instead.
   net::SystemBrowser::recordInsteadOfOpening(true);
+  previousClipboard_ = system::Clipboard::install(&clipboard_);
 }
 
-HeadlessStage::~HeadlessStage() = default;
+HeadlessStage::~HeadlessStage() {
+  // Stages made one inside another's life go in the reverse order.
+  if (&system::Clipboard::current() == &clipboard_) system::Clipboard::install(previousClipboard_);
+}
 
 void HeadlessStage::press(double x, double y, int id) { input().pointerDown(id, x, y); }
 
@@ -41,18 +45,18 @@ void HeadlessStage::wheel(double x, double y, int delta) { input().mouseWheel(x,
 
 void HeadlessStage::rightClick(double x, double y) { input().rightClick(x, y); }
 
-bool HeadlessStage::key(uint32_t keyCode, uint32_t charCode) {
-  bool down = keyDown(keyCode, charCode);
-  bool up = keyUp(keyCode, charCode);
+bool HeadlessStage::key(uint32_t keyCode, uint32_t charCode, input::KeyModifiers modifiers) {
+  bool down = keyDown(keyCode, charCode, modifiers);
+  bool up = keyUp(keyCode, charCode, modifiers);
   return down && up;
 }
 
-bool HeadlessStage::keyDown(uint32_t keyCode, uint32_t charCode) {
-  return input().keyDown(keyCode, charCode);
+bool HeadlessStage::keyDown(uint32_t keyCode, uint32_t charCode, input::KeyModifiers modifiers) {
+  return input().keyDown(keyCode, charCode, modifiers);
 }
 
-bool HeadlessStage::keyUp(uint32_t keyCode, uint32_t charCode) {
-  return input().keyUp(keyCode, charCode);
+bool HeadlessStage::keyUp(uint32_t keyCode, uint32_t charCode, input::KeyModifiers modifiers) {
+  return input().keyUp(keyCode, charCode, modifiers);
 }
 
 void HeadlessStage::type(std::u16string text) { input().textInput(std::move(text)); }

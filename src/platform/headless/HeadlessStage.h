@@ -11,6 +11,7 @@
 #include "platform/input/InputRouter.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/system/Clipboard.h"
 
 namespace orvo::platform::headless {
 
@@ -35,6 +36,8 @@ class HeadlessStage {
   input::InputRouter& input() { return host_.input(); }
   loop::MainLoop& loop() { return loop_; }
   loop::VirtualClock& clock() { return clock_; }
+  // The stage's own clipboard, in memory: the current one while the stage lives.
+  system::MemoryClipboard& clipboard() { return clipboard_; }
 
   void press(double x, double y, int touchPointId = 0);
   void move(double x, double y, int touchPointId = 0);
@@ -48,9 +51,9 @@ class HeadlessStage {
   void wheel(double x, double y, int delta);
   void rightClick(double x, double y);
   // key down and key up; false when a listener prevented the default of either.
-  bool key(uint32_t keyCode, uint32_t charCode = 0);
-  bool keyDown(uint32_t keyCode, uint32_t charCode = 0);
-  bool keyUp(uint32_t keyCode, uint32_t charCode = 0);
+  bool key(uint32_t keyCode, uint32_t charCode = 0, input::KeyModifiers modifiers = {});
+  bool keyDown(uint32_t keyCode, uint32_t charCode = 0, input::KeyModifiers modifiers = {});
+  bool keyUp(uint32_t keyCode, uint32_t charCode = 0, input::KeyModifiers modifiers = {});
   void type(std::u16string text);
 
   // Steps the virtual clock: due timers and frames run in order.
@@ -68,6 +71,8 @@ class HeadlessStage {
   loop::VirtualClock clock_;
   loop::MainLoop loop_;
   display::StageHost host_;
+  system::MemoryClipboard clipboard_;
+  system::Clipboard* previousClipboard_ = nullptr;
 };
 
 }  // namespace orvo::platform::headless
