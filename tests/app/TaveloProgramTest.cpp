@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/image/ImageCodec.h"
+#include "platform/storage/RecordStore.h"
 
 namespace {
 
@@ -114,6 +115,22 @@ TEST_F(TaveloProgram, TheHeadlessRunWritesAPictureOfTheScreenAfterStartUp) {
   EXPECT_EQ(rgb(360, 260), 0x2BA8E0u) << "the logo";
   EXPECT_EQ(rgb(360, 460), 0x2BA8E0u) << "the logo's caption";
   EXPECT_EQ(rgb(10, 10), 0xDCF2FCu) << "the background";
+}
+
+TEST_F(TaveloProgram, TheDebugTraceReachesTheTerminalOnlyWhenAskedFor) {
+  // A cached sign-in that is no stored record: the start-up notes it on the debug trace and
+  // shows the sign-in page.
+  const std::filesystem::path store = folder / "data" / "protected";
+  std::filesystem::create_directories(store);
+  std::ofstream(store / orvo::platform::storage::RecordStore::fileNameFor(
+                            u"orvo.teacher.user.UserService/user"))
+      << "not a record";
+  for (const bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose ? "--verbose" : "quiet");
+    const Outcome r = run(verbose ? "--headless --verbose" : "--headless", folder);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("is not a stored record") != std::string::npos, verbose) << r.output;
+  }
 }
 
 TEST_F(TaveloProgram, TheProgramsPicturesLieBesideIt) {

@@ -13,7 +13,7 @@ HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width
 }
 
 HeadlessStage::~HeadlessStage() {
-  // Stages made one inside another's life go in the reverse order.
+  // Gives back the clipboard it replaced, unless a stage made later is still using its own.
   if (&system::Clipboard::current() == &clipboard_) system::Clipboard::install(previousClipboard_);
 }
 

@@ -31,7 +31,6 @@ class KeyboardEvent : public Event {
   bool ctrlKey() const { return modifiers_.ctrl; }
   bool shiftKey() const { return modifiers_.shift; }
   bool altKey() const { return modifiers_.alt; }
-  const KeyModifiers& modifiers() const { return modifiers_; }
 
  private:
   uint32_t keyCode_;

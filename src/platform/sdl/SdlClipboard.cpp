@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/debug/Trace.h"
 #include "platform/value/Utf.h"
 

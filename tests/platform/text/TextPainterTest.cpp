@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/text/TextFieldModel.h"
 #include "platform/text/detail/TextLayout.h"
@@ -93,15 +95,21 @@ int glyphsShaped(const TextFieldModel& field) {
   return glyphs;
 }
 
-TEST(TextPainter, EmojiShowInColourAndASkinToneSequenceIsOneGlyph) {
-  TextFieldModel field;
+// Gives `field` black text of `size` pixels in `font` and a box of w x h.
+void blackText(TextFieldModel& field, double size, double w, double h,
+               std::optional<std::u16string> font = std::nullopt) {
   TextFormat f;
-  f.font = u"微软雅黑";
-  f.size = 40;
+  f.font = std::move(font);
+  f.size = size;
   f.color = 0x000000;
   field.setDefaultTextFormat(f);
-  field.setWidth(300);
-  field.setHeight(80);
+  field.setWidth(w);
+  field.setHeight(h);
+}
+
+TEST(TextPainter, EmojiShowInColourAndASkinToneSequenceIsOneGlyph) {
+  TextFieldModel field;
+  blackText(field, 40, 300, 80, u"微软雅黑");
   // Thumbs up with a skin tone: two code points, one picture.
   field.setText(u"\U0001F44D\U0001F3FD");
   EXPECT_EQ(glyphsShaped(field), 1);
@@ -124,12 +132,7 @@ TEST(TextPainter, EmojiShowInColourAndASkinToneSequenceIsOneGlyph) {
 
 TEST(TextPainter, PaintsChineseTextInsideTheFieldAndTheClip) {
   TextFieldModel field;
-  TextFormat f;
-  f.size = 32;
-  f.color = 0x000000;
-  field.setDefaultTextFormat(f);
-  field.setWidth(200);
-  field.setHeight(60);
+  blackText(field, 32, 200, 60);
   field.setText(u"汉字显示");
   Canvas canvas(300, 120);
   TextPainter::paint(canvas.cr(), field, 50, 30, TextRect{0, 0, 300, 120}, TextPaintState{});
