@@ -162,6 +162,12 @@ const platform::value::ClassRegistration registration{[] {
   c.path = std::u16string(SelectOrganization::kClassPath);
   c.basePath = std::u16string(framework::component::Page::kClassPath);
   c.factory = [] { return std::make_shared<SelectOrganization>(); };
+  // The institution form above asks it by name.
+  c.methods[u"checkOrgName"] = {1,
+                                [](platform::value::Instance& self, std::span<const Value> args) {
+                                  return Value(static_cast<SelectOrganization&>(self).checkOrgName(
+                                      args.empty() ? u"" : args[0].toString()));
+                                }};
   return c;
 }};
 
