@@ -419,6 +419,14 @@ TEST_F(RegistrationTest, ANewManagerOpensAStoreWithTheLogoUploadedUnderTheProof)
   ASSERT_GT(logo, 0);
   EXPECT_EQ(
       count("SELECT count(*) FROM files WHERE owner_user_id IS NULL AND proof_id IS NOT NULL"), 1);
+  // The logo tile shows the picture before any sign-in: the proof downloads it.
+  const auto picture = harness.api().Get(
+      "/download?uid=0.5&loginuid=null&auid=" + std::to_string(logo),
+      httplib::Headers{{"Cookie", "tavelo_proof=" + app.cookies["tavelo_proof"]}});
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  const auto sent = png();
+  EXPECT_EQ(picture->body, std::string(sent.begin(), sent.end()));
   for (int i = 1; i < 5; ++i) EXPECT_GT(uploadLogo(app), 0);
   const auto sixth = app.call(u"orvo.plim.BaseInfo", u"uploadLicense",
                               {Value(u".png"), Value(ByteArray::make(png())), Value()});

@@ -51,9 +51,8 @@ class RegisterTelephone : public framework::component::Page {
   void showProtocol();
 
   bool resetMode() const { return title() == kResetTitle; }
-  // Whether the countdown's timer runs, and how many of its ticks have passed.
+  // Whether the countdown's timer runs.
   bool timerRunning() const { return timer_ != 0; }
-  int ticks() const { return ticks_; }
 
   const std::shared_ptr<framework::component::Form>& form() const { return form_; }
   const std::shared_ptr<framework::component::Label>& completeButton() const {
