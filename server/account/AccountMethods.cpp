@@ -19,7 +19,6 @@ using rpc::ArgKind;
 using rpc::CallAnswer;
 using rpc::CallContext;
 
-constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
 const std::u16string kNotAllowed = u"无权访问";
 
 // login(username, digest, dictionary version): the user's record with the dictionary's
@@ -97,14 +96,17 @@ CallAnswer currentOrganizations(CallContext& call, const value::Array& args) {
 }
 
 const rpc::MethodRegistration kLogin{
-    {kUserService,
+    {AccountService::kUserService,
      u"login",
      false,
      {{ArgKind::Text}, {ArgKind::Text}, {ArgKind::Any, true, true}},
      login}};
-const rpc::MethodRegistration kDetail{
-    {kUserService, u"getOrganizationDetail", true, {{ArgKind::Any, true}}, organizationDetail}};
-const rpc::MethodRegistration kMemberships{{kUserService,
+const rpc::MethodRegistration kDetail{{AccountService::kUserService,
+                                       u"getOrganizationDetail",
+                                       true,
+                                       {{ArgKind::Any, true}},
+                                       organizationDetail}};
+const rpc::MethodRegistration kMemberships{{AccountService::kUserService,
                                             u"queryCurrentOrganizations",
                                             true,
                                             {{ArgKind::Integer}, {ArgKind::Any, true, true}},

@@ -62,6 +62,12 @@ bool AccountService::isPasswordDigest(std::string_view text) {
          });
 }
 
+bool AccountService::hasAccount(db::Connection& db, std::string_view mobile) {
+  auto q = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
+  q.bind(1, mobile);
+  return q.step();
+}
+
 std::string AccountService::loginDigest(std::string_view typedName,
                                         std::string_view passwordDigest) const {
   std::string joined(typedName);

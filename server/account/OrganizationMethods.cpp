@@ -4,6 +4,7 @@
 
 #include "platform/value/Array.h"
 #include "platform/value/Utf.h"
+#include "server/account/AccountService.h"
 #include "server/account/Institutions.h"
 #include "server/db/Database.h"
 #include "server/rpc/ArrayCollection.h"
@@ -20,8 +21,6 @@ namespace value = platform::value;
 using rpc::ArgKind;
 using rpc::CallAnswer;
 using rpc::CallContext;
-
-constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
 
 // queryDepartmentByName(name, hasManager): the institutions whose name contains the filter
 // that a registering teacher (true: with an active manager) or manager (false: with neither
@@ -78,12 +77,12 @@ CallAnswer updateOrganizationDetail(CallContext& call, const value::Array& args)
   return CallAnswer::ok(value::Value(true));
 }
 
-const rpc::MethodRegistration kQuery{{kUserService,
+const rpc::MethodRegistration kQuery{{AccountService::kUserService,
                                       u"queryDepartmentByName",
                                       false,
                                       {{ArgKind::Text, true}, {ArgKind::Boolean, false, true}},
                                       queryDepartmentByName}};
-const rpc::MethodRegistration kUpdate{{kUserService,
+const rpc::MethodRegistration kUpdate{{AccountService::kUserService,
                                        u"updateOrganizationDetail",
                                        true,
                                        {{ArgKind::Record}, {ArgKind::Any, true}},

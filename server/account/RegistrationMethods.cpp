@@ -27,7 +27,6 @@ using rpc::CallAnswer;
 using rpc::CallContext;
 using session::Membership;
 
-constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
 constexpr int64_t kMaxYears = 80;
 
 CallAnswer refuse(std::u16string text) { return CallAnswer::ok(value::Value(std::move(text))); }
@@ -148,12 +147,6 @@ void writeProfile(db::Connection& db, int64_t userId, const Profile& p) {
       .run();
 }
 
-bool registered(db::Connection& db, const std::string& mobile) {
-  auto q = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
-  q.bind(1, mobile);
-  return q.step();
-}
-
 // A new account under the registration proof of its number.
 CallAnswer registerNewAccount(CallContext& call, const value::Array& args) {
   db::Connection& db = call.db();
@@ -162,7 +155,7 @@ CallAnswer registerNewAccount(CallContext& call, const value::Array& args) {
   if (!proof || proof->mobile != mobile) return refuse(u"验证码已失效，请重新获取！");
   const std::string digest = args.at(1).isString() ? args.at(1).toUtf8() : std::string();
   if (!AccountService::isPasswordDigest(digest)) return refuse(u"密码格式不正确！");
-  if (registered(db, mobile)) return refuse(u"该手机号已注册！");
+  if (AccountService::hasAccount(db, mobile)) return refuse(u"该手机号已注册！");
   AccountService* accounts = call.accounts();
   if (accounts == nullptr) return CallAnswer::fail(u"服务器未开放注册");
   Profile profile;
@@ -248,7 +241,7 @@ CallAnswer resetPassword(CallContext& call, const value::Array& args) {
   return CallAnswer::ok();
 }
 
-const rpc::MethodRegistration kRegister{{kUserService,
+const rpc::MethodRegistration kRegister{{AccountService::kUserService,
                                          u"register",
                                          false,
                                          {{ArgKind::Text},
@@ -264,8 +257,11 @@ const rpc::MethodRegistration kRegister{{kUserService,
                                           {ArgKind::Text, true},
                                           {ArgKind::Boolean}},
                                          registerAccount}};
-const rpc::MethodRegistration kResetPassword{
-    {kUserService, u"resetPassword", false, {{ArgKind::Text}, {ArgKind::Text}}, resetPassword}};
+const rpc::MethodRegistration kResetPassword{{AccountService::kUserService,
+                                              u"resetPassword",
+                                              false,
+                                              {{ArgKind::Text}, {ArgKind::Text}},
+                                              resetPassword}};
 
 }  // namespace
 

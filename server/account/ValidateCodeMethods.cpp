@@ -20,12 +20,6 @@ using rpc::CallContext;
 
 constexpr char16_t kValidateCode[] = u"orvo.plim.code.ValidateCode";
 
-bool registered(db::Connection& db, const std::string& mobile) {
-  auto q = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
-  q.bind(1, mobile);
-  return q.step();
-}
-
 // sendCode(phone, testPhone): null once a code went out; otherwise the refusal as a text,
 // with nothing sent or stored. testPhone true (registration) refuses a registered number,
 // false (reset) an unknown one.
@@ -34,7 +28,7 @@ CallAnswer sendCode(CallContext& call, const value::Array& args) {
   if (!AccountService::isMobileNumber(mobile))
     return CallAnswer::ok(value::Value(u"请输入正确的手机号！"));
   const bool registering = args.at(1).asBool();
-  const bool known = registered(call.db(), mobile);
+  const bool known = AccountService::hasAccount(call.db(), mobile);
   if (registering && known) return CallAnswer::ok(value::Value(u"该手机号已注册！"));
   if (!registering && !known) return CallAnswer::ok(value::Value(u"该手机号未注册！"));
   if (VerificationCodes::sentRecently(call.db(), mobile))
