@@ -22,7 +22,6 @@
 namespace orvo::teacher::organization {
 
 using framework::component::AddressChoser;
-using framework::component::Form;
 using framework::component::FormItem;
 using framework::component::UIComponent;
 using framework::system::Alert;
@@ -62,16 +61,7 @@ void AddOrganization::refresh() {
         if (auto self = weak.lock()) (self.get()->*action)();
       }));
     };
-    form_ = std::make_shared<Form>();
-    form_->setBackground(true);
-    form_->setBackgroundColor(Register::kFormColor);
-    form_->setBackgroundAlpha(1);
-    form_->setTop(30 * r);
-    form_->setGap(20 * r);
-    form_->setLeft(20 * r);
-    form_->setRight(20 * r);
-    form_->setVerticalScrollEnabled(true);
-    form_->setWidth(width());
+    form_ = Register::createForm(width(), 20, 20);
     const double inner = width() - 40 * r;
 
     logo_ = Tool::createImage2(Value(kDefaultLogo), 164 * r, 164 * r, 0, 0,
@@ -184,7 +174,7 @@ void AddOrganization::accept() {
       std::dynamic_pointer_cast<AddOrganization>(shared_from_this());
   user::UserService::updateOrganizationDetail(
       Value(store), Value(makeFunction([weak, record, store](const Value& stored) {
-        if (!stored.toBoolean()) {
+        if (!(stored.isBool() && stored.asBool())) {
           Alert::show(Value(u"店铺更新失败！"));
           return;
         }

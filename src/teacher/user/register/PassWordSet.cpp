@@ -17,7 +17,6 @@
 
 namespace orvo::teacher::user::register_ {
 
-using framework::component::Form;
 using framework::component::UIComponent;
 using framework::system::Alert;
 using framework::system::Application;
@@ -37,16 +36,7 @@ void PassWordSet::refresh() {
     const double r = Theme::ratio;
     const std::weak_ptr<PassWordSet> weak =
         std::dynamic_pointer_cast<PassWordSet>(shared_from_this());
-    form_ = std::make_shared<Form>();
-    form_->setLeft(40 * r);
-    form_->setRight(40 * r);
-    form_->setTop(30 * r);
-    form_->setGap(5 * r);
-    form_->setBackground(true);
-    form_->setBackgroundColor(Register::kFormColor);
-    form_->setBackgroundAlpha(1);
-    form_->setVerticalScrollEnabled(true);
-    form_->setWidth(width());
+    form_ = Register::createForm(width(), 40, 5);
     form_->addChild(Register::createFormItem(Value(u"password"), Value(u"设置密码"), true,
                                              Value(u"请输入密码")));
     form_->addChild(Register::createFormItem(Value(u"password2"), Value(u"重复密码"), true,

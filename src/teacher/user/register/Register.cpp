@@ -149,6 +149,21 @@ std::shared_ptr<Label> Register::createCompleteButton(const Value& value, const 
   return button;
 }
 
+std::shared_ptr<Form> Register::createForm(double width, double side, double gap) {
+  const double r = Theme::ratio;
+  auto form = std::make_shared<Form>();
+  form->setBackground(true);
+  form->setBackgroundColor(kFormColor);
+  form->setBackgroundAlpha(1);
+  form->setTop(30 * r);
+  form->setGap(gap * r);
+  form->setLeft(side * r);
+  form->setRight(side * r);
+  form->setVerticalScrollEnabled(true);
+  form->setWidth(width);
+  return form;
+}
+
 std::shared_ptr<TextArea> Register::createHintArea(const std::u16string& valueField,
                                                    std::u16string_view hint, double width,
                                                    double height,
@@ -200,16 +215,7 @@ void Register::refresh() {
         if (auto self = weak.lock()) (self.get()->*action)();
       }));
     };
-    form_ = std::make_shared<Form>();
-    form_->setBackground(true);
-    form_->setBackgroundColor(kFormColor);
-    form_->setBackgroundAlpha(1);
-    form_->setTop(30 * r);
-    form_->setGap(5 * r);
-    form_->setLeft(20 * r);
-    form_->setRight(20 * r);
-    form_->setVerticalScrollEnabled(true);
-    form_->setWidth(width());
+    form_ = createForm(width(), 20, 5);
     const double inner = width() - 40 * r;
 
     form_->addChild(createFormItem(Value(u"name"), Value(u"姓名"), true, Value(u"请填写姓名")));

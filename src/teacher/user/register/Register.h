@@ -26,8 +26,9 @@ namespace orvo::teacher::user::register_ {
 // "完成" registers it here. Otherwise the record is a new account's: "下一步" goes on to the
 // password step.
 //
-// The class also holds the two factories of the registration look, which the number step,
-// the password step and the institution form use as well.
+// The class also holds the factories of the registration look (rows, buttons, the form, the
+// hinted text areas), which the number step, the password step and the institution form use
+// as well.
 class Register : public framework::component::Page {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.user.register.Register";
@@ -55,6 +56,11 @@ class Register : public framework::component::Page {
   // `clickFun` with the button. Refreshed, not added.
   static std::shared_ptr<framework::component::Label> createCompleteButton(const Value& value,
                                                                            const Value& clickFun);
+  // The middle part of a registration screen: a vertically scrolling form `width` wide on the
+  // light background, 30 design pixels of room at the top, `side` at the left and right and
+  // `gap` between its rows (design pixels).
+  static std::shared_ptr<framework::component::Form> createForm(double width, double side,
+                                                                double gap);
   // A framed text area of the registration look, `height` high, over `backgroundImage`
   // (none when empty), that shows `hint` in grey as its value until it is focused and again
   // when it is left empty. Refreshed, not added.

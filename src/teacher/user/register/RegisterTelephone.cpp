@@ -26,7 +26,6 @@ namespace orvo::teacher::user::register_ {
 
 using framework::component::CheckBox;
 using framework::component::Container;
-using framework::component::Form;
 using framework::component::FormItem;
 using framework::component::Label;
 using framework::component::Page;
@@ -83,16 +82,7 @@ void RegisterTelephone::refresh() {
         if (auto self = weak.lock()) (self.get()->*action)();
       }));
     };
-    form_ = std::make_shared<Form>();
-    form_->setLeft(40 * r);
-    form_->setRight(40 * r);
-    form_->setTop(30 * r);
-    form_->setGap(5 * r);
-    form_->setBackground(true);
-    form_->setBackgroundColor(Register::kFormColor);
-    form_->setBackgroundAlpha(1);
-    form_->setVerticalScrollEnabled(true);
-    form_->setWidth(width());
+    form_ = Register::createForm(width(), 40, 5);
     const double inner = width() - 80 * r;
 
     codeButton_ = std::make_shared<Label>();
