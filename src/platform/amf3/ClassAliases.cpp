@@ -11,6 +11,11 @@ ClassAliases& ClassAliases::global() {
 
 void ClassAliases::registerClassAlias(std::u16string wireName, std::u16string classPath) {
   std::unique_lock lock(mutex_);
+  auto old = byWireName_.find(wireName);
+  if (old != byWireName_.end()) {
+    auto back = byClassPath_.find(old->second);
+    if (back != byClassPath_.end() && back->second == wireName) byClassPath_.erase(back);
+  }
   byClassPath_[classPath] = wireName;
   byWireName_[std::move(wireName)] = std::move(classPath);
 }
@@ -19,7 +24,8 @@ void ClassAliases::removeClassAlias(std::u16string_view wireName) {
   std::unique_lock lock(mutex_);
   auto it = byWireName_.find(wireName);
   if (it == byWireName_.end()) return;
-  std::erase_if(byClassPath_, [wireName](const auto& entry) { return entry.second == wireName; });
+  auto back = byClassPath_.find(it->second);
+  if (back != byClassPath_.end() && back->second == wireName) byClassPath_.erase(back);
   byWireName_.erase(it);
 }
 

@@ -15,10 +15,8 @@ class ClassAliases {
  public:
   static ClassAliases& global();
 
-  // Maps wireName to classPath both ways. A wire name registered again reads as the new
-  // class, while the old class still goes out under it (a test program that holds both a
-  // server and an app has two list classes on one wire name); a class registered under a
-  // second wire name goes out under the latest one.
+  // Maps wireName to classPath both ways. A wire name registered again moves to the new
+  // class; a class registered under a second wire name goes out under the latest one.
   void registerClassAlias(std::u16string wireName, std::u16string classPath);
   void removeClassAlias(std::u16string_view wireName);
 

@@ -14,11 +14,10 @@ TEST(ClassAliases, MapsWireNamesAndClassPathsBothWays) {
             u"orvo.framework.ArrayList");
   EXPECT_EQ(aliases.wireNameFor(u"orvo.framework.ArrayList"), u"flex.messaging.io.ArrayCollection");
 
-  // A wire name registered again reads as the new class; the old class still goes out
-  // under it.
+  // A wire name registered again moves to the new class; the old class loses its name.
   aliases.registerClassAlias(u"flex.messaging.io.ArrayCollection", u"orvo.other.List");
   EXPECT_EQ(aliases.classPathFor(u"flex.messaging.io.ArrayCollection"), u"orvo.other.List");
-  EXPECT_EQ(aliases.wireNameFor(u"orvo.framework.ArrayList"), u"flex.messaging.io.ArrayCollection");
+  EXPECT_EQ(aliases.wireNameFor(u"orvo.framework.ArrayList"), u"");
 
   // A class under a second wire name reads under both and goes out under the latest.
   aliases.registerClassAlias(u"legacy.List", u"orvo.other.List");
