@@ -12,8 +12,11 @@ class AccountService;
 namespace orvo::server::demo {
 
 // The demo data --demo seeds: an institution with a manager and a teacher who sign in with
-// the demo password, a dictionary and a week of lessons from the Monday of the seeding
-// week. Seeding again adds nothing; only the accounts' password follows the one given.
+// the demo password, a dictionary, and the institution's course types, courses, classrooms,
+// classes with their pupils and four weeks of lessons from the Monday of the week before the
+// seeding week, dated by calendar days: three a day, published but for the last week, and
+// an unpublished draft today, all taught by the demo teacher. Seeding again adds nothing;
+// only the accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;

@@ -102,10 +102,6 @@ std::span<const std::u16string_view> Pupil::joinedFields() const {
   return kJoined;
 }
 
-Value Reply::callback() const {
-  return Value(platform::value::makeFunction([got = got_](Value v) { *got = v; }));
-}
-
 DaoServer::DaoServer()
     : server({"dao", "dao-test-upload-token-0123456789",
               [this](server::rpc::MethodTable& m) {
@@ -162,30 +158,6 @@ DaoServer::~DaoServer() { settle(); }
 
 bool DaoServer::wait(const Reply& reply) {
   return server.runUntil([&] { return reply.arrived(); });
-}
-
-void DaoServer::settle() {
-  auto& http = platform::net::HttpClient::forLoop(server.loop);
-  server.runUntil([&] { return http.activeCount() == 0; });
-  server.runFor(20);
-}
-
-void DaoServer::execute(const std::string& sql) {
-  server.server().database().transaction([&](server::db::Connection& c) { c.execute(sql); });
-}
-
-std::vector<std::string> DaoServer::rows(const std::string& sql, int columns) {
-  std::vector<std::string> out;
-  server.server().database().transaction([&](server::db::Connection& c) {
-    auto q = c.prepare(sql);
-    while (q.step()) {
-      std::string row;
-      for (int i = 0; i < columns; ++i)
-        row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
-      out.push_back(std::move(row));
-    }
-  });
-  return out;
 }
 
 int64_t DaoServer::insertPupil(int64_t institution, const std::string& name, int age) {
