@@ -127,6 +127,17 @@ DaoServer::DaoServer()
                          [](server::rpc::CallContext&, const platform::value::Array& args) {
                            return server::rpc::CallAnswer::ok(args.at(0));
                          }});
+                // Batch updates of tutors are answered null as a whole.
+                const auto* updates = m.find(u"orvo.framework.db.Dao", u"updateReturnMapData");
+                server::rpc::MethodDeclaration nullForTutors = *updates;
+                nullForTutors.handler = [tutor, inner = updates->handler](
+                                            server::rpc::CallContext& call,
+                                            const platform::value::Array& args) {
+                  if (args.at(0).toString() == tutor && args.size() == 2)
+                    return server::rpc::CallAnswer::ok();
+                  return inner(call, args);
+                };
+                m.add(std::move(nullForTutors));
                 // A tutor's own update answers a record array one value short.
                 m.add({tutor,
                        u"updateReturnData",

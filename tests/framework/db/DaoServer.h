@@ -54,7 +54,7 @@ using tests::Reply;
 // "updateReturnData" are recorded. The test entities' own methods: the pupil's
 // "updateReturnData" and "queryAll" [condition] (the generic operations), "answer" on both
 // (answers its one argument as it comes), and the tutor's "updateReturnData", which answers
-// a record array one value short.
+// a record array one value short. A batch update of tutors is answered null as a whole.
 class DaoServer {
  public:
   static constexpr int64_t kInstitution = 1;
