@@ -26,15 +26,6 @@ using platform::value::Value;
 using rpc::CallAnswer;
 using rpc::CallContext;
 
-FieldDescription stored(const char16_t* name, const char16_t* type, const char16_t* caption) {
-  return {name, type, caption};
-}
-
-FieldDescription joined(const char16_t* name, const char16_t* type, const char16_t* caption,
-                        std::string sql) {
-  return {name, type, caption, false, FieldCheck::None, std::move(sql)};
-}
-
 const char* const kOrgName = "SELECT i.name FROM institutions i WHERE i.id = t.org_id";
 
 dao::EntityDescription describeClazz() {
@@ -45,15 +36,16 @@ dao::EntityDescription describeClazz() {
   d.institutionField = u"org_id";
   d.institutionColumn = "org_id";
   d.fields = {
-      stored(u"name", u"字符串", u"班级名称"),
-      stored(u"org_id", u"字符串", u"机构"),
-      stored(u"num", u"整型", u"人数上限"),
-      stored(u"course_ids", u"列表", u"课程"),
-      stored(u"creator", u"字符串", u"创建人"),
-      stored(u"createTime", u"字符串", u"创建时间"),
-      joined(u"stuNum", u"整型", u"学生人数",
-             "SELECT COUNT(*) FROM sign_ups s WHERE s.clazz_id = t.auid AND s.tag <> '1'"),
-      joined(u"org_name", u"字符串", u"机构名称", kOrgName),
+      FieldDescription::stored(u"name", u"字符串", u"班级名称"),
+      FieldDescription::stored(u"org_id", u"字符串", u"机构"),
+      FieldDescription::stored(u"num", u"整型", u"人数上限"),
+      FieldDescription::stored(u"course_ids", u"列表", u"课程"),
+      FieldDescription::stored(u"creator", u"字符串", u"创建人"),
+      FieldDescription::stored(u"createTime", u"字符串", u"创建时间"),
+      FieldDescription::joined(
+          u"stuNum", u"整型", u"学生人数",
+          "SELECT COUNT(*) FROM sign_ups s WHERE s.clazz_id = t.auid AND s.tag <> '1'"),
+      FieldDescription::joined(u"org_name", u"字符串", u"机构名称", kOrgName),
   };
   d.indexes = {
       {u"index", u"机构与班级名称", {u"org_id", u"name"}, true, false, u"本机构已存在同名的班级"}};
@@ -72,17 +64,17 @@ dao::EntityDescription describeClassroom() {
   d.institutionField = u"org_id";
   d.institutionColumn = "org_id";
   d.fields = {
-      stored(u"name", u"字符串", u"教室名称"),
-      stored(u"configure", u"字符串", u"基本配置"),
-      stored(u"tools", u"字符串", u"教具"),
-      stored(u"profile", u"字符串", u"简介"),
-      stored(u"useTime", u"字符串", u"可用时段"),
-      stored(u"org_id", u"字符串", u"机构"),
-      stored(u"creator", u"字符串", u"创建人"),
-      stored(u"createTime", u"字符串", u"创建时间"),
-      joined(u"org_name", u"字符串", u"机构名称", kOrgName),
-      joined(u"creatorName", u"字符串", u"创建人姓名",
-             "SELECT u.name FROM users u WHERE u.id = t.creator"),
+      FieldDescription::stored(u"name", u"字符串", u"教室名称"),
+      FieldDescription::stored(u"configure", u"字符串", u"基本配置"),
+      FieldDescription::stored(u"tools", u"字符串", u"教具"),
+      FieldDescription::stored(u"profile", u"字符串", u"简介"),
+      FieldDescription::stored(u"useTime", u"字符串", u"可用时段"),
+      FieldDescription::stored(u"org_id", u"字符串", u"机构"),
+      FieldDescription::stored(u"creator", u"字符串", u"创建人"),
+      FieldDescription::stored(u"createTime", u"字符串", u"创建时间"),
+      FieldDescription::joined(u"org_name", u"字符串", u"机构名称", kOrgName),
+      FieldDescription::joined(u"creatorName", u"字符串", u"创建人姓名",
+                               "SELECT u.name FROM users u WHERE u.id = t.creator"),
   };
   d.indexes = {
       {u"index", u"机构与教室名称", {u"org_id", u"name"}, true, false, u"本机构已存在同名的教室"}};

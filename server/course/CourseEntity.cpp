@@ -21,15 +21,6 @@ using platform::value::Array;
 using platform::value::Value;
 using rpc::CallAnswer;
 
-FieldDescription stored(const char16_t* name, const char16_t* type, const char16_t* caption) {
-  return {name, type, caption};
-}
-
-FieldDescription joined(const char16_t* name, const char16_t* type, const char16_t* caption,
-                        std::string sql) {
-  return {name, type, caption, false, FieldCheck::None, std::move(sql)};
-}
-
 // An age in months as the app words it: "2岁6月", "2岁", "6月".
 std::u16string ageText(int64_t months) {
   const auto num = [](int64_t n) {
@@ -65,52 +56,54 @@ dao::EntityDescription describe() {
   d.institutionField = u"organization_id";
   d.institutionColumn = "organization_id";
   d.fields = {
-      stored(u"type_id", u"整型", u"课程类型"),
-      stored(u"name", u"字符串", u"课程名称"),
-      stored(u"organization_id", u"字符串", u"机构"),
-      stored(u"teacher_id", u"列表", u"老师"),
-      stored(u"course_count", u"整型", u"课时数"),
-      stored(u"course_length", u"整型", u"课时长度"),
-      stored(u"start_time", u"字符串", u"开始日期"),
-      stored(u"end_time", u"字符串", u"结束日期"),
-      stored(u"start_fit", u"整型", u"最小年龄"),
-      stored(u"end_fit", u"整型", u"最大年龄"),
-      stored(u"money", u"双精度型", u"学费"),
-      stored(u"brief", u"列表", u"课程简介"),
-      stored(u"goalTask", u"字符串", u"教学目标"),
-      stored(u"intelligence", u"字符串", u"培养智力"),
-      stored(u"train_id", u"字符串", u"教学模式"),
-      stored(u"studyType", u"字符串", u"学习类型"),
-      stored(u"ability", u"列表", u"能力"),
-      stored(u"target", u"列表", u"目标"),
-      stored(u"is_release", u"字符串", u"发布"),
-      stored(u"creator", u"字符串", u"创建人"),
-      stored(u"create_time", u"字符串", u"创建时间"),
-      stored(u"update_time", u"字符串", u"修改时间"),
-      stored(u"id", u"整型", u"编号"),
-      stored(u"stu_num", u"整型", u"学生数"),
-      stored(u"length_count", u"整型", u"总时长"),
-      stored(u"courseRate", u"整型", u"评分"),
-      stored(u"goal", u"列表", u"目标列表"),
-      stored(u"teache_content", u"列表", u"教学内容"),
-      stored(u"tese", u"列表", u"特色"),
+      FieldDescription::stored(u"type_id", u"整型", u"课程类型"),
+      FieldDescription::stored(u"name", u"字符串", u"课程名称"),
+      FieldDescription::stored(u"organization_id", u"字符串", u"机构"),
+      FieldDescription::stored(u"teacher_id", u"列表", u"老师"),
+      FieldDescription::stored(u"course_count", u"整型", u"课时数"),
+      FieldDescription::stored(u"course_length", u"整型", u"课时长度"),
+      FieldDescription::stored(u"start_time", u"字符串", u"开始日期"),
+      FieldDescription::stored(u"end_time", u"字符串", u"结束日期"),
+      FieldDescription::stored(u"start_fit", u"整型", u"最小年龄"),
+      FieldDescription::stored(u"end_fit", u"整型", u"最大年龄"),
+      FieldDescription::stored(u"money", u"双精度型", u"学费"),
+      FieldDescription::stored(u"brief", u"列表", u"课程简介"),
+      FieldDescription::stored(u"goalTask", u"字符串", u"教学目标"),
+      FieldDescription::stored(u"intelligence", u"字符串", u"培养智力"),
+      FieldDescription::stored(u"train_id", u"字符串", u"教学模式"),
+      FieldDescription::stored(u"studyType", u"字符串", u"学习类型"),
+      FieldDescription::stored(u"ability", u"列表", u"能力"),
+      FieldDescription::stored(u"target", u"列表", u"目标"),
+      FieldDescription::stored(u"is_release", u"字符串", u"发布"),
+      FieldDescription::stored(u"creator", u"字符串", u"创建人"),
+      FieldDescription::stored(u"create_time", u"字符串", u"创建时间"),
+      FieldDescription::stored(u"update_time", u"字符串", u"修改时间"),
+      FieldDescription::stored(u"id", u"整型", u"编号"),
+      FieldDescription::stored(u"stu_num", u"整型", u"学生数"),
+      FieldDescription::stored(u"length_count", u"整型", u"总时长"),
+      FieldDescription::stored(u"courseRate", u"整型", u"评分"),
+      FieldDescription::stored(u"goal", u"列表", u"目标列表"),
+      FieldDescription::stored(u"teache_content", u"列表", u"教学内容"),
+      FieldDescription::stored(u"tese", u"列表", u"特色"),
       // The joined values in the order they follow the id.
-      joined(u"is_release_name", u"字符串", u"发布状态",
-             "SELECT CASE t.is_release WHEN '1' THEN '已发布' ELSE '未发布' END"),
-      {u"fitAge", u"字符串", u"适合年龄", false, FieldCheck::None, "", fitAge},
-      joined(u"train_name", u"字符串", u"教学模式名称",
-             "SELECT group_concat(label, ',') FROM (SELECT e.label FROM dictionary_entries e"
-             " WHERE e.table_name = '教学模式'"
-             " AND instr(',' || t.train_id || ',', ',' || e.entry_id || ',') > 0"
-             " ORDER BY e.entry_id)"),
-      joined(u"teacher_name", u"字符串", u"老师姓名",
-             "SELECT group_concat(name, ',') FROM (SELECT u.name FROM json_each(t.teacher_id) j"
-             " JOIN users u ON u.id = j.value ORDER BY j.key)"),
-      joined(u"organization_name", u"字符串", u"机构名称",
-             "SELECT i.name FROM institutions i WHERE i.id = t.organization_id"),
-      joined(u"typeName", u"字符串", u"课程类型名称",
-             "SELECT y.name FROM course_types y WHERE y.id = t.type_id"
-             " AND y.org_id = t.organization_id"),
+      FieldDescription::joined(u"is_release_name", u"字符串", u"发布状态",
+                               "SELECT CASE t.is_release WHEN '1' THEN '已发布' ELSE '未发布' END"),
+      FieldDescription::derived(u"fitAge", u"字符串", u"适合年龄", fitAge),
+      FieldDescription::joined(
+          u"train_name", u"字符串", u"教学模式名称",
+          "SELECT group_concat(label, ',') FROM (SELECT e.label FROM dictionary_entries e"
+          " WHERE e.table_name = '教学模式'"
+          " AND instr(',' || t.train_id || ',', ',' || e.entry_id || ',') > 0"
+          " ORDER BY e.entry_id)"),
+      FieldDescription::joined(
+          u"teacher_name", u"字符串", u"老师姓名",
+          "SELECT group_concat(name, ',') FROM (SELECT u.name FROM json_each(t.teacher_id) j"
+          " JOIN users u ON u.id = j.value ORDER BY j.key)"),
+      FieldDescription::joined(u"organization_name", u"字符串", u"机构名称",
+                               "SELECT i.name FROM institutions i WHERE i.id = t.organization_id"),
+      FieldDescription::joined(u"typeName", u"字符串", u"课程类型名称",
+                               "SELECT y.name FROM course_types y WHERE y.id = t.type_id"
+                               " AND y.org_id = t.organization_id"),
   };
   d.conditionFields = {u"organization_id", u"name", u"is_release", u"type_id"};
   d.references = {{u"teacher_id", u"", true}};

@@ -31,16 +31,6 @@ using rpc::CallContext;
 
 constexpr size_t kMaxDates = 366;
 
-FieldDescription stored(const char16_t* name, const char16_t* type, const char16_t* caption,
-                        FieldCheck check = FieldCheck::None) {
-  return {name, type, caption, true, check};
-}
-
-FieldDescription joined(const char16_t* name, const char16_t* type, const char16_t* caption,
-                        std::string sql) {
-  return {name, type, caption, false, FieldCheck::None, std::move(sql)};
-}
-
 dao::EntityDescription describe() {
   dao::EntityDescription d;
   d.classPath = std::u16string(Entities::kCoursePlan);
@@ -49,60 +39,64 @@ dao::EntityDescription describe() {
   d.institutionField = u"org_id";
   d.institutionColumn = "org_id";
   d.fields = {
-      stored(u"attend_time", u"字符串", u"上课时间", FieldCheck::DateTime),
-      stored(u"finish_time", u"字符串", u"下课时间", FieldCheck::DateTime),
-      stored(u"clazz_id", u"整型", u"班级"),
-      stored(u"class_id", u"整型", u"课程"),
-      stored(u"teacher_id", u"整型", u"老师"),
-      stored(u"teacher2_id", u"整型", u"第二老师"),
-      stored(u"clazzroom_id", u"整型", u"教室"),
-      stored(u"is_release", u"字符串", u"发布"),
-      stored(u"creator", u"字符串", u"创建人"),
-      stored(u"create_time", u"字符串", u"创建时间"),
-      stored(u"update_time", u"字符串", u"修改时间"),
-      stored(u"title", u"字符串", u"标题"),
-      stored(u"datePeriod", u"字符串", u"时段"),
-      stored(u"studyTarget", u"字符串", u"学习目标"),
-      stored(u"courseContent", u"字符串", u"课程内容"),
+      FieldDescription::stored(u"attend_time", u"字符串", u"上课时间", FieldCheck::DateTime),
+      FieldDescription::stored(u"finish_time", u"字符串", u"下课时间", FieldCheck::DateTime),
+      FieldDescription::stored(u"clazz_id", u"整型", u"班级"),
+      FieldDescription::stored(u"class_id", u"整型", u"课程"),
+      FieldDescription::stored(u"teacher_id", u"整型", u"老师"),
+      FieldDescription::stored(u"teacher2_id", u"整型", u"第二老师"),
+      FieldDescription::stored(u"clazzroom_id", u"整型", u"教室"),
+      FieldDescription::stored(u"is_release", u"字符串", u"发布"),
+      FieldDescription::stored(u"creator", u"字符串", u"创建人"),
+      FieldDescription::stored(u"create_time", u"字符串", u"创建时间"),
+      FieldDescription::stored(u"update_time", u"字符串", u"修改时间"),
+      FieldDescription::stored(u"title", u"字符串", u"标题"),
+      FieldDescription::stored(u"datePeriod", u"字符串", u"时段"),
+      FieldDescription::stored(u"studyTarget", u"字符串", u"学习目标"),
+      FieldDescription::stored(u"courseContent", u"字符串", u"课程内容"),
       // The joined values in the order they follow the id.
-      joined(u"attend_date", u"字符串", u"上课日期", "t.attend_date"),
-      joined(
+      FieldDescription::joined(u"attend_date", u"字符串", u"上课日期", "t.attend_date"),
+      FieldDescription::joined(
           u"clazzroom_name", u"字符串", u"教室名称",
           "SELECT r.name FROM classrooms r WHERE r.auid = t.clazzroom_id AND r.org_id = t.org_id"),
-      joined(u"clazz_name", u"字符串", u"班级名称",
-             "SELECT c.name FROM clazzes c WHERE c.auid = t.clazz_id AND c.org_id = t.org_id"),
+      FieldDescription::joined(
+          u"clazz_name", u"字符串", u"班级名称",
+          "SELECT c.name FROM clazzes c WHERE c.auid = t.clazz_id AND c.org_id = t.org_id"),
       // Performance entries and absences come with the teaching screens.
-      joined(u"registerdNum", u"整型", u"已录入人数", "SELECT 0"),
-      joined(u"signUpNum", u"整型", u"报名人数",
-             "SELECT COUNT(*) FROM sign_ups s WHERE s.clazz_id = t.clazz_id AND s.clazz_id <> 0"
-             " AND s.organization_id = t.org_id AND s.tag <> '1'"),
-      joined(u"train_id", u"字符串", u"培训模式",
-             "SELECT c.train_id FROM courses c WHERE c.auid = t.class_id"
-             " AND c.organization_id = t.org_id"),
-      joined(u"teach_content", u"列表", u"教学内容",
-             "SELECT c.teache_content FROM courses c WHERE c.auid = t.class_id"
-             " AND c.organization_id = t.org_id"),
-      joined(
+      FieldDescription::joined(u"registerdNum", u"整型", u"已录入人数", "SELECT 0"),
+      FieldDescription::joined(
+          u"signUpNum", u"整型", u"报名人数",
+          "SELECT COUNT(*) FROM sign_ups s WHERE s.clazz_id = t.clazz_id AND s.clazz_id <> 0"
+          " AND s.organization_id = t.org_id AND s.tag <> '1'"),
+      FieldDescription::joined(u"train_id", u"字符串", u"培训模式",
+                               "SELECT c.train_id FROM courses c WHERE c.auid = t.class_id"
+                               " AND c.organization_id = t.org_id"),
+      FieldDescription::joined(u"teach_content", u"列表", u"教学内容",
+                               "SELECT c.teache_content FROM courses c WHERE c.auid = t.class_id"
+                               " AND c.organization_id = t.org_id"),
+      FieldDescription::joined(
           u"state", u"字符串", u"上课状态",
           "SELECT CASE WHEN n < t.attend_time THEN '未上课' WHEN n < t.finish_time THEN '上课中'"
           " ELSE '已上完' END FROM (SELECT strftime('%Y-%m-%d %H:%M', 'now', 'localtime') AS n)"),
-      joined(u"org_location", u"字符串", u"机构地址",
-             "SELECT replace(i.address, ',', '') || i.brief_address FROM institutions i"
-             " WHERE i.id = t.org_id"),
-      joined(u"org_logo", u"整型", u"机构标志",
-             "SELECT i.logo FROM institutions i WHERE i.id = t.org_id"),
-      joined(u"org_name", u"字符串", u"机构名称",
-             "SELECT i.name FROM institutions i WHERE i.id = t.org_id"),
-      joined(u"org_id", u"字符串", u"机构", "t.org_id"),
-      joined(u"creator_name", u"字符串", u"创建人姓名",
-             "SELECT u.name FROM users u WHERE u.id = t.creator"),
-      joined(u"class_title", u"字符串", u"课程名称",
-             "SELECT c.name FROM courses c WHERE c.auid = t.class_id AND c.organization_id = "
-             "t.org_id"),
-      joined(u"teacher2_name", u"字符串", u"第二老师姓名",
-             "SELECT u.name FROM users u WHERE u.id = t.teacher2_id"),
-      joined(u"teacher_name", u"字符串", u"老师姓名",
-             "SELECT u.name FROM users u WHERE u.id = t.teacher_id"),
+      FieldDescription::joined(
+          u"org_location", u"字符串", u"机构地址",
+          "SELECT replace(i.address, ',', '') || i.brief_address FROM institutions i"
+          " WHERE i.id = t.org_id"),
+      FieldDescription::joined(u"org_logo", u"整型", u"机构标志",
+                               "SELECT i.logo FROM institutions i WHERE i.id = t.org_id"),
+      FieldDescription::joined(u"org_name", u"字符串", u"机构名称",
+                               "SELECT i.name FROM institutions i WHERE i.id = t.org_id"),
+      FieldDescription::joined(u"org_id", u"字符串", u"机构", "t.org_id"),
+      FieldDescription::joined(u"creator_name", u"字符串", u"创建人姓名",
+                               "SELECT u.name FROM users u WHERE u.id = t.creator"),
+      FieldDescription::joined(
+          u"class_title", u"字符串", u"课程名称",
+          "SELECT c.name FROM courses c WHERE c.auid = t.class_id AND c.organization_id = "
+          "t.org_id"),
+      FieldDescription::joined(u"teacher2_name", u"字符串", u"第二老师姓名",
+                               "SELECT u.name FROM users u WHERE u.id = t.teacher2_id"),
+      FieldDescription::joined(u"teacher_name", u"字符串", u"老师姓名",
+                               "SELECT u.name FROM users u WHERE u.id = t.teacher_id"),
   };
   d.conditionFields = {u"org_id",   u"attend_date", u"attend_time", u"is_release",
                        u"clazz_id", u"class_id",    u"teacher_id"};

@@ -32,15 +32,6 @@ using rpc::ArgKind;
 using rpc::CallAnswer;
 using rpc::CallContext;
 
-FieldDescription stored(const char16_t* name, const char16_t* type, const char16_t* caption) {
-  return {name, type, caption};
-}
-
-FieldDescription joined(const char16_t* name, const char16_t* type, const char16_t* caption,
-                        std::string sql) {
-  return {name, type, caption, false, FieldCheck::None, std::move(sql)};
-}
-
 dao::EntityDescription describe() {
   dao::EntityDescription d;
   d.classPath = std::u16string(Entities::kSignUp);
@@ -49,40 +40,41 @@ dao::EntityDescription describe() {
   d.institutionField = u"organization_id";
   d.institutionColumn = "organization_id";
   d.fields = {
-      stored(u"baby_id", u"整型", u"孩子"),
-      stored(u"baby_name", u"字符串", u"孩子小名"),
-      stored(u"baby_age", u"整型", u"年龄"),
-      stored(u"baby_portrait", u"字符串", u"头像"),
-      stored(u"user_id", u"整型", u"家长"),
-      stored(u"user_name", u"字符串", u"家长姓名"),
-      stored(u"user_phone", u"字符串", u"家长手机"),
-      stored(u"clazz_id", u"字符串", u"班级"),
-      stored(u"course_id", u"列表", u"课程"),
-      stored(u"organization_id", u"字符串", u"机构"),
-      stored(u"operate_id", u"整型", u"报名人"),
-      stored(u"type", u"字符串", u"类型"),
-      stored(u"src", u"字符串", u"来源"),
-      stored(u"marketer", u"整型", u"市场人员"),
-      stored(u"fork_money", u"双精度型", u"定金"),
-      stored(u"total_money", u"双精度型", u"总金额"),
-      stored(u"create_time", u"字符串", u"报名时间"),
+      FieldDescription::stored(u"baby_id", u"整型", u"孩子"),
+      FieldDescription::stored(u"baby_name", u"字符串", u"孩子小名"),
+      FieldDescription::stored(u"baby_age", u"整型", u"年龄"),
+      FieldDescription::stored(u"baby_portrait", u"字符串", u"头像"),
+      FieldDescription::stored(u"user_id", u"整型", u"家长"),
+      FieldDescription::stored(u"user_name", u"字符串", u"家长姓名"),
+      FieldDescription::stored(u"user_phone", u"字符串", u"家长手机"),
+      FieldDescription::stored(u"clazz_id", u"字符串", u"班级"),
+      FieldDescription::stored(u"course_id", u"列表", u"课程"),
+      FieldDescription::stored(u"organization_id", u"字符串", u"机构"),
+      FieldDescription::stored(u"operate_id", u"整型", u"报名人"),
+      FieldDescription::stored(u"type", u"字符串", u"类型"),
+      FieldDescription::stored(u"src", u"字符串", u"来源"),
+      FieldDescription::stored(u"marketer", u"整型", u"市场人员"),
+      FieldDescription::stored(u"fork_money", u"双精度型", u"定金"),
+      FieldDescription::stored(u"total_money", u"双精度型", u"总金额"),
+      FieldDescription::stored(u"create_time", u"字符串", u"报名时间"),
       // "1" once the pupil was taken out of the class.
-      stored(u"tag", u"字符串", u"退班"),
+      FieldDescription::stored(u"tag", u"字符串", u"退班"),
       // The joined values in the order they follow the id.
-      joined(u"clazz_name", u"字符串", u"班级名称",
-             "SELECT c.name FROM clazzes c WHERE c.auid = t.clazz_id"
-             " AND c.org_id = t.organization_id"),
-      joined(u"course_num", u"整型", u"课程数",
-             "SELECT COALESCE(json_array_length(t.course_id), 0)"),
-      joined(u"type_name", u"字符串", u"类型名称", "t.type"),
-      joined(u"course_name", u"字符串", u"课程名称",
-             "SELECT group_concat(name, ',') FROM (SELECT c.name FROM json_each(t.course_id) j"
-             " JOIN courses c ON c.auid = j.value AND c.organization_id = t.organization_id"
-             " ORDER BY j.key)"),
-      joined(u"operate_name", u"字符串", u"报名人姓名",
-             "SELECT u.name FROM users u WHERE u.id = t.operate_id"),
-      joined(u"organization_name", u"字符串", u"机构名称",
-             "SELECT i.name FROM institutions i WHERE i.id = t.organization_id"),
+      FieldDescription::joined(u"clazz_name", u"字符串", u"班级名称",
+                               "SELECT c.name FROM clazzes c WHERE c.auid = t.clazz_id"
+                               " AND c.org_id = t.organization_id"),
+      FieldDescription::joined(u"course_num", u"整型", u"课程数",
+                               "SELECT COALESCE(json_array_length(t.course_id), 0)"),
+      FieldDescription::joined(u"type_name", u"字符串", u"类型名称", "t.type"),
+      FieldDescription::joined(
+          u"course_name", u"字符串", u"课程名称",
+          "SELECT group_concat(name, ',') FROM (SELECT c.name FROM json_each(t.course_id) j"
+          " JOIN courses c ON c.auid = j.value AND c.organization_id = t.organization_id"
+          " ORDER BY j.key)"),
+      FieldDescription::joined(u"operate_name", u"字符串", u"报名人姓名",
+                               "SELECT u.name FROM users u WHERE u.id = t.operate_id"),
+      FieldDescription::joined(u"organization_name", u"字符串", u"机构名称",
+                               "SELECT i.name FROM institutions i WHERE i.id = t.organization_id"),
   };
   d.conditionFields = {u"organization_id", u"clazz_id", u"baby_id", u"tag"};
   d.references = {{u"clazz_id", std::u16string(Entities::kClazz)},

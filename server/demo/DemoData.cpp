@@ -151,7 +151,7 @@ void seedSchool(db::Connection& db, std::time_t now) {
   for (int i = 0; i < 12; ++i) {
     const int clazz = i / 4;
     char mobile[16];
-    std::snprintf(mobile, sizeof mobile, "139000000%02d", i + 1);
+    std::snprintf(mobile, sizeof mobile, "158000001%02d", i + 1);
     const I parent = insert(db, "INSERT INTO users (mobile, name, created_at) VALUES (?, ?, ?)",
                             {S(mobile), S(pupils[i]) + "妈妈", static_cast<I>(now)});
     const S birthday = std::to_string(2016 + i % 5) + "-0" + std::to_string(1 + i % 9) + "-15";

@@ -13,11 +13,7 @@ using platform::value::Value;
 
 Classroom::Classroom() = default;
 
-const std::shared_ptr<CacheAllDao>& Classroom::dao() {
-  static const auto d = CacheAllDao::make(
-      std::u16string(kClassPath), [] { return std::make_shared<Classroom>(); }, true);
-  return d;
-}
+const std::shared_ptr<CacheAllDao>& Classroom::dao() { return Replies::entityDao<Classroom>(); }
 
 std::u16string Classroom::classPath() const { return std::u16string(kClassPath); }
 
@@ -25,19 +21,13 @@ std::shared_ptr<framework::db::Dao> Classroom::getDao() const { return dao(); }
 
 void Classroom::queryAll(const Value& condition, const Value& queryMethod, const Value& args,
                          const Value& resultHander, const Value& ioErrorHander) {
-  dao()->sendToDaoAble(Value(0), u"queryAll",
-                       Array::of({Replies::condition(condition), Replies::method(queryMethod),
-                                  Replies::arguments(args)}),
-                       Replies::reading(&Replies::records, dao(), resultHander), ioErrorHander);
+  Replies::queryAll(dao(), condition, queryMethod, args, resultHander, ioErrorHander);
 }
 
 void Classroom::queryFromIndex(const Value& indexName, const Value& condition,
                                const Value& queryMethod, const Value& args,
                                const Value& resultHander) {
-  dao()->sendToDaoAble(Value(0), u"queryFromIndex",
-                       Array::of({indexName, Replies::condition(condition),
-                                  Replies::method(queryMethod), Replies::arguments(args)}),
-                       Replies::reading(&Replies::records, dao(), resultHander));
+  Replies::queryFromIndex(dao(), indexName, condition, queryMethod, args, resultHander);
 }
 
 std::span<const Classroom::Member> Classroom::members() const {
@@ -56,10 +46,8 @@ std::span<const std::u16string_view> Classroom::joinedFields() const {
 }
 
 namespace {
-const platform::value::ClassRegistration registration{[] {
-  return Replies::entityClass(
-      Classroom::kClassPath, [] { return std::make_shared<Classroom>(); }, &Classroom::dao);
-}};
+const platform::value::ClassRegistration registration{
+    [] { return Replies::entityClass<Classroom>(); }};
 }  // namespace
 
 }  // namespace orvo::plim::backstage::course

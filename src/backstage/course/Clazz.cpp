@@ -23,11 +23,7 @@ const Clazz& clazz(const framework::db::CacheAllDaoAble& r) { return static_cast
 
 Clazz::Clazz() = default;
 
-const std::shared_ptr<CacheAllDao>& Clazz::dao() {
-  static const auto d = CacheAllDao::make(
-      std::u16string(kClassPath), [] { return std::make_shared<Clazz>(); }, true);
-  return d;
-}
+const std::shared_ptr<CacheAllDao>& Clazz::dao() { return Replies::entityDao<Clazz>(); }
 
 std::u16string Clazz::classPath() const { return std::u16string(kClassPath); }
 
@@ -35,10 +31,7 @@ std::shared_ptr<framework::db::Dao> Clazz::getDao() const { return dao(); }
 
 void Clazz::queryAll(const Value& condition, const Value& queryMethod, const Value& args,
                      const Value& resultHander, const Value& ioErrorHander) {
-  dao()->sendToDaoAble(Value(0), u"queryAll",
-                       Array::of({Replies::condition(condition), Replies::method(queryMethod),
-                                  Replies::arguments(args)}),
-                       Replies::reading(&Replies::records, dao(), resultHander), ioErrorHander);
+  Replies::queryAll(dao(), condition, queryMethod, args, resultHander, ioErrorHander);
 }
 
 void Clazz::getCoursesAndStudents(const Value& auid, const Value& resultHander) {
@@ -94,10 +87,7 @@ std::span<const std::u16string_view> Clazz::joinedFields() const {
 }
 
 namespace {
-const platform::value::ClassRegistration registration{[] {
-  return Replies::entityClass(
-      Clazz::kClassPath, [] { return std::make_shared<Clazz>(); }, &Clazz::dao);
-}};
+const platform::value::ClassRegistration registration{[] { return Replies::entityClass<Clazz>(); }};
 }  // namespace
 
 }  // namespace orvo::plim::backstage::course

@@ -32,11 +32,7 @@ void answerRow(const Value& complete, const Value& record) {
 
 Course::Course() = default;
 
-const std::shared_ptr<CacheAllDao>& Course::dao() {
-  static const auto d = CacheAllDao::make(
-      std::u16string(kClassPath), [] { return std::make_shared<Course>(); }, true);
-  return d;
-}
+const std::shared_ptr<CacheAllDao>& Course::dao() { return Replies::entityDao<Course>(); }
 
 std::u16string Course::classPath() const { return std::u16string(kClassPath); }
 
@@ -44,10 +40,7 @@ std::shared_ptr<framework::db::Dao> Course::getDao() const { return dao(); }
 
 void Course::queryAll(const Value& condition, const Value& queryMethod, const Value& args,
                       const Value& resultHander, const Value& ioErrorHander) {
-  dao()->sendToDaoAble(Value(0), u"queryAll",
-                       Array::of({Replies::condition(condition), Replies::method(queryMethod),
-                                  Replies::arguments(args)}),
-                       Replies::reading(&Replies::records, dao(), resultHander), ioErrorHander);
+  Replies::queryAll(dao(), condition, queryMethod, args, resultHander, ioErrorHander);
 }
 
 void Course::briefToRichContent(const Value& map) {
@@ -164,10 +157,8 @@ std::span<const std::u16string_view> Course::joinedFields() const {
 }
 
 namespace {
-const platform::value::ClassRegistration registration{[] {
-  return Replies::entityClass(
-      Course::kClassPath, [] { return std::make_shared<Course>(); }, &Course::dao);
-}};
+const platform::value::ClassRegistration registration{
+    [] { return Replies::entityClass<Course>(); }};
 }  // namespace
 
 }  // namespace orvo::plim::backstage::course

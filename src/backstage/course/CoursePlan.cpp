@@ -31,11 +31,7 @@ const CoursePlan& plan(const framework::db::CacheAllDaoAble& r) {
 
 CoursePlan::CoursePlan() = default;
 
-const std::shared_ptr<CacheAllDao>& CoursePlan::dao() {
-  static const auto d = CacheAllDao::make(
-      std::u16string(kClassPath), [] { return std::make_shared<CoursePlan>(); }, true);
-  return d;
-}
+const std::shared_ptr<CacheAllDao>& CoursePlan::dao() { return Replies::entityDao<CoursePlan>(); }
 
 std::u16string CoursePlan::classPath() const { return std::u16string(kClassPath); }
 
@@ -43,20 +39,13 @@ std::shared_ptr<framework::db::Dao> CoursePlan::getDao() const { return dao(); }
 
 void CoursePlan::queryAll(const Value& condition, const Value& queryMethod, const Value& args,
                           const Value& resultHander, const Value& ioErrorHander) {
-  dao()->sendToDaoAble(Value(0), u"queryAll",
-                       Array::of({Replies::condition(condition), Replies::method(queryMethod),
-                                  Replies::arguments(args), Value(false)}),
-                       Replies::reading(&Replies::records, dao(), resultHander), ioErrorHander);
+  Replies::queryAll(dao(), condition, queryMethod, args, resultHander, ioErrorHander, true);
 }
 
 void CoursePlan::queryFromIndex(const Value& indexName, const Value& condition,
                                 const Value& queryMethod, const Value& args,
                                 const Value& resultHander) {
-  dao()->sendToDaoAble(
-      Value(0), u"queryFromIndex",
-      Array::of({indexName, Replies::condition(condition), Replies::method(queryMethod),
-                 Replies::arguments(args), Value(false)}),
-      Replies::reading(&Replies::records, dao(), resultHander));
+  Replies::queryFromIndex(dao(), indexName, condition, queryMethod, args, resultHander, true);
 }
 
 void CoursePlan::getCourses(const Value& dates, const Value& resultHander,
@@ -207,10 +196,8 @@ std::span<const std::u16string_view> CoursePlan::joinedFields() const {
 }
 
 namespace {
-const platform::value::ClassRegistration registration{[] {
-  return Replies::entityClass(
-      CoursePlan::kClassPath, [] { return std::make_shared<CoursePlan>(); }, &CoursePlan::dao);
-}};
+const platform::value::ClassRegistration registration{
+    [] { return Replies::entityClass<CoursePlan>(); }};
 }  // namespace
 
 }  // namespace orvo::plim::backstage::course

@@ -1,6 +1,8 @@
 #include "backstage/course/MonthWeek.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/ArrayList.h"
 #include "framework/tools/DateUtil.h"
@@ -16,104 +18,80 @@ using platform::value::Value;
 
 namespace {
 
-// Days since 1970-01-01 of a calendar date, and back (the proleptic Gregorian calendar).
-int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+using platform::system::LocalTime;
 
-struct Civil {
-  int64_t year, month, day;
+// A calendar date, read at local noon so that no daylight-saving change can move it to
+// another day; the day of the month may run over into the neighbouring months.
+struct Day {
+  int32_t year, month, date, weekday;  // month 1 to 12; weekday Monday 1 to Sunday 7
 };
 
-Civil civilFromDays(int64_t z) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  const int64_t d = doy - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp + (mp < 10 ? 3 : -9);
-  return {yoe + era * 400 + (m <= 2), m, d};
+Day dayOf(int32_t year, int32_t month, int32_t date) {
+  const auto f = LocalTime::fields(LocalTime::make(year, month - 1, date, 12));
+  const int32_t day = static_cast<int32_t>(f.day);
+  return {static_cast<int32_t>(f.year), static_cast<int32_t>(f.month) + 1,
+          static_cast<int32_t>(f.date), day == 0 ? 7 : day};
 }
 
-// Monday 1 to Sunday 7; 1970-01-01 was a Thursday.
-int64_t weekdayNumber(int64_t days) {
-  const int64_t fromMonday = ((days + 3) % 7 + 7) % 7;
-  return fromMonday + 1;
+// The day of the month of the month's week-1 Monday.
+int32_t firstMonday(int32_t year, int32_t month) {
+  return 1 + (8 - dayOf(year, month, 1).weekday) % 7;
 }
 
-// The month's week-1 Monday, in days.
-int64_t firstMonday(int64_t year, int64_t month) {
-  const int64_t first = daysFromCivil(year, month, 1);
-  return first + (8 - weekdayNumber(first)) % 7;
+int32_t daysInMonth(int32_t year, int32_t month) {
+  return framework::tools::DateUtil::getDayNumberOfMonth(year, month);
 }
 
-int64_t daysInMonth(int64_t year, int64_t month) {
-  return framework::tools::DateUtil::getDayNumberOfMonth(static_cast<double>(year),
-                                                         static_cast<double>(month));
-}
+std::u16string number(int32_t n) { return platform::value::numberToString(n); }
 
-std::u16string twoDigits(int64_t n) {
-  const std::u16string digits = platform::value::numberToString(static_cast<double>(n));
-  return n < 10 ? u"0" + digits : digits;
-}
+std::u16string twoDigits(int32_t n) { return n < 10 ? u"0" + number(n) : number(n); }
 
-std::u16string dateText(int64_t days) {
-  const Civil c = civilFromDays(days);
-  return platform::value::numberToString(static_cast<double>(c.year)) + u"-" + twoDigits(c.month) +
-         u"-" + twoDigits(c.day);
+// The seven days of week `week` of the month, Monday first.
+std::vector<Day> weekOf(int32_t year, int32_t month, int32_t week) {
+  const int32_t monday = firstMonday(year, month) + (week - 1) * 7;
+  std::vector<Day> days;
+  for (int32_t i = 0; i < 7; ++i) days.push_back(dayOf(year, month, monday + i));
+  return days;
 }
 
 }  // namespace
 
 std::shared_ptr<Array> MonthWeek::getCurrentYearAndMonthWeek() {
-  const auto now = platform::system::LocalTime::fields(platform::system::WallClock::now());
-  const int64_t today =
-      daysFromCivil(static_cast<int64_t>(now.year), static_cast<int64_t>(now.month) + 1,
-                    static_cast<int64_t>(now.date));
-  const int64_t monday = today - (weekdayNumber(today) - 1);
-  const Civil of = civilFromDays(monday);
-  const int64_t week = (monday - firstMonday(of.year, of.month)) / 7 + 1;
-  return Array::of({Value(static_cast<int32_t>(of.year)), Value(static_cast<int32_t>(of.month)),
-                    Value(static_cast<int32_t>(week))});
+  const auto now = LocalTime::fields(platform::system::WallClock::now());
+  const Day today = dayOf(static_cast<int32_t>(now.year), static_cast<int32_t>(now.month) + 1,
+                          static_cast<int32_t>(now.date));
+  const Day monday = dayOf(today.year, today.month, today.date - (today.weekday - 1));
+  const int32_t week = (monday.date - firstMonday(monday.year, monday.month)) / 7 + 1;
+  return Array::of({Value(monday.year), Value(monday.month), Value(week)});
 }
 
 std::shared_ptr<framework::ArrayList> MonthWeek::getWeeksOfMonth(int32_t year, int32_t month) {
-  const int64_t lastDay = daysFromCivil(year, month, daysInMonth(year, month));
-  const int64_t end = lastDay + (7 - weekdayNumber(lastDay));
-  const int64_t days = end - firstMonday(year, month);
-  const int64_t weeks = (days + 1 + 6) / 7;
+  const int32_t last = daysInMonth(year, month);
+  // Days from the week-1 Monday to the Sunday on or after the last day.
+  const int32_t days = last + (7 - dayOf(year, month, last).weekday) - firstMonday(year, month);
+  const int32_t weeks = (days + 1 + 6) / 7;
   auto list = framework::ArrayList::make();
-  for (int64_t n = 1; n <= weeks; ++n)
-    list->addItem(Value(u"第" + platform::value::numberToString(static_cast<double>(n)) + u"周"));
+  for (int32_t n = 1; n <= weeks; ++n) list->addItem(Value(u"第" + number(n) + u"周"));
   return list;
 }
 
 std::shared_ptr<framework::ArrayList> MonthWeek::getDates(int32_t year, int32_t month,
                                                           int32_t week) {
-  const int64_t first = firstMonday(year, month) + (static_cast<int64_t>(week) - 1) * 7;
   auto list = framework::ArrayList::make();
-  for (int64_t d = first; d < first + 7; ++d) list->addItem(Value(dateText(d)));
+  for (const Day& d : weekOf(year, month, week))
+    list->addItem(Value(number(d.year) + u"-" + twoDigits(d.month) + u"-" + twoDigits(d.date)));
   return list;
 }
 
 std::shared_ptr<framework::ArrayList> MonthWeek::getDatesForDay(int32_t year, int32_t month,
                                                                 int32_t week) {
-  const int64_t first = firstMonday(year, month) + (static_cast<int64_t>(week) - 1) * 7;
   auto list = framework::ArrayList::make();
-  for (int64_t d = first; d < first + 7; ++d)
-    list->addItem(Value(static_cast<int32_t>(civilFromDays(d).day)));
+  for (const Day& d : weekOf(year, month, week)) list->addItem(Value(d.date));
   return list;
 }
 
 std::u16string MonthWeek::getYearMonthStr(int32_t year, int32_t month) {
-  return platform::value::numberToString(year) + u"年" + twoDigits(month) + u"月";
+  return number(year) + u"年" + twoDigits(month) + u"月";
 }
 
 std::u16string MonthWeek::getWeek(const Value& d) {
@@ -121,21 +99,19 @@ std::u16string MonthWeek::getWeek(const Value& d) {
   if (!d.isString()) return u"";
   const Value date = framework::tools::DateUtil::unformatDate(d.asString(), u"yyyy-MM-dd HH:mm");
   if (!date.isDate() || std::isnan(date.asDate().time)) return u"";
-  const double day = platform::system::LocalTime::fields(date.asDate().time).day;
+  const double day = LocalTime::fields(date.asDate().time).day;
   if (std::isnan(day)) return u"";
   return std::u16string(1, kDays[static_cast<int>(day)]);
 }
 
 Value MonthWeek::sameDayYearsOn(const Value& date, int32_t years) {
   if (!date.isDate() || !std::isfinite(date.asDate().time)) return Value::null();
-  const auto f = platform::system::LocalTime::fields(date.asDate().time);
-  const double year = f.year + years;
-  const double month = f.month + 1;
-  const double day = std::min(
-      f.date,
-      static_cast<double>(daysInMonth(static_cast<int64_t>(year), static_cast<int64_t>(month))));
-  const double time = platform::system::LocalTime::make(year, f.month, day, f.hours, f.minutes,
-                                                        f.seconds, f.milliseconds);
+  const auto f = LocalTime::fields(date.asDate().time);
+  const int32_t year = static_cast<int32_t>(f.year) + years;
+  const double day =
+      std::min(f.date, static_cast<double>(daysInMonth(year, static_cast<int32_t>(f.month) + 1)));
+  const double time =
+      LocalTime::make(year, f.month, day, f.hours, f.minutes, f.seconds, f.milliseconds);
   if (std::isnan(time)) return Value::null();
   return Value(platform::value::Date{time});
 }

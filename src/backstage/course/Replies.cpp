@@ -53,6 +53,30 @@ Value Replies::userField(std::u16string_view key) {
   return user.isRecord() ? user.get(key) : Value::null();
 }
 
+void Replies::queryAll(const std::shared_ptr<framework::db::CacheAllDao>& dao,
+                       const Value& condition, const Value& queryMethod, const Value& args,
+                       const Value& resultHander, const Value& ioErrorHander, bool trailingFalse) {
+  auto sent = Array::of({Replies::condition(condition), method(queryMethod), arguments(args)});
+  if (trailingFalse) sent->push(Value(false));
+  dao->sendToDaoAble(Value(0), u"queryAll", sent, reading(&records, dao, resultHander),
+                     ioErrorHander);
+}
+
+void Replies::queryFromIndex(const std::shared_ptr<framework::db::CacheAllDao>& dao,
+                             const Value& indexName, const Value& condition,
+                             const Value& queryMethod, const Value& args, const Value& resultHander,
+                             bool trailingFalse) {
+  auto sent =
+      Array::of({indexName, Replies::condition(condition), method(queryMethod), arguments(args)});
+  if (trailingFalse) sent->push(Value(false));
+  dao->sendToDaoAble(Value(0), u"queryFromIndex", sent, reading(&records, dao, resultHander));
+}
+
+std::shared_ptr<framework::db::CacheAllDao> Replies::makeDao(
+    std::u16string_view path, std::function<std::shared_ptr<framework::db::DaoAble>()> factory) {
+  return framework::db::CacheAllDao::make(std::u16string(path), std::move(factory), true);
+}
+
 platform::value::ClassInfo Replies::entityClass(
     std::u16string_view path, std::function<std::shared_ptr<platform::value::Instance>()> factory,
     const std::shared_ptr<framework::db::CacheAllDao>& (*dao)()) {

@@ -4,15 +4,16 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/value/ClassRegistry.h"
 #include "platform/value/Value.h"
 
 namespace orvo::platform::value {
 class Array;
-class ClassInfo;
 }  // namespace orvo::platform::value
 namespace orvo::framework::db {
 class CacheAllDao;
-}
+class DaoAble;
+}  // namespace orvo::framework::db
 
 namespace orvo::plim::backstage::course {
 
@@ -47,8 +48,37 @@ class Replies {
   // The signed-in user's field (null when nobody is signed in).
   static Value userField(std::u16string_view key);
 
-  // The class of an entity record by its path: made by `factory`, with the static "dao"
-  // answering its DAO (made at the first lookup).
+  // The entity call "queryAll" [condition, method, args] (with `trailingFalse` a fourth
+  // argument false): a list of records, or null for a null reply.
+  static void queryAll(const std::shared_ptr<framework::db::CacheAllDao>& dao,
+                       const Value& condition, const Value& queryMethod, const Value& args,
+                       const Value& resultHander, const Value& ioErrorHander,
+                       bool trailingFalse = false);
+  // The entity call "queryFromIndex" [index, condition, method, args (, false)], answered as
+  // queryAll.
+  static void queryFromIndex(const std::shared_ptr<framework::db::CacheAllDao>& dao,
+                             const Value& indexName, const Value& condition,
+                             const Value& queryMethod, const Value& args, const Value& resultHander,
+                             bool trailingFalse = false);
+
+  // The DAO of entity class T, made at its first use; adds and updates return the stored
+  // data.
+  template <class T>
+  static const std::shared_ptr<framework::db::CacheAllDao>& entityDao() {
+    static const auto dao = makeDao(T::kClassPath, [] { return std::make_shared<T>(); });
+    return dao;
+  }
+  // The class of entity class T by its path: made empty, with the static "dao" answering
+  // its DAO (made at the first lookup).
+  template <class T>
+  static platform::value::ClassInfo entityClass() {
+    return entityClass(
+        T::kClassPath, [] { return std::make_shared<T>(); }, &T::dao);
+  }
+
+ private:
+  static std::shared_ptr<framework::db::CacheAllDao> makeDao(
+      std::u16string_view path, std::function<std::shared_ptr<framework::db::DaoAble>()> factory);
   static platform::value::ClassInfo entityClass(
       std::u16string_view path, std::function<std::shared_ptr<platform::value::Instance>()> factory,
       const std::shared_ptr<framework::db::CacheAllDao>& (*dao)());

@@ -13,11 +13,7 @@ using platform::value::Value;
 
 SignUp::SignUp() = default;
 
-const std::shared_ptr<CacheAllDao>& SignUp::dao() {
-  static const auto d = CacheAllDao::make(
-      std::u16string(kClassPath), [] { return std::make_shared<SignUp>(); }, true);
-  return d;
-}
+const std::shared_ptr<CacheAllDao>& SignUp::dao() { return Replies::entityDao<SignUp>(); }
 
 std::u16string SignUp::classPath() const { return std::u16string(kClassPath); }
 
@@ -37,10 +33,7 @@ void SignUp::getStudentsByOrgId(const Value& bname, const Value& resultHander,
 void SignUp::queryFromIndex(const Value& indexName, const Value& condition,
                             const Value& queryMethod, const Value& args,
                             const Value& resultHander) {
-  dao()->sendToDaoAble(Value(0), u"queryFromIndex",
-                       Array::of({indexName, Replies::condition(condition),
-                                  Replies::method(queryMethod), Replies::arguments(args)}),
-                       Replies::reading(&Replies::records, dao(), resultHander));
+  Replies::queryFromIndex(dao(), indexName, condition, queryMethod, args, resultHander);
 }
 
 std::span<const SignUp::Member> SignUp::members() const {
@@ -69,10 +62,8 @@ std::span<const std::u16string_view> SignUp::joinedFields() const {
 }
 
 namespace {
-const platform::value::ClassRegistration registration{[] {
-  return Replies::entityClass(
-      SignUp::kClassPath, [] { return std::make_shared<SignUp>(); }, &SignUp::dao);
-}};
+const platform::value::ClassRegistration registration{
+    [] { return Replies::entityClass<SignUp>(); }};
 }  // namespace
 
 }  // namespace orvo::plim::backstage::course

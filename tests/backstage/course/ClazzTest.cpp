@@ -21,14 +21,10 @@ using platform::value::Array;
 using platform::value::Record;
 using platform::value::Value;
 
-Value list(std::initializer_list<Value> items) {
-  return Value(ArrayList::make(Value(Array::of(items))));
-}
-
 TEST(Clazz, CourseIdsJoinWithCommas) {
   EXPECT_EQ(Clazz::getCouresIds(Value::null()), u"");
-  EXPECT_EQ(Clazz::getCouresIds(list({})), u"");
-  EXPECT_EQ(Clazz::getCouresIds(list({Value(3), Value(8), Value(21)})), u"3,8,21");
+  EXPECT_EQ(Clazz::getCouresIds(listOf({})), u"");
+  EXPECT_EQ(Clazz::getCouresIds(listOf({Value(3), Value(8), Value(21)})), u"3,8,21");
 }
 
 class ClazzTest : public ::testing::Test {
@@ -49,7 +45,7 @@ class ClazzTest : public ::testing::Test {
                       {u"organization_name", Value(u"演示培训学校")},
                       {u"clazz_id", Value(clazz)},
                       {u"clazz_name", Value(u"舞蹈班")},
-                      {u"course_ids", Value(Clazz::getCouresIds(list({Value(1), Value(2)})))},
+                      {u"course_ids", Value(Clazz::getCouresIds(listOf({Value(1), Value(2)})))},
                       {u"relation_name", Value(u"爸爸")},
                       {u"relation_id", Value(1)},
                       {u"baby_name", Value(child)},
@@ -69,7 +65,7 @@ TEST_F(ClazzTest, AClassIsAddedSavedFilledByMyAddAndLosesAPupilWhoseSignUpStays)
   Reply added;
   Clazz::dao()->add(Value(Record::make({{u"name", Value(u"舞蹈班")},
                                         {u"num", Value(2)},
-                                        {u"course_ids", list({Value(1)})},
+                                        {u"course_ids", listOf({Value(1)})},
                                         {u"org_id", Value(u"1")},
                                         {u"creator", Value(u"1")}})),
                     added.callback());
@@ -84,7 +80,7 @@ TEST_F(ClazzTest, AClassIsAddedSavedFilledByMyAddAndLosesAPupilWhoseSignUpStays)
   // Saving sends the form's fields; the answered stored fields come back into the map.
   const Value save = Value(Record::make({{u"name", Value(u"舞蹈班")},
                                          {u"num", Value(3)},
-                                         {u"course_ids", list({Value(1), Value(2)})},
+                                         {u"course_ids", listOf({Value(1), Value(2)})},
                                          {u"courseNum", Value(2)},
                                          {u"stuNum", Value(0)}}));
   Reply saved;
@@ -97,7 +93,7 @@ TEST_F(ClazzTest, AClassIsAddedSavedFilledByMyAddAndLosesAPupilWhoseSignUpStays)
   // Pupils signed up: the parent and the child are found or made.
   std::vector<int32_t> signUps;
   for (const auto& [child, phone] : std::vector<std::pair<const char16_t*, const char16_t*>>{
-           {u"妞妞", u"13700000001"}, {u"壮壮", u"+86 137-0000-0002"}, {u"乐乐", u"13900000003"}}) {
+           {u"妞妞", u"13700000001"}, {u"壮壮", u"+86 137-0000-0002"}, {u"乐乐", u"15800000103"}}) {
     Reply r;
     SignUp::myAdd(signUpForm(id, child, phone), r.callback());
     ASSERT_TRUE(s.wait(r));
@@ -185,7 +181,7 @@ TEST_F(ClazzTest, ANameTakenInTheInstitutionIsRefusedOnAddAndRename) {
   EXPECT_NE(refusal([](const Value& cb) {
               Clazz::dao()->add(Value(Record::make({{u"name", Value(u"新班")},
                                                     {u"org_id", Value(u"1")},
-                                                    {u"course_ids", list({Value(999)})}})),
+                                                    {u"course_ids", listOf({Value(999)})}})),
                                 cb);
             }).find("服务器消息:引用的记录不存在或不属于本机构：course_ids"),
             std::string::npos);

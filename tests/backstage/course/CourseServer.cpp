@@ -61,6 +61,10 @@ server::rpc::CallAnswer shortRecord(server::rpc::CallContext& call, const Array&
 
 }  // namespace
 
+Value listOf(std::initializer_list<Value> items) {
+  return Value(framework::ArrayList::make(Value(Array::of(items))));
+}
+
 CourseServer::CourseServer()
     : server(
           {"course", "course-test-upload-token-0123456789",

@@ -12,6 +12,9 @@ namespace orvo::plim::backstage::course::test {
 
 using tests::Reply;
 
+// A list (the app's list type) of the items.
+platform::value::Value listOf(std::initializer_list<platform::value::Value> items);
+
 // A tavelo-server with the demo data, the app signed in as the demo manager (the user
 // service holds the signed-in user) with the entities' DAOs unloaded, as at the start of a
 // run. The entities' own calls and the generic data calls are recorded. A test method,

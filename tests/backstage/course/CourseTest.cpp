@@ -22,10 +22,6 @@ Value brief(const char16_t* content, const char16_t* files) {
   return Value(Record::make({{u"content", Value(content)}, {u"files", Value(files)}}));
 }
 
-Value list(std::initializer_list<Value> items) {
-  return Value(ArrayList::make(Value(Array::of(items))));
-}
-
 TEST(CourseBrief, GoesOutAsRichContentUnlessEmpty) {
   auto map = Value(Record::make({{u"brief", brief(u"abc", u"12,15")}}));
   Course::briefToRichContent(map);
@@ -66,7 +62,7 @@ class CourseTest : public ::testing::Test {
 TEST_F(CourseTest, ACourseKeepsItsBriefAsRichContentAndReadsItBackForTheEditor) {
   auto map = Value(Record::make({{u"type_id", Value(1)},
                                  {u"name", Value(u"水彩入门")},
-                                 {u"teacher_id", list({Value(2)})},
+                                 {u"teacher_id", listOf({Value(2)})},
                                  {u"teacher_name", Value(u"演示老师")},
                                  {u"course_count", Value(12)},
                                  {u"start_fit", Value(30)},
@@ -120,11 +116,11 @@ TEST_F(CourseTest, TheEditorsBriefTakesTheTextsAndPicturesOfTheRichContent) {
   auto item = [](std::initializer_list<Value> parts) { return Value(Array::of(parts)); };
   for (const auto& [stored, content, files] :
        std::vector<std::tuple<Value, const char16_t*, const char16_t*>>{
-           {list({item({Value(u"text"), Value::null(), Value(u"ab")}),
-                  item({Value(u"video"), Value(u"x.mp4")}),
-                  item({Value(u"text"), Value::null(), Value(u"")}),
-                  item({Value(u"img"), Value(u"center"), Value(u"12")}),
-                  item({Value(u"text"), Value::null(), Value(u"cd")})}),
+           {listOf({item({Value(u"text"), Value::null(), Value(u"ab")}),
+                    item({Value(u"video"), Value(u"x.mp4")}),
+                    item({Value(u"text"), Value::null(), Value(u"")}),
+                    item({Value(u"img"), Value(u"center"), Value(u"12")}),
+                    item({Value(u"text"), Value::null(), Value(u"cd")})}),
             u"abcd", u"12"},
            {Value::null(), u"", u""}}) {
     Reply r;
