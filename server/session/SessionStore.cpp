@@ -73,6 +73,11 @@ void SessionStore::endSession(db::Connection& db, std::string_view token) {
       .run();
 }
 
+int SessionStore::removeExpired(db::Connection& db, int64_t nowSeconds) {
+  db.prepare("DELETE FROM sessions WHERE expires_at <= ?").bind(1, nowSeconds).run();
+  return db.changes();
+}
+
 std::string SessionStore::cookieFor(std::string_view token) {
   return std::string(kCookieName) + "=" + std::string(token) +
          "; Path=/; HttpOnly; SameSite=Strict";

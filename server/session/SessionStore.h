@@ -29,6 +29,8 @@ class SessionStore {
   static std::optional<Session> find(db::Connection& db, std::string_view token);
   // Ends the session a token names; nothing happens for an unknown token.
   static void endSession(db::Connection& db, std::string_view token);
+  // Removes every session expired by `nowSeconds` (seconds since 1970 UTC); answers how many.
+  static int removeExpired(db::Connection& db, int64_t nowSeconds);
 
   // The Set-Cookie value that hands a token to the client: HttpOnly, SameSite=Strict,
   // for the whole site.
