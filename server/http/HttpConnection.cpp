@@ -90,39 +90,49 @@ void HttpConnection::readHeader() {
   path_.clear();
   call_.clear();
   stream_.expires_after(site_.limits.requestDeadline);
-  parser_.emplace();
-  parser_->header_limit(static_cast<uint32_t>(site_.limits.headerBytes));
-  parser_->body_limit(site_.limits.bodyBytes);
-  bhttp::async_read_header(stream_, buffer_, *parser_,
-                           [self = shared_from_this()](beast::error_code ec, size_t) {
-                             self->onHeader(ec);
-                           });
+  readHeaderBytes();
+}
+
+void HttpConnection::readHeaderBytes() {
+  // The header is read whole before it is parsed, so that its raw text can be judged too.
+  const auto data = buffer_.cdata();
+  const std::string_view raw(static_cast<const char*>(data.data()), data.size());
+  if (raw.find("\r\n\r\n") != std::string_view::npos) return onHeader({});
+  if (raw.size() >= site_.limits.headerBytes) return refuse(431);
+  stream_.async_read_some(buffer_.prepare(kFirstRead),
+                          [self = shared_from_this()](beast::error_code ec, size_t n) {
+                            if (ec) return self->onHeader(ec);
+                            self->buffer_.commit(n);
+                            self->readHeaderBytes();
+                          });
 }
 
 bool HttpConnection::namesTransferEncoding() const {
   const auto data = buffer_.cdata();
-  const std::string_view raw(static_cast<const char*>(data.data()),
-                             std::min(data.size(), site_.limits.headerBytes));
+  const std::string_view raw(static_cast<const char*>(data.data()), data.size());
+  const std::string_view head = raw.substr(0, raw.find("\r\n\r\n"));  // read whole: it is there
   constexpr std::string_view kName = "\ntransfer-encoding:";
-  for (size_t at = raw.find('\n'); at != std::string_view::npos; at = raw.find('\n', at + 1))
-    if (caseEqual(raw.substr(at, kName.size()), kName)) return true;
+  for (size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1))
+    if (caseEqual(head.substr(at, kName.size()), kName)) return true;
   return false;
 }
 
 void HttpConnection::onHeader(beast::error_code ec) {
-  if (ec) {
-    if (ec == beast::error::timeout || ec == bhttp::error::end_of_stream ||
-        ec == asio::error::eof || ec == asio::error::connection_reset ||
-        ec == asio::error::operation_aborted)
-      return closeNow();
-    if (ec == bhttp::error::header_limit || ec == bhttp::error::buffer_overflow)
-      return refuse(431);
-    if (ec == bhttp::error::body_limit) return refuse(413);
-    // A length-less body (chunked, or a coding the parser refuses) is 411 however it is
-    // spelled; anything else that does not parse is a bad request.
-    if (namesTransferEncoding()) return refuse(411);
-    return refuse(400);
-  }
+  if (ec) return closeNow();  // the deadline passed or the client went away
+  const auto raw = buffer_.cdata();
+  const std::string_view text(static_cast<const char*>(raw.data()), raw.size());
+  if (text.find("\r\n\r\n") + 4 > site_.limits.headerBytes) return refuse(431);
+  // A length-less body (chunked, or any other coding) is 411 however it is spelled, even
+  // where the parser would refuse the header for it.
+  if (namesTransferEncoding()) return refuse(411);
+  parser_.emplace();
+  parser_->header_limit(static_cast<uint32_t>(site_.limits.headerBytes));
+  parser_->body_limit(site_.limits.bodyBytes);
+  const size_t used = parser_->put(buffer_.data(), ec);
+  buffer_.consume(used);
+  if (ec == bhttp::error::header_limit) return refuse(431);
+  if (ec == bhttp::error::body_limit) return refuse(413);
+  if (ec || !parser_->is_header_done()) return refuse(400);
   const auto& head = parser_->get();
   method_ = std::string(head.method_string());
   path_ = std::string(head.target().substr(0, head.target().find('?')));

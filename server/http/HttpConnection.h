@@ -47,6 +47,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
   void waitForRequest();
   void readHeader();
+  void readHeaderBytes();
   void onHeader(boost::beast::error_code ec);
   void readBody();
   void onBody(boost::beast::error_code ec);
@@ -56,7 +57,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void writeFilePiece();
   void onWritten(boost::beast::error_code ec);
   void closeNow();
-  // Whether the raw header bytes read so far name a Transfer-Encoding.
+  // Whether the raw header in the buffer names a Transfer-Encoding.
   bool namesTransferEncoding() const;
 
   boost::beast::tcp_stream stream_;

@@ -42,7 +42,8 @@ void ServerHarness::start() {
                                                          [mutex, log](const std::string& line) {
                                                            std::lock_guard lock(*mutex);
                                                            log->push_back(line);
-                                                         });
+                                                         },
+                                                         clock);
   server_->start();
 }
 
