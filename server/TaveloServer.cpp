@@ -52,7 +52,8 @@ void TaveloServer::start() {
 
   const auto& data = settings_.dataFolder;
   files::PrivateFiles::makeFolder(data);
-  files::PrivateFiles::removeTemporaries(data);
+  // Before the secrets are read: a crash may have left their temporary files.
+  const size_t leftovers = files::PrivateFiles::removeTemporaries(data);
   const std::string token = settings_.uploadToken.empty()
                                 ? security::Secrets::readOrCreate(data / "upload-token")
                                 : settings_.uploadToken;
@@ -78,7 +79,7 @@ void TaveloServer::start() {
   files_ = std::make_unique<files::FileStore>(data / "files");
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);
   cloud_ = std::make_unique<cloud::CloudStore>(data / "cloud", token);
-  removeLeftovers();
+  removeLeftovers(leftovers);
   calls_ = std::make_unique<rpc::CallEndpoint>(
       *database_, methods_,
       rpc::CallServices{files_.get(), sms_.get(), accounts_.get(), throttle_.get()}, log_);
@@ -133,8 +134,8 @@ void TaveloServer::start() {
             "/ (cloud store on port " + std::to_string(cloudPort_) + ")");
 }
 
-void TaveloServer::removeLeftovers() {
-  size_t removed = cloud_->removeLeftovers();
+void TaveloServer::removeLeftovers(size_t removedBefore) {
+  size_t removed = removedBefore + cloud_->removeLeftovers();
   database_->transaction([&](db::Connection& c) { removed += files_->removeLeftovers(c); });
   if (removed > 0)
     log_.note("removed " + std::to_string(removed) + " files left over by an interrupted run");

@@ -88,7 +88,9 @@ class TaveloServer {
   static const rpc::MethodTable& defaultMethods();
 
  private:
-  void removeLeftovers();
+  // Removes what an interrupted run left in the file folders; `removedBefore` files of the
+  // data folder itself went already. Logs the count.
+  void removeLeftovers(size_t removedBefore);
   void sweepSessions();
 
   Settings settings_;
