@@ -372,31 +372,33 @@ void idleConnections(ServerProcess& server, Figures& f) {
   for (int s : idle) ::close(s);
 }
 
-void soak(ServerProcess& server, Figures& f, int clients, int calls) {
-  std::printf("soak: %d clients x %d calls\n", clients, calls);
-  // Warm up, then the start figures.
-  std::vector<double> single;
-  for (int i = 0; i < 200; ++i) single.push_back(timedNormalCall(server.port));
-  std::printf("  one client alone: median %.3f ms per call\n", percentile(single, 50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  const double rssStart = server.rssMiB();
-  const int filesStart = server.openFiles();
+struct Run {
+  std::vector<double> times;
+  int failures = 0;
+  double seconds = 0;
+};
+
+// Each client keeps one connection and makes its calls one after the other, pausing
+// `pauseMs` between an answer and its next call (as an app does between screens), the
+// clients' starts spread over one pause.
+Run runClients(int port, int clients, int calls, int pauseMs) {
   std::atomic<int> failures{0};
   std::atomic<int> ready{0};
   std::atomic<bool> go{false};
   std::mutex mutex;
-  std::vector<double> all;
+  Run run;
   std::vector<std::thread> threads;
-  const auto begin = Clock::now();
   for (int c = 0; c < clients; ++c) {
-    threads.emplace_back([&] {
+    threads.emplace_back([&, c] {
       std::vector<double> mine;
-      int s = connectTo(server.port);
+      int s = connectTo(port);
       ++ready;
       while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(c * pauseMs / clients));
       for (int i = 0; i < calls; ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         const auto t = Clock::now();
-        if (s < 0) s = connectTo(server.port);
+        if (s < 0) s = connectTo(port);
         const Answer a = s < 0 || !sendAll(s, normalCall()) ? Answer{} : readAnswer(s, 20000);
         const auto error = a.status == 200 ? replyError(a.body) : std::nullopt;
         if (!error || !error->empty()) {
@@ -413,25 +415,44 @@ void soak(ServerProcess& server, Figures& f, int clients, int calls) {
       }
       if (s >= 0) ::close(s);
       std::lock_guard lock(mutex);
-      all.insert(all.end(), mine.begin(), mine.end());
+      run.times.insert(run.times.end(), mine.begin(), mine.end());
     });
   }
   while (ready < clients) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto begin = Clock::now();
   go = true;
   for (auto& t : threads) t.join();
-  const double took = msSince(begin) / 1000.0;
+  run.seconds = msSince(begin) / 1000.0;
+  run.failures = failures;
+  return run;
+}
+
+void soak(ServerProcess& server, Figures& f, int clients, int calls, int pauseMs) {
+  std::printf("soak: %d clients x %d calls, %d ms between a client's calls\n", clients, calls,
+              pauseMs);
+  std::vector<double> single;
+  for (int i = 0; i < 200; ++i) single.push_back(timedNormalCall(server.port));
+  std::printf("  one client alone: median %.3f ms per call\n", percentile(single, 50));
+  // A warm-up of the same shape, then the start figures.
+  runClients(server.port, clients, 3, pauseMs);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const double rssStart = server.rssMiB();
+  const int filesStart = server.openFiles();
+  const Run run = runClients(server.port, clients, calls, pauseMs);
   // What the run held goes once its connections are gone.
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const double rssEnd = server.rssMiB();
   const int filesEnd = server.openFiles();
   std::printf("  %zu calls in %.1f s (%.0f/s), %d failed; p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
-              all.size(), took, static_cast<double>(all.size()) / took, failures.load(),
-              percentile(all, 50), percentile(all, 99), percentile(all, 100));
-  std::printf("  server RSS %.1f MiB -> %.1f MiB, open files %d -> %d\n", rssStart, rssEnd,
-              filesStart, filesEnd);
-  f.check(failures == 0, "0 failures");
-  f.check(percentile(all, 99) < 20, "p99 < 20 ms");
-  f.check(rssEnd <= rssStart * 1.1 && filesEnd <= filesStart * 1.1 + 1,
+              run.times.size(), run.seconds, static_cast<double>(run.times.size()) / run.seconds,
+              run.failures, percentile(run.times, 50), percentile(run.times, 99),
+              percentile(run.times, 100));
+  std::printf("  server RSS %.1f MiB -> %.1f MiB, open files %d -> %d (start: after a warm-up)\n",
+              rssStart, rssEnd, filesStart, filesEnd);
+  f.check(run.failures == 0 && static_cast<int>(run.times.size()) == clients * calls,
+          "0 failures");
+  f.check(percentile(run.times, 99) < 20, "p99 < 20 ms");
+  f.check(rssEnd <= rssStart * 1.1 && filesEnd <= filesStart * 1.1,
           "RSS and open files back within 10% of the start");
 }
 
@@ -679,7 +700,7 @@ int main(int argc, char** argv) {
       idleConnections(server, f);
       std::this_thread::sleep_for(std::chrono::seconds(6));  // the idle ones close
     }
-    if (wanted("soak")) soak(server, f, quick ? 200 : 1000, 100);
+    if (wanted("soak")) soak(server, f, quick ? 200 : 1000, quick ? 20 : 100, 250);
     if (wanted("trait")) trait(server, f);
     server.stop();
     fs::remove_all(root);

@@ -1,5 +1,8 @@
 #include "server/http/ConnectionHub.h"
 
+#include <malloc.h>
+
+#include <chrono>
 #include <vector>
 
 #include "server/http/HttpConnection.h"
@@ -24,7 +27,14 @@ void ConnectionHub::remove(HttpConnection* connection) {
     std::lock_guard lock(mutex_);
     connections_.erase(connection);
   }
-  --open_;
+  if (--open_ > 0) return;
+  // The last client has gone: what the busy time took goes back to the system (the
+  // allocator keeps freed memory for each thread otherwise), at most once a second.
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+  int64_t last = lastTrimMs_.load();
+  if (now - last >= 1000 && lastTrimMs_.compare_exchange_strong(last, now)) ::malloc_trim(0);
 }
 
 void ConnectionHub::stopAll() {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -25,7 +26,8 @@ class ConnectionHub {
   // Counts a new connection in; false (nothing counted) when the cap is reached.
   bool admit();
   void add(const std::shared_ptr<HttpConnection>& connection);
-  // Called by a connection as it goes.
+  // Called by a connection as it goes. When it was the last, the memory the busy time
+  // took goes back to the system.
   void remove(HttpConnection* connection);
   // Marks the stop and asks every connection not busy with a request to close.
   void stopAll();
@@ -35,6 +37,7 @@ class ConnectionHub {
   const size_t cap_;
   std::atomic<size_t> open_{0};
   std::atomic<bool> stopping_{false};
+  std::atomic<int64_t> lastTrimMs_{0};
   std::mutex mutex_;
   std::unordered_map<HttpConnection*, std::weak_ptr<HttpConnection>> connections_;
 };

@@ -29,8 +29,8 @@ struct Site {
 
 // One client connection: reads a request (headers first, so that every limit is answered
 // before a body byte is read), hands it to its route's work pool, writes the answer and
-// waits for the next one. All of its work runs on its own strand; no thread waits for the
-// client.
+// waits for the next one. All of its work runs on the one thread of its context; no thread
+// waits for the client.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
   HttpConnection(boost::asio::ip::tcp::socket socket, const Site& site, ConnectionHub& hub);

@@ -6,7 +6,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <chrono>
 #include <list>
 #include <stdexcept>
@@ -55,11 +55,17 @@ struct HttpServer::State {
     asio::steady_timer retry;
   };
 
-  State(RequestLog& log, size_t cap) : hub(log, cap) {}
+  State(RequestLog& log, size_t cap, int threads) : hub(log, cap) {
+    for (int i = 0; i < threads; ++i) contexts.push_back(std::make_unique<asio::io_context>(1));
+  }
+
+  // Connections are spread over the threads, each running a context of its own, so that
+  // one connection's work never needs a lock against another thread's.
+  asio::io_context& nextContext() { return *contexts[next++ % contexts.size()]; }
 
   void accept(Listener& listener) {
     listener.acceptor.async_accept(
-        asio::make_strand(io), [this, &listener](boost::system::error_code ec, tcp::socket socket) {
+        nextContext(), [this, &listener](boost::system::error_code ec, tcp::socket socket) {
           if (!listener.acceptor.is_open() || ec == asio::error::operation_aborted) return;
           if (ec) {
             // Out of descriptors (or memory): wait a moment instead of spinning on the error.
@@ -85,18 +91,18 @@ struct HttpServer::State {
         });
   }
 
-  // Declared before the context: connections that the context's handlers still hold go
-  // before the hub they report to.
+  // Declared before the contexts: connections that their handlers still hold go before the
+  // hub they report to. The listeners live on the first context.
   ConnectionHub hub;
-  asio::io_context io;
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  std::atomic<size_t> next{0};
   std::list<Listener> listeners;
   bool started = false;
   bool stopped = false;
 };
 
 HttpServer::HttpServer(int threads, size_t maxConnections, RequestLog& log)
-    : state_(std::make_unique<State>(log, connectionCapFor(maxConnections))),
-      threadCount_(std::max(threads, 1)) {}
+    : state_(std::make_unique<State>(log, connectionCapFor(maxConnections), std::max(threads, 1))) {}
 
 HttpServer::~HttpServer() { stop(); }
 
@@ -106,7 +112,7 @@ int HttpServer::listen(const std::string& host, int port, const Router& router,
   boost::system::error_code ec;
   const auto address = asio::ip::make_address(host, ec);
   if (ec) throw std::runtime_error("cannot listen on " + host + ": not an IP address");
-  auto& listener = state_->listeners.emplace_back(state_->io, Site{&router, limits});
+  auto& listener = state_->listeners.emplace_back(*state_->contexts.front(), Site{&router, limits});
   const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
   listener.acceptor.open(endpoint.protocol(), ec);
   // SO_REUSEADDR only (a restart need not wait for old connections to time out); never
@@ -126,13 +132,19 @@ void HttpServer::start() {
   if (state_->started) return;
   state_->started = true;
   for (auto& listener : state_->listeners) state_->accept(listener);
-  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { state_->io.run(); });
+  for (auto& context : state_->contexts) {
+    // Each context keeps running until stop(), whether or not it has connections.
+    threads_.emplace_back([io = context.get()] {
+      auto busy = asio::make_work_guard(*io);
+      io->run();
+    });
+  }
 }
 
 void HttpServer::stop() {
   if (!state_->started || state_->stopped) return;
   state_->stopped = true;
-  asio::post(state_->io, [this] {
+  asio::post(*state_->contexts.front(), [this] {
     for (auto& listener : state_->listeners) {
       boost::system::error_code ignored;
       listener.acceptor.close(ignored);
@@ -140,12 +152,11 @@ void HttpServer::stop() {
     }
   });
   state_->hub.stopAll();
-  // The requests in hand are answered (each connection closes after its answer); once none
-  // is left the threads run out of work and end.
+  // The requests in hand are answered (each connection closes after its answer).
   const auto end = std::chrono::steady_clock::now() + kStopGrace;
   while (state_->hub.open() > 0 && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  state_->io.stop();
+  for (auto& context : state_->contexts) context->stop();
   for (auto& t : threads_) t.join();
   threads_.clear();
 }

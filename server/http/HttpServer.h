@@ -24,7 +24,8 @@ class HttpServer {
 
   // `threads` connection threads (see WorkPool::coresUpTo); at most `maxConnections` open
   // connections over all ports, beyond which a new one is closed at once. The process's
-  // open-file limit is raised toward its hard limit and the cap kept below it.
+  // open-file limit is raised toward its hard limit and the cap kept below it. The work
+  // pools that routes name must be joined before the server goes.
   HttpServer(int threads, size_t maxConnections, RequestLog& log);
   // Stops (see stop).
   ~HttpServer();
@@ -48,7 +49,6 @@ class HttpServer {
  private:
   struct State;
   std::unique_ptr<State> state_;
-  int threadCount_;
   std::vector<std::thread> threads_;
 };
 
