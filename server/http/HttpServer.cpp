@@ -8,6 +8,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <chrono>
+#include <future>
 #include <list>
 #include <stdexcept>
 
@@ -144,13 +145,18 @@ void HttpServer::start() {
 void HttpServer::stop() {
   if (!state_->started || state_->stopped) return;
   state_->stopped = true;
-  asio::post(*state_->contexts.front(), [this] {
+  // The listeners close on their own thread; the stop goes on once they have, so that no
+  // client is taken in after it.
+  std::promise<void> closed;
+  asio::post(*state_->contexts.front(), [this, &closed] {
     for (auto& listener : state_->listeners) {
       boost::system::error_code ignored;
       listener.acceptor.close(ignored);
       listener.retry.cancel();
     }
+    closed.set_value();
   });
+  closed.get_future().wait();
   state_->hub.stopAll();
   // The requests in hand are answered (each connection closes after its answer).
   const auto end = std::chrono::steady_clock::now() + kStopGrace;
