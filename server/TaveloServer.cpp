@@ -86,7 +86,7 @@ void TaveloServer::start() {
   downloads_ = std::make_unique<files::DownloadEndpoint>(*database_, *files_);
 
   work_ = std::make_unique<http::WorkPool>(http::WorkPool::coresUpTo(kMostWorkers));
-  thumbnails_ = std::make_unique<http::WorkPool>(http::WorkPool::coresUpTo(256));
+  thumbnails_ = std::make_unique<http::WorkPool>(http::WorkPool::cores());
   apiRoutes_ = std::make_unique<http::Router>();
   apiRoutes_->add(
       "POST", "/amf3",

@@ -95,7 +95,7 @@ CloudStore::CloudStore(std::filesystem::path root, std::string token)
     : objects_(root / "objects"),
       thumbs_(root / "thumbs"),
       token_(std::move(token)),
-      renders_(http::WorkPool::coresUpTo(256)) {
+      renders_(std::min(http::WorkPool::cores(), 256)) {
   files::PrivateFiles::makeFolder(root);
   files::PrivateFiles::makeFolder(objects_);
   files::PrivateFiles::makeFolder(thumbs_);

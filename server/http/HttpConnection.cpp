@@ -189,7 +189,6 @@ void HttpConnection::dispatch() {
     request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
   request.body = std::move(message.body());
   request.remoteAddress = remote_;
-  request.started = started_;
 
   const auto route = site_.router->find(request);
   if (!route) {

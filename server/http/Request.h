@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,7 +14,6 @@ struct Request {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   std::string remoteAddress;  // the client's IP address in text form
-  std::chrono::steady_clock::time_point started;  // when its first byte arrived
 
   // The value of the first header of that name (case-insensitive), or "" when there is none.
   std::string_view header(std::string_view name) const;

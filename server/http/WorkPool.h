@@ -27,6 +27,8 @@ class WorkPool {
 
   // One per core, at least one and at most `most`.
   static int coresUpTo(int most);
+  // One per core.
+  static int cores() { return coresUpTo(1 << 16); }
 
  private:
   void run();
