@@ -27,8 +27,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -76,7 +76,7 @@ struct ServerProcess {
     data = folder;
     log = folder.parent_path() / (folder.filename().string() + ".log");
     std::vector<std::string> args = {TAVELO_SERVER_PROGRAM, "--data", data.string(), "--port", "0",
-                                     "--cloud-port", "0"};
+                                     "--cloud-port",        "0"};
     args.insert(args.end(), extra.begin(), extra.end());
     pid = ::fork();
     if (pid == 0) {
@@ -226,7 +226,8 @@ std::string envelope(const std::u16string& classPath, const std::u16string& meth
 }
 
 std::string callRequest(const std::string& body, const std::string& cookie = {}) {
-  std::string r = "POST /amf3?uid=0.5 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-amf\r\n";
+  std::string r =
+      "POST /amf3?uid=0.5 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-amf\r\n";
   if (!cookie.empty()) r += "Cookie: " + cookie + "\r\n";
   return r + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
@@ -240,11 +241,27 @@ std::optional<std::string> replyError(const std::string& body) {
   return error.isNull() ? std::string() : error.toUtf8();
 }
 
-// The dictionary call the app makes before signing in: a real call with a database read.
-const std::string& normalCall() {
-  static const std::string request =
-      callRequest(envelope(u"orvo.plim.common.dic.Dic", u"getDic", {Value::null()}));
-  return request;
+// The dictionary call the app makes at every start, before signing in: a real call with a
+// database read, sent with the dictionary version the app keeps (see useDictionaryVersion).
+std::string normalRequest =
+    callRequest(envelope(u"orvo.plim.common.dic.Dic", u"getDic", {Value::null()}));
+
+const std::string& normalCall() { return normalRequest; }
+
+// Asks for the whole dictionary once, as a first start does, and from then on sends its
+// version, as the app does once it has it.
+void useDictionaryVersion(int port) {
+  const int s = connectTo(port);
+  const Answer a = s >= 0 && sendAll(s, normalRequest) ? readAnswer(s, 5000) : Answer{};
+  if (s >= 0) ::close(s);
+  const auto d = orvo::platform::amf3::Amf3::decode(
+      std::span(reinterpret_cast<const uint8_t*>(a.body.data()), a.body.size()));
+  if (!d.ok || !d.value.isRecord()) return;
+  const Value version = d.value.get(u"data").get(u"version");
+  std::printf("normal call: the dictionary call (%zu bytes for the whole dictionary, then with "
+              "its version %s)\n",
+              a.body.size(), version.toUtf8().c_str());
+  normalRequest = callRequest(envelope(u"orvo.plim.common.dic.Dic", u"getDic", {version}));
 }
 
 // One normal call on a new connection; answers its time in ms, or -1 when it failed.
@@ -289,7 +306,8 @@ void limits(ServerProcess& server, Figures& f) {
     for (int i = 0; i < 10; ++i) {
       const int s = connectTo(server.port);
       const auto t = Clock::now();
-      sendAll(s, std::string("POST /amf3 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10737418240\r\n") +
+      sendAll(s, std::string(
+                     "POST /amf3 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 10737418240\r\n") +
                      (expect ? "Expect: 100-continue\r\n" : "") + "\r\n");
       // The client goes on sending as if the body followed; the server must not wait for it.
       sendAll(s, std::string(64 * 1024, 'x'));
@@ -342,13 +360,17 @@ void slowClients(ServerProcess& server, Figures& f, int seconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   while (Clock::now() < end) {
     const double t = timedNormalCall(server.port);
-    if (t < 0) ++failures; else times.push_back(t);
+    if (t < 0)
+      ++failures;
+    else
+      times.push_back(t);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   done = true;
   for (auto& c : clients) c.join();
-  std::printf("  %zu normal calls: median %.2f ms, slowest %.2f ms, %d failed; %d slow clients cut\n",
-              times.size(), percentile(times, 50), percentile(times, 100), failures, cuts.load());
+  std::printf(
+      "  %zu normal calls: median %.2f ms, slowest %.2f ms, %d failed; %d slow clients cut\n",
+      times.size(), percentile(times, 50), percentile(times, 100), failures, cuts.load());
   f.check(failures == 0 && percentile(times, 100) < 1000, "a normal call answers in < 1 s");
   f.check(cuts >= 200 * std::max(1, seconds / 10 - 1), "each slow client is cut at the deadline");
 }
@@ -360,8 +382,10 @@ void idleConnections(ServerProcess& server, Figures& f) {
   for (int i = 0; i < 2000; ++i) {
     const int s = connectTo(server.port);
     if (s < 0) break;
-    if (sendAll(s, request) && readAnswer(s, 5000).status > 0) idle.push_back(s);
-    else ::close(s);
+    if (sendAll(s, request) && readAnswer(s, 5000).status > 0)
+      idle.push_back(s);
+    else
+      ::close(s);
   }
   std::vector<double> times;
   for (int i = 0; i < 50; ++i) times.push_back(timedNormalCall(server.port));
@@ -443,14 +467,14 @@ void soak(ServerProcess& server, Figures& f, int clients, int calls, int pauseMs
   std::this_thread::sleep_for(std::chrono::seconds(2));
   const double rssEnd = server.rssMiB();
   const int filesEnd = server.openFiles();
-  std::printf("  %zu calls in %.1f s (%.0f/s), %d failed; p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
-              run.times.size(), run.seconds, static_cast<double>(run.times.size()) / run.seconds,
-              run.failures, percentile(run.times, 50), percentile(run.times, 99),
-              percentile(run.times, 100));
+  std::printf(
+      "  %zu calls in %.1f s (%.0f/s), %d failed; p50 %.2f ms, p99 %.2f ms, slowest %.2f ms\n",
+      run.times.size(), run.seconds, static_cast<double>(run.times.size()) / run.seconds,
+      run.failures, percentile(run.times, 50), percentile(run.times, 99),
+      percentile(run.times, 100));
   std::printf("  server RSS %.1f MiB -> %.1f MiB, open files %d -> %d (start: after a warm-up)\n",
               rssStart, rssEnd, filesStart, filesEnd);
-  f.check(run.failures == 0 && static_cast<int>(run.times.size()) == clients * calls,
-          "0 failures");
+  f.check(run.failures == 0 && static_cast<int>(run.times.size()) == clients * calls, "0 failures");
   f.check(percentile(run.times, 99) < 20, "p99 < 20 ms");
   f.check(rssEnd <= rssStart * 1.1 && filesEnd <= filesStart * 1.1,
           "RSS and open files back within 10% of the start");
@@ -613,10 +637,10 @@ void killsDuringWrites(Figures& f, int count) {
       killed = true;
     });
     const int w = connectTo(server.port);
-    const std::string upload = callRequest(
-        envelope(u"orvo.plim.BaseInfo", u"uploadLicense",
-                 {Value(u".png"), Value(ByteArray::make(png)), Value(u"soak")}),
-        cookie);
+    const std::string upload =
+        callRequest(envelope(u"orvo.plim.BaseInfo", u"uploadLicense",
+                             {Value(u".png"), Value(ByteArray::make(png)), Value(u"soak")}),
+                    cookie);
     while (!killed && w >= 0) {
       if (!sendAll(w, upload)) break;
       const Answer a = readAnswer(w, 2000);
@@ -659,9 +683,10 @@ void killsDuringWrites(Figures& f, int count) {
     }
   }
   fs::remove_all(root);
-  std::printf("  %d cycles, %zu writes acknowledged: %d lost, %d failed integrity checks or starts,"
-              " %d leftovers after a start\n",
-              cycles, acknowledged.size(), lost, integrityFailures, leftovers);
+  std::printf(
+      "  %d cycles, %zu writes acknowledged: %d lost, %d failed integrity checks or starts,"
+      " %d leftovers after a start\n",
+      cycles, acknowledged.size(), lost, integrityFailures, leftovers);
   f.check(integrityFailures == 0, "integrity_check ok and every start succeeded");
   f.check(lost == 0, "0 acknowledged writes lost");
   f.check(leftovers == 0, "no temporary file or orphan upload older than an hour left");
@@ -679,8 +704,10 @@ int main(int argc, char** argv) {
   std::set<std::string> phases;
   bool quick = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::string(argv[i]) == "--quick") quick = true;
-    else phases.insert(argv[i]);
+    if (std::string(argv[i]) == "--quick")
+      quick = true;
+    else
+      phases.insert(argv[i]);
   }
   const auto wanted = [&](const char* phase) { return phases.empty() || phases.count(phase); };
   std::printf("tavelo-server soak driver: %u cores%s\n", std::thread::hardware_concurrency(),
@@ -693,6 +720,7 @@ int main(int argc, char** argv) {
       std::printf("the server did not start\n");
       return 1;
     }
+    useDictionaryVersion(server.port);
     if (wanted("limits")) limits(server, f);
     if (wanted("slow")) slowClients(server, f, quick ? 15 : 60);
     if (wanted("idle")) {

@@ -97,8 +97,7 @@ void TaveloServer::start() {
       *work_);
   apiRoutes_->add(
       "GET", "/download",
-      [this](const http::Request& req, http::Response& res) { downloads_->get(req, res); },
-      *work_);
+      [this](const http::Request& req, http::Response& res) { downloads_->get(req, res); }, *work_);
   cloudRoutes_ = std::make_unique<http::Router>();
   cloud::CloudEndpoint::install(*cloudRoutes_, *cloud_, *work_, *thumbnails_);
 
@@ -113,7 +112,8 @@ void TaveloServer::start() {
       http::WorkPool::coresUpTo(kMostConnectionThreads), settings_.maxConnections, log_);
   try {
     port_ = httpServer->listen(settings_.host, settings_.port, *apiRoutes_, limits);
-    cloudPort_ = httpServer->listen(settings_.host, settings_.cloudPort, *cloudRoutes_, cloudLimits);
+    cloudPort_ =
+        httpServer->listen(settings_.host, settings_.cloudPort, *cloudRoutes_, cloudLimits);
   } catch (const std::exception& e) {
     thumbnails_.reset();
     work_.reset();

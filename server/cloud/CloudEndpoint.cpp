@@ -110,16 +110,16 @@ void thumbnail(CloudStore& store, const http::Request& req, http::Response& res)
 void CloudEndpoint::install(http::Router& router, CloudStore& store, http::WorkPool& work,
                             http::WorkPool& thumbnails) {
   router.add(
-      "POST", "/", [&store](const http::Request& req, http::Response& res) { upload(store, req, res); },
-      work);
+      "POST", "/",
+      [&store](const http::Request& req, http::Response& res) { upload(store, req, res); }, work);
   // A GET with a query asks for a thumbnail.
   router.add(
       "GET", "/*",
       [&store](const http::Request& req, http::Response& res) { thumbnail(store, req, res); },
       thumbnails, [](const http::Request& req) { return !req.query().empty(); });
   router.add(
-      "GET", "/*", [&store](const http::Request& req, http::Response& res) { object(store, req, res); },
-      work);
+      "GET", "/*",
+      [&store](const http::Request& req, http::Response& res) { object(store, req, res); }, work);
 }
 
 }  // namespace orvo::server::cloud

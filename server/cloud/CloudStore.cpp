@@ -58,8 +58,8 @@ std::optional<std::pair<uint32_t, uint32_t>> declaredSize(std::string_view b) {
       continue;
     }
     const uint32_t length = bigEndian(b, at + 2, 2);
-    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                       marker != 0xCC;
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
       if (at + 9 > b.size()) return std::nullopt;
       return std::make_pair(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2));
@@ -110,7 +110,8 @@ size_t CloudStore::removeLeftovers() const {
   size_t removed = files::PrivateFiles::removeTemporaries(objects_);
   std::error_code error;
   for (const auto& folder : std::filesystem::directory_iterator(thumbs_, error))
-    if (folder.is_directory(error)) removed += files::PrivateFiles::removeTemporaries(folder.path());
+    if (folder.is_directory(error))
+      removed += files::PrivateFiles::removeTemporaries(folder.path());
   return removed;
 }
 

@@ -19,7 +19,7 @@ struct StoredFile {
   int64_t id = 0;              // 0 for a file found by path that the files table does not list
   std::filesystem::path path;  // absolute, inside the file folder
   std::string contentType;
-  bool inUploads = false;      // inside the upload folder
+  bool inUploads = false;  // inside the upload folder
 };
 
 // The files the server keeps: one folder, and the files table mapping each id to its

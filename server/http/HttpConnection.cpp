@@ -75,12 +75,12 @@ void HttpConnection::waitForRequest() {
   // An idle connection waits for its next request's first byte; the request's own deadline
   // starts with that byte.
   stream_.expires_after(site_.limits.idleTimeout);
-  stream_.async_read_some(
-      buffer_.prepare(kFirstRead), [self = shared_from_this()](beast::error_code ec, size_t n) {
-        if (ec || n == 0) return self->closeNow();
-        self->buffer_.commit(n);
-        self->readHeader();
-      });
+  stream_.async_read_some(buffer_.prepare(kFirstRead),
+                          [self = shared_from_this()](beast::error_code ec, size_t n) {
+                            if (ec || n == 0) return self->closeNow();
+                            self->buffer_.commit(n);
+                            self->readHeader();
+                          });
 }
 
 void HttpConnection::readHeader() {
@@ -167,8 +167,9 @@ void HttpConnection::onHeader(beast::error_code ec) {
 }
 
 void HttpConnection::readBody() {
-  bhttp::async_read(stream_, buffer_, *parser_,
-                    [self = shared_from_this()](beast::error_code ec, size_t) { self->onBody(ec); });
+  bhttp::async_read(
+      stream_, buffer_, *parser_,
+      [self = shared_from_this()](beast::error_code ec, size_t) { self->onBody(ec); });
 }
 
 void HttpConnection::onBody(beast::error_code ec) {
@@ -217,11 +218,11 @@ void HttpConnection::dispatch() {
     const bool large = request.body.size() >= kTrimAfter || response.body.size() >= kTrimAfter;
     request = Request{};
     if (large) ::malloc_trim(0);
-    asio::post(self->stream_.get_executor(), [self, call = std::move(call),
-                                              response = std::move(response)]() mutable {
-      self->call_ = std::move(call);
-      self->send(std::move(response));
-    });
+    asio::post(self->stream_.get_executor(),
+               [self, call = std::move(call), response = std::move(response)]() mutable {
+                 self->call_ = std::move(call);
+                 self->send(std::move(response));
+               });
   });
 }
 
@@ -249,12 +250,11 @@ void HttpConnection::send(Response response) {
     fill(*head_);
     head_->content_length(response.file->length);
     file_ = std::move(response.file);
-    bhttp::async_write(stream_, *head_,
-                       [self = shared_from_this()](beast::error_code ec, size_t) {
-                         self->head_.reset();
-                         if (ec) return self->onWritten(ec);
-                         self->writeFilePiece();
-                       });
+    bhttp::async_write(stream_, *head_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      self->head_.reset();
+      if (ec) return self->onWritten(ec);
+      self->writeFilePiece();
+    });
     return;
   }
   out_.emplace(status, 11);
@@ -276,8 +276,7 @@ void HttpConnection::writeFilePiece() {
   piece_.resize(static_cast<size_t>(std::min<uint64_t>(file_->length, kFilePiece)));
   ssize_t n;
   do {
-    n = ::pread(file_->file->fd(), piece_.data(), piece_.size(),
-                static_cast<off_t>(file_->offset));
+    n = ::pread(file_->file->fd(), piece_.data(), piece_.size(), static_cast<off_t>(file_->offset));
   } while (n < 0 && errno == EINTR);
   if (n <= 0) {  // the file shrank or failed: the answer cannot be completed
     file_.reset();

@@ -2,11 +2,11 @@
 
 #include <sys/resource.h>
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/executor_work_guard.hpp>
 #include <chrono>
 #include <future>
 #include <list>
@@ -41,8 +41,8 @@ size_t raiseOpenFileLimit() {
 
 size_t connectionCapFor(size_t wanted) {
   const size_t files = raiseOpenFileLimit();
-  const size_t room = files > 2 * HttpServer::kReservedFiles ? files - HttpServer::kReservedFiles
-                                                              : files / 2;
+  const size_t room =
+      files > 2 * HttpServer::kReservedFiles ? files - HttpServer::kReservedFiles : files / 2;
   return std::max<size_t>(1, std::min(wanted, room));
 }
 
@@ -65,31 +65,31 @@ struct HttpServer::State {
   asio::io_context& nextContext() { return *contexts[next++ % contexts.size()]; }
 
   void accept(Listener& listener) {
-    listener.acceptor.async_accept(
-        nextContext(), [this, &listener](boost::system::error_code ec, tcp::socket socket) {
-          if (!listener.acceptor.is_open() || ec == asio::error::operation_aborted) return;
-          if (ec) {
-            // Out of descriptors (or memory): wait a moment instead of spinning on the error.
-            if (ec == asio::error::no_descriptors || ec.value() == ENFILE ||
-                ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
-              listener.retry.expires_after(kAcceptRetry);
-              listener.retry.async_wait([this, &listener](boost::system::error_code waitError) {
-                if (!waitError) accept(listener);
-              });
-              return;
-            }
-            return accept(listener);
-          }
-          if (hub.stopping() || !hub.admit()) {
-            boost::system::error_code ignored;
-            socket.close(ignored);
-          } else {
-            auto connection = std::make_shared<HttpConnection>(std::move(socket), listener.site, hub);
-            hub.add(connection);
-            connection->start();
-          }
-          accept(listener);
-        });
+    listener.acceptor.async_accept(nextContext(), [this, &listener](boost::system::error_code ec,
+                                                                    tcp::socket socket) {
+      if (!listener.acceptor.is_open() || ec == asio::error::operation_aborted) return;
+      if (ec) {
+        // Out of descriptors (or memory): wait a moment instead of spinning on the error.
+        if (ec == asio::error::no_descriptors || ec.value() == ENFILE ||
+            ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
+          listener.retry.expires_after(kAcceptRetry);
+          listener.retry.async_wait([this, &listener](boost::system::error_code waitError) {
+            if (!waitError) accept(listener);
+          });
+          return;
+        }
+        return accept(listener);
+      }
+      if (hub.stopping() || !hub.admit()) {
+        boost::system::error_code ignored;
+        socket.close(ignored);
+      } else {
+        auto connection = std::make_shared<HttpConnection>(std::move(socket), listener.site, hub);
+        hub.add(connection);
+        connection->start();
+      }
+      accept(listener);
+    });
   }
 
   // Declared before the contexts: connections that their handlers still hold go before the
@@ -103,12 +103,12 @@ struct HttpServer::State {
 };
 
 HttpServer::HttpServer(int threads, size_t maxConnections, RequestLog& log)
-    : state_(std::make_unique<State>(log, connectionCapFor(maxConnections), std::max(threads, 1))) {}
+    : state_(std::make_unique<State>(log, connectionCapFor(maxConnections), std::max(threads, 1))) {
+}
 
 HttpServer::~HttpServer() { stop(); }
 
-int HttpServer::listen(const std::string& host, int port, const Router& router,
-                       HttpLimits limits) {
+int HttpServer::listen(const std::string& host, int port, const Router& router, HttpLimits limits) {
   if (state_->started) throw std::logic_error("listen after start");
   boost::system::error_code ec;
   const auto address = asio::ip::make_address(host, ec);

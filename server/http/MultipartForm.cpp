@@ -98,7 +98,8 @@ std::optional<MultipartForm> MultipartForm::parse(std::string_view contentType,
     }
     const size_t contentStart = headersEnd + 4;
     const size_t contentEnd = body.find(separator, contentStart);
-    if (!named || contentEnd == std::string_view::npos || form.find(field.name)) return std::nullopt;
+    if (!named || contentEnd == std::string_view::npos || form.find(field.name))
+      return std::nullopt;
     field.content = body.substr(contentStart, contentEnd - contentStart);
     form.fields_.push_back(std::move(field));
     at = contentEnd + separator.size();

@@ -15,9 +15,9 @@ std::optional<Router::Match> Router::find(const Request& request) const {
   for (const Route& route : routes_) {
     if (route.method != request.method || (route.when && !route.when(request))) continue;
     const bool prefix = !route.path.empty() && route.path.back() == '*';
-    const std::string_view wanted = prefix ? std::string_view(route.path).substr(
-                                                 0, route.path.size() - 1)
-                                           : std::string_view(route.path);
+    const std::string_view wanted =
+        prefix ? std::string_view(route.path).substr(0, route.path.size() - 1)
+               : std::string_view(route.path);
     if (prefix ? path.substr(0, wanted.size()) == wanted : path == wanted)
       return Match{&route.handler, route.pool};
   }

@@ -41,7 +41,8 @@ void LoginThrottle::count(Table& table, std::string_view key, int threshold, int
   const auto over = static_cast<int64_t>(entry.failures.size()) - threshold;
   if (over < 0) return;
   // 1 s at the threshold, doubling with each failure past it, never above a minute.
-  const int64_t delay = over >= 6 ? kLongestDelayMs : std::min(kFirstDelayMs << over, kLongestDelayMs);
+  const int64_t delay =
+      over >= 6 ? kLongestDelayMs : std::min(kFirstDelayMs << over, kLongestDelayMs);
   entry.shutUntil = now + delay;
   // The window keeps no more failures than the longest delay needs.
   while (static_cast<int64_t>(entry.failures.size()) > threshold + 6) entry.failures.pop_front();

@@ -183,12 +183,9 @@ TEST_F(CloudStoreTest, PicturesOfMoreThanFortyMegapixelsAreRefusedAtUpload) {
     std::string bytes;
     int status;
   } cases[] = {
-      {"PNG of 40 MP", png(8000, 5000), 200},
-      {"PNG above 40 MP", png(8000, 5001), 413},
-      {"PNG of 8191 x 8191", png(8191, 8191), 413},
-      {"JPEG of 40 MP", jpeg(5000, 8000), 200},
-      {"JPEG above 40 MP", jpeg(8192, 8192), 413},
-      {"not a picture", "just text", 200},
+      {"PNG of 40 MP", png(8000, 5000), 200},       {"PNG above 40 MP", png(8000, 5001), 413},
+      {"PNG of 8191 x 8191", png(8191, 8191), 413}, {"JPEG of 40 MP", jpeg(5000, 8000), 200},
+      {"JPEG above 40 MP", jpeg(8192, 8192), 413},  {"not a picture", "just text", 200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

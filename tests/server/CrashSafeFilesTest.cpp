@@ -37,10 +37,8 @@ TEST(Secrets, AFileCutShortIsMadeAnewAndAWholeOneKept) {
     std::optional<std::string> before;  // nullopt: no file
     bool kept;
   } cases[] = {
-      {"absent", std::nullopt, false},
-      {"empty", "", false},
-      {"torn: no line end", "abc", false},
-      {"an empty line", "\nrest", false},
+      {"absent", std::nullopt, false},     {"empty", "", false},
+      {"torn: no line end", "abc", false}, {"an empty line", "\nrest", false},
       {"whole", "kept-secret\n", true},
   };
   int n = 0;
@@ -104,7 +102,8 @@ TEST(TaveloServer, AStartRemovesTemporaryFilesAndOldUploadsWithoutARow) {
   fs::create_directories(data / "cloud" / "thumbs" / "key1");
   const std::vector<fs::path> temporaries = {
       data / ".password-key.tmp-Ab12Cd", uploads / ".x.png.tmp-000000",
-      data / "cloud" / "objects" / ".key.tmp-zzzzzz", data / "cloud" / "thumbs" / "key1" / ".10x10.tmp-aaaaaa"};
+      data / "cloud" / "objects" / ".key.tmp-zzzzzz",
+      data / "cloud" / "thumbs" / "key1" / ".10x10.tmp-aaaaaa"};
   for (const auto& t : temporaries) writeFile(t, "part");
   writeFile(uploads / "old-orphan.png", "o");
   fs::last_write_time(uploads / "old-orphan.png", twoHoursAgo);
@@ -138,9 +137,9 @@ TEST(TaveloServer, EveryFolderItMakesIsPrivateAndEveryFileItWrites) {
   const auto png = orvo::platform::image::ImageCodec::encodePng(
       orvo::platform::image::Bitmap(20, 20, 0xFF00FF00));
   const std::string token = contentOf(harness.dataFolder() / "upload-token");
-  httplib::MultipartFormDataItems items{{"token", token.substr(0, token.size() - 1), "", ""},
-                                        {"file", std::string(png.bytes.begin(), png.bytes.end()),
-                                         "a.png", "image/png"}};
+  httplib::MultipartFormDataItems items{
+      {"token", token.substr(0, token.size() - 1), "", ""},
+      {"file", std::string(png.bytes.begin(), png.bytes.end()), "a.png", "image/png"}};
   auto up = harness.cloud().Post("/", items);
   ASSERT_TRUE(up && up->status == 200);
   const std::string key = up->body.substr(8, up->body.size() - 10);

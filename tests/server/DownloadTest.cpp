@@ -43,7 +43,8 @@ class DownloadTest : public ::testing::Test {
   void SetUp() override {
     harness.start();
     harness.server().database().transaction([](db::Connection& c) {
-      c.execute("INSERT INTO users (id, mobile, name, created_at) VALUES (7, '13900000007', 'a', 0)");
+      c.execute(
+          "INSERT INTO users (id, mobile, name, created_at) VALUES (7, '13900000007', 'a', 0)");
     });
     cookie = cookieOf(harness, 7);
     const auto& root = harness.server().files().folder();
@@ -249,14 +250,10 @@ TEST_F(DownloadTest, ByteRangesAreAnsweredInPart) {
     std::string body;
     std::string contentRange;
   } cases[] = {
-      {"bytes=2-5", 206, "2345", "bytes 2-5/10"},
-      {"bytes=7-", 206, "789", "bytes 7-9/10"},
-      {"bytes=-3", 206, "789", "bytes 7-9/10"},
-      {"bytes=8-100", 206, "89", "bytes 8-9/10"},
-      {"bytes=10-", 416, "", "bytes */10"},
-      {"bytes=5-2", 200, content, ""},
-      {"bytes=0-1,4-5", 200, content, ""},
-      {"pages=1-2", 200, content, ""},
+      {"bytes=2-5", 206, "2345", "bytes 2-5/10"}, {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-3", 206, "789", "bytes 7-9/10"},   {"bytes=8-100", 206, "89", "bytes 8-9/10"},
+      {"bytes=10-", 416, "", "bytes */10"},       {"bytes=5-2", 200, content, ""},
+      {"bytes=0-1,4-5", 200, content, ""},        {"pages=1-2", 200, content, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);

@@ -60,10 +60,11 @@ std::string lower(std::string text) {
 class HttpLimitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.methods().add({u"test.Count", u"hit", false, {}, [this](rpc::CallContext&, const Array&) {
-                             ++handled;
-                             return rpc::CallAnswer::ok(Value(true));
-                           }});
+    harness.methods().add(
+        {u"test.Count", u"hit", false, {}, [this](rpc::CallContext&, const Array&) {
+           ++handled;
+           return rpc::CallAnswer::ok(Value(true));
+         }});
     harness.settings().callLimit = 64 * 1024;
     harness.settings().requestTimeout = std::chrono::milliseconds(400);
     harness.settings().idleTimeout = std::chrono::milliseconds(300);
@@ -131,9 +132,10 @@ TEST_F(HttpLimitsTest, ABodyWithinTheCapIsInvitedAfter100Continue) {
   harness.start();
   const std::string body = calls::encode(Value(calls::envelope(u"test.Count", u"hit", {})));
   const int s = connect();
-  ASSERT_TRUE(sendAll(s, "POST /amf3 HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
-                         "Content-Length: " +
-                             std::to_string(body.size()) + "\r\n\r\n"));
+  ASSERT_TRUE(sendAll(s,
+                      "POST /amf3 HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                      "Content-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n"));
   char buffer[256];
   pollfd p{s, POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 2000), 1);

@@ -315,13 +315,14 @@ TEST_F(SignInTest, AnInstitutionsDetailShowsAnyMemberOnlyItsPublicKeys) {
   harness.start();
   // A user of no institution at all.
   harness.server().database().transaction([&](db::Connection& c) {
-    c.execute("INSERT INTO users (id, mobile, name, created_at) VALUES (50, '13900000050', 'x', 0)");
+    c.execute(
+        "INSERT INTO users (id, mobile, name, created_at) VALUES (50, '13900000050', 'x', 0)");
     cookie = std::string(session::SessionStore::kCookieName) + "=" +
              session::SessionStore::createSession(c, 50);
   });
   auto res = harness.postCall(
-      calls::encode(Value(calls::envelope(u"orvo.teacher.user.UserService", u"getOrganizationDetail",
-                                          {Value("1")}))),
+      calls::encode(Value(calls::envelope(u"orvo.teacher.user.UserService",
+                                          u"getOrganizationDetail", {Value("1")}))),
       {{"Cookie", cookie}});
   ASSERT_TRUE(res);
   const auto detail = calls::decode(res->body);
@@ -330,9 +331,9 @@ TEST_F(SignInTest, AnInstitutionsDetailShowsAnyMemberOnlyItsPublicKeys) {
   for (const auto& key : detail.data.asRecord()->keys())
     keys.push_back(orvo::platform::value::toUtf8(key));
   std::sort(keys.begin(), keys.end());
-  EXPECT_EQ(keys, (std::vector<std::string>{"address", "auid", "briefAddress", "id", "logo",
-                                            "manager_id", "manager_name", "name", "profile",
-                                            "telephone"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"address", "auid", "briefAddress", "id", "logo", "manager_id",
+                                      "manager_name", "name", "profile", "telephone"}));
   // Nothing of the manager's own: not the mobile number the manager signs in with.
   EXPECT_EQ(res->body.find(DemoData::kManagerMobile), std::string::npos);
 }
