@@ -78,6 +78,9 @@ struct ServerProcess {
     std::vector<std::string> args = {TAVELO_SERVER_PROGRAM, "--data", data.string(), "--port", "0",
                                      "--cloud-port",        "0"};
     args.insert(args.end(), extra.begin(), extra.end());
+    // A log left by an earlier run would name its port.
+    std::error_code ignored;
+    fs::remove(log, ignored);
     pid = ::fork();
     if (pid == 0) {
       const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -586,6 +589,7 @@ void killsDuringWrites(Figures& f, int count) {
   int integrityFailures = 0;
   int lost = 0;
   int leftovers = 0;
+  int signInFailures = 0;
   int cycles = 0;
   const std::vector<uint8_t> png = [] {
     std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -622,13 +626,16 @@ void killsDuringWrites(Figures& f, int count) {
     const std::string digest = orvo::server::account::AccountService::md5Hex(
         mobile + salt + orvo::server::account::AccountService::md5Hex("tavelo123"));
     const int s = connectTo(server.port);
-    sendAll(s, callRequest(envelope(u"orvo.teacher.user.UserService", u"login",
-                                    {Value(mobile), Value(digest), Value::null()})));
-    const Answer signedIn = readAnswer(s, 5000);
-    ::close(s);
+    const Answer signedIn =
+        s >= 0 && sendAll(s, callRequest(envelope(u"orvo.teacher.user.UserService", u"login",
+                                                  {Value(mobile), Value(digest), Value::null()})))
+            ? readAnswer(s, 5000)
+            : Answer{};
+    if (s >= 0) ::close(s);
     const auto at = signedIn.head.find("tavelo_session=");
     const std::string cookie =
         at == std::string::npos ? "" : signedIn.head.substr(at, signedIn.head.find(';', at) - at);
+    if (cookie.empty()) ++signInFailures;
     // Writes until the kill, which comes at a random time while they run.
     std::atomic<bool> killed{false};
     std::thread killer([&] {
@@ -687,6 +694,8 @@ void killsDuringWrites(Figures& f, int count) {
       "  %d cycles, %zu writes acknowledged: %d lost, %d failed integrity checks or starts,"
       " %d leftovers after a start\n",
       cycles, acknowledged.size(), lost, integrityFailures, leftovers);
+  f.check(signInFailures == 0 && acknowledged.size() >= static_cast<size_t>(count),
+          "every cycle signed in and wrote");
   f.check(integrityFailures == 0, "integrity_check ok and every start succeeded");
   f.check(lost == 0, "0 acknowledged writes lost");
   f.check(leftovers == 0, "no temporary file or orphan upload older than an hour left");
