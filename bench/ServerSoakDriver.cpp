@@ -261,9 +261,10 @@ void useDictionaryVersion(int port) {
       std::span(reinterpret_cast<const uint8_t*>(a.body.data()), a.body.size()));
   if (!d.ok || !d.value.isRecord()) return;
   const Value version = d.value.get(u"data").get(u"version");
-  std::printf("normal call: the dictionary call (%zu bytes for the whole dictionary, then with "
-              "its version %s)\n",
-              a.body.size(), version.toUtf8().c_str());
+  std::printf(
+      "normal call: the dictionary call (%zu bytes for the whole dictionary, then with "
+      "its version %s)\n",
+      a.body.size(), version.toUtf8().c_str());
   normalRequest = callRequest(envelope(u"orvo.plim.common.dic.Dic", u"getDic", {version}));
 }
 

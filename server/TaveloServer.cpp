@@ -114,7 +114,7 @@ void TaveloServer::start() {
     port_ = httpServer->listen(settings_.host, settings_.port, *apiRoutes_, limits);
     cloudPort_ =
         httpServer->listen(settings_.host, settings_.cloudPort, *cloudRoutes_, cloudLimits);
-  } catch (const std::exception& e) {
+  } catch (...) {
     thumbnails_.reset();
     work_.reset();
     port_ = cloudPort_ = 0;

@@ -4,6 +4,10 @@
 
 #include "ServerHarness.h"
 #include "platform/image/ImageCodec.h"
+#include "server/cloud/CloudEndpoint.h"
+#include "server/http/Request.h"
+#include "server/http/Router.h"
+#include "server/http/WorkPool.h"
 
 using namespace orvo::server;
 namespace image = orvo::platform::image;
@@ -198,6 +202,33 @@ TEST_F(CloudStoreTest, PicturesOfMoreThanFortyMegapixelsAreRefusedAtUpload) {
        std::filesystem::directory_iterator(harness.dataFolder() / "cloud" / "objects"))
     ++stored;
   EXPECT_EQ(stored, 3);
+}
+
+TEST(CloudEndpoint, ThumbnailsRunOnAPoolOfTheirOwn) {
+  ServerHarness place;  // only for its temporary folder
+  cloud::CloudStore store(place.dataFolder() / "cloud", "token");
+  http::WorkPool work(1);
+  http::WorkPool thumbnails(1);
+  http::Router router;
+  cloud::CloudEndpoint::install(router, store, work, thumbnails);
+  struct Case {
+    const char* method;
+    const char* target;
+    http::WorkPool* pool;  // null: no route
+  } cases[] = {
+      {"GET", "/key?imageView2/1/w/10/h/10", &thumbnails},
+      {"GET", "/key?anything", &thumbnails},
+      {"GET", "/key", &work},
+      {"POST", "/", &work},
+      {"POST", "/key", nullptr},
+  };
+  for (const auto& c : cases) {
+    http::Request req;
+    req.method = c.method;
+    req.target = c.target;
+    const auto route = router.find(req);
+    EXPECT_EQ(route ? route->pool : nullptr, c.pool) << c.method << " " << c.target;
+  }
 }
 
 TEST_F(CloudStoreTest, TheTokenIsNeverLogged) {
