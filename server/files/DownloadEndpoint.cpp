@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "server/account/CodeProofs.h"
 #include "server/db/Database.h"
 #include "server/files/FileAccess.h"
 #include "server/files/FileStore.h"
@@ -64,12 +65,14 @@ void DownloadEndpoint::answer(const http::Request& req, const http::FormFields& 
     return;
   }
   const std::string token = session::SessionStore::tokenFromCookies(req.header("Cookie"));
+  const std::string proof = session::SessionStore::tokenFromCookies(
+      req.header("Cookie"), account::CodeProofs::kCookieName);
   std::optional<StoredFile> file;
   db_.transaction([&](db::Connection& c) {
     const auto session = token.empty() ? std::nullopt : session::SessionStore::find(c, token);
-    if (!session) return;
+    if (!session && proof.empty()) return;
     file = id ? files_.byId(c, *id) : files_.byPath(c, *decodedPath);
-    if (file && !FileAccess::mayRead(c, *session, *file)) file.reset();
+    if (file && !FileAccess::mayRead(c, session ? &*session : nullptr, proof, *file)) file.reset();
   });
   if (!file || !http::FileResponse::send(req, res, file->path, file->contentType)) res.status = 404;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string_view>
 
 namespace orvo::server::db {
 class Connection;
@@ -19,9 +19,14 @@ struct StoredFile;
 // institution's records), and any institution's logo. A file the files table does not list
 // (the server's own pictures) is readable by every signed-in user, except in the upload
 // folder, where every file has a row: one without is nobody's.
+// A client registering before it has an account reads what it uploaded under its code's
+// proof (the new store's logo) while that proof is good.
 class FileAccess {
  public:
-  static bool mayRead(db::Connection& db, const session::Session& session, const StoredFile& file);
+  // `session`: who is signed in, or null; `proofToken`: the token of the caller's proof
+  // cookie, or empty.
+  static bool mayRead(db::Connection& db, const session::Session* session,
+                      std::string_view proofToken, const StoredFile& file);
 };
 
 }  // namespace orvo::server::files

@@ -142,7 +142,8 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
       reply.body = errorReply(*problem);
       return false;
     }
-    CallContext context(c, std::move(session), token, *auid, services_, std::string(clientAddress));
+    CallContext context(c, std::move(session), token, *auid, services_, std::string(cookieHeader),
+                        std::string(clientAddress));
     CallAnswer result;
     try {
       result = spec->handler(context, argList);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 
 #include "ServerHarness.h"
@@ -9,6 +10,7 @@
 #include "server/files/FileStore.h"
 #include "server/files/SafePath.h"
 #include "server/http/FormFields.h"
+#include "server/security/Secrets.h"
 #include "server/session/SessionStore.h"
 
 using namespace orvo::server;
@@ -238,6 +240,42 @@ TEST_F(DownloadTest, OnlyFilesOfTheCallersOwnOrOfItsInstitutionsAreAnswered) {
     auto res = get("path=" + path);
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 404) << path;
+  }
+}
+
+TEST_F(DownloadTest, ARegistrationsProofReadsOnlyWhatWasUploadedUnderIt) {
+  const std::string token(43, 'P');
+  const std::string expiredToken(43, 'Q');
+  const int64_t logo = storeAs(harness, std::nullopt, "new store's logo");
+  const int64_t late = storeAs(harness, std::nullopt, "late logo");
+  harness.server().database().transaction([&](db::Connection& c) {
+    c.prepare(
+         "INSERT INTO code_proofs (id, token_digest, mobile, purpose, expires_at) VALUES"
+         " (1, ?, '13900000020', 'register', ?), (2, ?, '13900000021', 'register', 100)")
+        .bind(1, security::Secrets::sha256Hex(token))
+        .bind(2, static_cast<int64_t>(std::time(nullptr)) + 600)
+        .bind(3, security::Secrets::sha256Hex(expiredToken))
+        .run();
+    c.prepare("UPDATE files SET proof_id = 1 WHERE id = ?").bind(1, logo).run();
+    c.prepare("UPDATE files SET proof_id = 2 WHERE id = ?").bind(1, late).run();
+  });
+  struct Case {
+    const char* name;
+    int64_t id;
+    std::string proof;
+    int status;
+  } cases[] = {
+      {"its own upload", logo, token, 200},
+      {"a signed-in user's upload", stored, token, 404},
+      {"an upload under an expired proof", late, expiredToken, 404},
+      {"another proof's upload", late, token, 404},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = harness.api().Get("/download?auid=" + std::to_string(c.id),
+                                 {{"Cookie", "tavelo_proof=" + c.proof}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
   }
 }
 
