@@ -304,7 +304,7 @@ void HttpConnection::onWritten(beast::error_code ec) {
 void HttpConnection::closeNow() {
   if (state_ == State::Closed) return;
   state_ = State::Closed;
-  parser_.reset();
+  // The parser stays: a read still pending on it completes (with an error) after the close.
   beast::error_code ignored;
   stream_.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
   stream_.close();
