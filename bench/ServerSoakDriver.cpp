@@ -598,7 +598,7 @@ void killsDuringWrites(Figures& f, int count) {
     return b;
   }();
   // What a start leaves: no temporary file anywhere, and every upload named by a row.
-  const auto checkLeftovers = [&](ServerProcess& server) {
+  const auto checkLeftovers = [&] {
     orvo::server::db::Database db(data / "tavelo.db");
     std::set<std::string> named;
     db.transaction([&](orvo::server::db::Connection& c) {
@@ -612,7 +612,6 @@ void killsDuringWrites(Figures& f, int count) {
           !named.count("uploads/" + e.path().filename().string()))
         ++found;
     }
-    (void)server;
     return found;
   };
   for (; cycles < count; ++cycles) {
@@ -684,7 +683,7 @@ void killsDuringWrites(Figures& f, int count) {
       ServerProcess check;
       if (check.start(data, {"--demo"})) {
         check.stop();
-        leftovers += checkLeftovers(check);
+        leftovers += checkLeftovers();
       } else {
         ++integrityFailures;
       }
