@@ -125,7 +125,18 @@ TEST(TaveloServer, AStartRemovesTemporaryFilesAndOldUploadsWithoutARow) {
 
 TEST(TaveloServer, EveryFolderItMakesIsPrivateAndEveryFileItWrites) {
   ServerHarness harness;
-  harness.settings().dataFolder /= "made/below";
+  const fs::path root = harness.dataFolder();
+  harness.settings().dataFolder = root / "made/below";
+  // The harness removes only the folder it runs over; this test's root goes too.
+  struct RemoveRoot {
+    ServerHarness& harness;
+    fs::path root;
+    ~RemoveRoot() {
+      harness.server().stop();
+      std::error_code ignored;
+      fs::remove_all(root, ignored);
+    }
+  } removeRoot{harness, root};
   harness.settings().uploadToken.clear();
   harness.start();
   harness.server().database().transaction([&](db::Connection& c) {
