@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/component/Image.h"
 #include "framework/system/Theme.h"
@@ -119,6 +122,34 @@ TEST_F(BaseItemRow, TheRingShowsInEditModeAndTheBottomLineFollowsThePadding) {
   EXPECT_EQ(rgb(45, 199), BaseItem::kLineColor);
   EXPECT_EQ(rgb(675, 199), BaseItem::kLineColor);
   EXPECT_EQ(rgb(690, 199), 0xFFFFFFu);
+}
+
+TEST(BaseItem, APictureOfRowsInAndOutOfEditMode) {
+  Theme::reset();
+  platform::headless::HeadlessStage stage(720, 400);
+  std::vector<std::shared_ptr<BaseItem>> rows;
+  for (int i = 0; i < 3; ++i) {
+    auto row = std::make_shared<BaseItem>();
+    row->setWidth(720);
+    row->setHeight(120);
+    row->setBackgroundColor(0xFFFFFF);
+    row->moveTo(0, 120.0 * i);
+    row->needRemovePadding = i == 2;
+    row->refresh();
+    row->editable = i > 0;
+    row->drawSkin();
+    if (i == 1) row->setValue(Value(true));
+    stage.stage().addChild(row);
+    rows.push_back(row);
+  }
+  stage.advance(0);
+  // The checked row shows the mark's disc where the others show white or the ring's inside.
+  EXPECT_EQ(stage.getPixel(36, 60) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(stage.getPixel(36, 180) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(stage.getPixel(36, 300) & 0xFFFFFF, 0xFFFFFFu);
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage.writePng(std::string(keep) + "/list-rows.png");
+  for (auto& row : rows) stage.stage().removeChild(row.get());
 }
 
 }  // namespace

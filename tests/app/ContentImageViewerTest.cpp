@@ -13,6 +13,8 @@
 #include "framework/system/Application.h"
 #include "framework/system/Theme.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "teacher/Tool.h"
@@ -48,6 +50,7 @@ class ContentImageViewerPage : public ::testing::Test {
     Theme::reset();
     stack = std::make_shared<Application>();
     stack->sizeChange(720, 1280);
+    stack->setVisible(true);
     stage.stage().addChild(stack);
     page = std::make_shared<UIComponent>();
     stack->addPage(page);
@@ -178,13 +181,48 @@ TEST_F(ContentImageViewerPage, ATapOnAThumbnailOpensTheGalleryOfAllPicturesThere
   ASSERT_TRUE(gallery);
   EXPECT_EQ(gallery->selectedIndex, 2);
   EXPECT_EQ(gallery->dataProvider->length(), 4);
-  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
-    stage.writePng(std::string(keep) + "/content-gallery.png");
   stack->back();
 
   v->needImageClick = false;
   v->refresh();
   EXPECT_TRUE(v->thumbnails()[2]->click().isNull());
+}
+
+TEST_F(ContentImageViewerPage, APictureOfTextsWithOneFourAndNineThumbnails) {
+  // Pictures shown from their bytes, each in a colour of its own.
+  auto pictures = [](int n) {
+    auto a = platform::value::Array::make();
+    for (int i = 0; i < n; ++i) {
+      const uint32_t colour = 0xFF000000u | (0x30 * (i % 5) << 16) | (0x20 * i << 8) | 0xC0;
+      a->push(Value(platform::value::ByteArray::make(
+          platform::image::ImageCodec::encodePng(platform::image::Bitmap(60, 40, colour)).bytes)));
+    }
+    return Value(a);
+  };
+  page->setBackgroundColor(0xEEEEEE);
+  page->drawSkin();
+  double y = 0;
+  for (int n : {1, 4, 9}) {
+    auto v = std::make_shared<ContentImageViewer>();
+    v->setWidth(360);
+    v->left = v->right = 10;
+    v->top = v->bottom = 8;
+    v->setBackgroundColor(0xFFFFFF);
+    v->setData(
+        entry(Value(u"第" + Value(n).toString() + u"条记录：孩子们今天很认真。"), pictures(n)));
+    v->refresh();
+    v->moveTo(n == 9 ? 360 : 0, n == 9 ? 0 : y);
+    page->addChild(v);
+    y += v->height() + 10;
+  }
+  stage.advance(0);
+  // The first thumbnail of the first viewer shows its picture, filled to the square.
+  const auto first = std::dynamic_pointer_cast<ContentImageViewer>(page->getChildAt(0));
+  const auto t = first->thumbnails().at(0);
+  const auto c = t->localToGlobal({t->width() - 2, t->height() / 2});
+  EXPECT_EQ(stage.getPixel(static_cast<int>(c.x), static_cast<int>(c.y)) & 0xFFFFFF, 0x0000C0u);
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage.writePng(std::string(keep) + "/content-thumbnails.png");
 }
 
 }  // namespace

@@ -146,6 +146,7 @@ TEST_F(PupilCell, PlainDataIsTheCaptionWithoutAPortraitAndNoneCentresTheBox) {
 }
 
 TEST_F(PupilCell, APictureOfAColumnOfPupils) {
+  cell->setVisible(false);
   std::vector<std::shared_ptr<ImageRaidoButton>> column;
   for (int i = 0; i < 3; ++i) {
     auto c = std::make_shared<ImageRaidoButton>();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "framework/component/Image.h"
 #include "framework/component/Label.h"
 #include "framework/system/Theme.h"
+#include "platform/headless/HeadlessStage.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
 
@@ -57,6 +60,32 @@ TEST(MoreLabel, TheValueComesBackAsGivenAndShowsAsTextWithoutAChange) {
   more->setValue(Value::null());
   EXPECT_EQ(more->lab()->getText(), u"");
   EXPECT_EQ(changes, 0);
+}
+
+TEST(MoreLabel, APictureOfAFormRowsValue) {
+  Theme::reset();
+  platform::headless::HeadlessStage stage(720, 200);
+  auto more = std::make_shared<MoreLabel>();
+  more->setWidth(440);
+  more->setHeight(60);
+  more->moveTo(260, 70);
+  more->setBackgroundColor(0xFFFFFF);
+  more->setValue(Value(u"一号教室"));
+  more->refresh();
+  stage.stage().addChild(more);
+  stage.advance(0);
+  // Some text pixel in the band that ends 20 before the arrow, none right of it.
+  auto darkIn = [&](int from, int to) {
+    for (int x = from; x < to; ++x)
+      for (int y = 80; y < 120; ++y)
+        if ((stage.getPixel(x, y) & 0xFF) < 0x80) return true;
+    return false;
+  };
+  EXPECT_TRUE(darkIn(260 + 250, 260 + 384));
+  EXPECT_FALSE(darkIn(260 + 386, 260 + 404));
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage.writePng(std::string(keep) + "/more-label.png");
+  stage.stage().removeChild(more.get());
 }
 
 }  // namespace
