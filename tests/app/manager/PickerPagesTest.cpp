@@ -7,10 +7,13 @@
 #include "framework/ArrayList.h"
 #include "framework/component/CheckBox.h"
 #include "framework/component/CheckBoxGroup.h"
+#include "framework/component/FormItem.h"
 #include "framework/component/Label.h"
+#include "framework/component/List.h"
 #include "framework/component/PageTop.h"
 #include "framework/component/RadioButton.h"
 #include "framework/component/RadioButtonGroup.h"
+#include "framework/component/Text.h"
 #include "framework/system/Application.h"
 #include "framework/system/Theme.h"
 #include "platform/headless/HeadlessStage.h"
@@ -26,13 +29,28 @@ namespace orvo::teacher::manager {
 namespace {
 
 using framework::ArrayList;
+using framework::component::FormItem;
+using framework::component::List;
 using framework::component::PageTop;
+using framework::component::Text;
 using framework::component::UIComponent;
 using framework::system::Application;
 using framework::system::Theme;
 using platform::value::Array;
 using platform::value::Record;
 using platform::value::Value;
+
+Value room(int auid, std::u16string name) {
+  return Value(Record::make({{u"auid", Value(auid)}, {u"name", Value(name)}}));
+}
+
+std::shared_ptr<ArrayList> rooms() {
+  auto list = ArrayList::make();
+  list->addItem(room(1, u"一号教室"));
+  list->addItem(room(2, u"二号教室"));
+  list->addItem(room(3, u"舞蹈房"));
+  return list;
+}
 
 Value teacher(int uid, std::u16string name) {
   return Value(Record::make({{u"uid", Value(uid)}, {u"name", Value(name)}}));
@@ -50,11 +68,11 @@ std::shared_ptr<ArrayList> texts(std::initializer_list<Value> items) {
   return ArrayList::make(Value(Array::of(items)));
 }
 
-// A page stack on the stage whose first page opens the pickers; "选择完成" records what the
-// page gives and pops it, as the callers do.
-class ChoicePages : public ::testing::Test {
+// A page stack on the stage whose first page opens the pickers; the choice pages' "选择完成"
+// records what the page gives and pops it, as the callers do.
+class PickerPages : public ::testing::Test {
  protected:
-  ChoicePages() {
+  PickerPages() {
     Theme::reset();
     Theme::applyStyle(u"metro", 720, 320);
     stack = std::make_shared<Application>();
@@ -63,7 +81,7 @@ class ChoicePages : public ::testing::Test {
     stage.stage().addChild(stack);
     stack->addPage(std::make_shared<UIComponent>());
   }
-  ~ChoicePages() override {
+  ~PickerPages() override {
     stack->destory();
     stage.stage().removeChild(stack.get());
     Theme::reset();
@@ -103,7 +121,7 @@ class ChoicePages : public ::testing::Test {
   Value caption = Value(u"unset");
 };
 
-TEST_F(ChoicePages, TheRadioPageGivesTheTappedItemsValueAndCaption) {
+TEST_F(PickerPages, TheRadioPageGivesTheTappedItemsValueAndCaption) {
   auto page = std::make_shared<RaidoButtonGroupPage>();
   page->setTitle(u"选择老师");
   page->itemLabelField = u"name";
@@ -140,7 +158,7 @@ TEST_F(ChoicePages, TheRadioPageGivesTheTappedItemsValueAndCaption) {
   EXPECT_EQ(stack->numChildren(), 1);
 }
 
-TEST_F(ChoicePages, NothingChosenOnTheRadioPageGivesNullAndAnEmptyCaption) {
+TEST_F(PickerPages, NothingChosenOnTheRadioPageGivesNullAndAnEmptyCaption) {
   auto page = std::make_shared<RaidoButtonGroupPage>();
   page->clickRight = done<RaidoButtonGroupPage>();
   page->setDataProvider(texts({Value(u"体验课"), Value(u"正式课")}));
@@ -159,7 +177,7 @@ TEST_F(ChoicePages, NothingChosenOnTheRadioPageGivesNullAndAnEmptyCaption) {
   EXPECT_EQ(again->getLabelValue(), u"");
 }
 
-TEST_F(ChoicePages, TheCheckBoxPageGivesTheTickedItemsInTheAskedForm) {
+TEST_F(PickerPages, TheCheckBoxPageGivesTheTickedItemsInTheAskedForm) {
   auto page = std::make_shared<CheckBoxGroupPage>();
   page->setTitle(u"选择授课老师");
   page->itemLabelField = u"name";
@@ -189,7 +207,7 @@ TEST_F(ChoicePages, TheCheckBoxPageGivesTheTickedItemsInTheAskedForm) {
   EXPECT_EQ(caption.toUtf8(), "王老师,张老师");
 }
 
-TEST_F(ChoicePages, TheCheckBoxPageTicksByValueTextsAndGivesNullForNothing) {
+TEST_F(PickerPages, TheCheckBoxPageTicksByValueTextsAndGivesNullForNothing) {
   auto page = std::make_shared<CheckBoxGroupPage>();
   page->clickRight = done<CheckBoxGroupPage>();
   stack->addPage(page);
@@ -208,7 +226,7 @@ TEST_F(ChoicePages, TheCheckBoxPageTicksByValueTextsAndGivesNullForNothing) {
   EXPECT_TRUE(caption.isNull());
 }
 
-TEST_F(ChoicePages, ThePagesAreMadeAndFilledByClassPath) {
+TEST_F(PickerPages, ThePagesAreMadeAndFilledByClassPath) {
   for (std::u16string_view path :
        {RaidoButtonGroupPage::kClassPath, CheckBoxGroupPage::kClassPath, ListPage::kClassPath}) {
     const auto cls = platform::value::ClassRegistry::global().find(path);
@@ -220,6 +238,87 @@ TEST_F(ChoicePages, ThePagesAreMadeAndFilledByClassPath) {
     EXPECT_EQ(page->getProperty(u"itemLabelField").toUtf8(), "name");
     EXPECT_EQ(page->getProperty(u"dataProvider").as<ArrayList>()->length(), 3);
   }
+}
+
+// The list picker "选择教室" on the page stack; a tap's item is kept and the page popped.
+class ListPageTest : public PickerPages {
+ protected:
+  ListPageTest() {
+    page = std::make_shared<ListPage>();
+    page->setTitle(u"选择教室");
+    page->clickComplete = Value(platform::value::makeFunction([this](const Value& item) {
+      picked = item;
+      stack->back();
+    }));
+  }
+
+  std::shared_ptr<FormItem> row(int i) const {
+    return std::dynamic_pointer_cast<FormItem>(page->list()->getChildAt(i));
+  }
+  static bool highlighted(const FormItem& r) {
+    return r.backgroundColor() == List::kHighlightBackground;
+  }
+  std::string marked() const {
+    std::string out;
+    for (int i = 0; i < page->list()->numChildren(); ++i)
+      if (highlighted(*row(i))) out += std::to_string(i);
+    return out;
+  }
+
+  std::shared_ptr<ListPage> page;
+  Value picked;
+};
+
+TEST_F(ListPageTest, RowsGivenAfterThePushMarkTheValueSetBefore) {
+  page->setValue(Value(u"2"));
+  stack->addPage(page);
+  ASSERT_TRUE(page->list());
+  EXPECT_EQ(page->list()->numChildren(), 0);
+  page->setDataProvider(rooms());
+  ASSERT_EQ(page->list()->numChildren(), 3);
+  EXPECT_EQ(marked(), "1");
+  EXPECT_DOUBLE_EQ(row(0)->height(), 80);
+  EXPECT_DOUBLE_EQ(row(0)->y(), 0);
+  auto label = std::dynamic_pointer_cast<Text>(row(0)->componentUI());
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->getText(), u"一号教室");
+  EXPECT_EQ(label->fontColor(), List::kPlainColor);
+  EXPECT_TRUE(page->list()->verticalScrollEnabled());
+  EXPECT_DOUBLE_EQ(page->list()->top(), 10);
+  // The list keeps the page's height below the title bar.
+  EXPECT_DOUBLE_EQ(page->list()->height(), 1280 - page->pageTopUI()->height());
+  auto bar = std::dynamic_pointer_cast<framework::component::PageTop>(page->pageTopUI());
+  ASSERT_TRUE(bar);
+  EXPECT_FALSE(bar->rightLabel());
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage.writePng(std::string(keep) + "/list-page.png");
+}
+
+TEST_F(ListPageTest, WithoutAValueNoRowIsMarkedAndATapHandsTheItemOn) {
+  stack->addPage(page);
+  page->setDataProvider(rooms());
+  EXPECT_EQ(marked(), "");
+  const auto centre = row(2)->localToGlobal({360, 40});
+  stage.tap(centre.x, centre.y);
+  stage.advance(0);
+  EXPECT_EQ(picked.get(u"name").toUtf8(), "舞蹈房");
+  EXPECT_EQ(stack->numChildren(), 1) << "the caller's handler popped the page";
+}
+
+TEST_F(ListPageTest, ATapMarksThatRowAloneAndTheValueFollows) {
+  page->clickComplete = Value::null();
+  page->itemLabelField = u"name";
+  page->setValue(Value(1));
+  page->setDataProvider(rooms());
+  stack->addPage(page);
+  EXPECT_EQ(marked(), "0");
+  const auto centre = row(1)->localToGlobal({360, 40});
+  stage.tap(centre.x, centre.y);
+  stage.advance(0);
+  EXPECT_EQ(marked(), "1");
+  EXPECT_EQ(page->getValue().toNumber(), 2);
+  page->setValue(Value(3));
+  EXPECT_EQ(marked(), "2");
 }
 
 }  // namespace
