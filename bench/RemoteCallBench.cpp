@@ -324,8 +324,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
       std::printf(
           "  %s in flight: app p50 %.3f ms, p99 %.3f ms; raw libcurl p50 %.3f ms, p99 %.3f ms; "
           "p50 %.2f x raw (goal <= 1.5: %s), app p99 %s 5 ms (goal)%s\n",
-          r.benchmark_name().substr(r.benchmark_name().find('/') + 1).c_str(), c("app_p50_ms"),
-          c("app_p99_ms"), c("raw_p50_ms"), c("raw_p99_ms"), ratio, ratio <= 1.5 ? "met" : "missed",
+          r.run_name.args.c_str(), c("app_p50_ms"), c("app_p99_ms"), c("raw_p50_ms"),
+          c("raw_p99_ms"), ratio, ratio <= 1.5 ? "met" : "missed",
           c("app_p99_ms") < 5 ? "under" : "NOT under",
           c("failures") > 0 ? "; some calls FAILED" : "");
     }

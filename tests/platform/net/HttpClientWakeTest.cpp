@@ -146,7 +146,8 @@ TEST_F(WakeTest, ATransferStartedInACallbackGoesOutInThatTurn) {
   Outcome chained;
   HttpCallbacks first;
   first.complete = [&](const HttpResponse&) {
-    http.send(HttpRequest::get(server.url(0)), chained.callbacks());
+    // Answered late, so that it is still under way when the turn ends.
+    http.send(HttpRequest::get(server.url(200)), chained.callbacks());
   };
   http.send(HttpRequest::get(server.url(100)), first);
   ASSERT_TRUE(stage.waitForWake(5000));  // sends it, then wakes for its answer and reads it
