@@ -31,10 +31,9 @@ void EventFdWaker::wake() {
 
 bool EventFdWaker::wait(double maxWaitMs) {
   const bool forever = std::isinf(maxWaitMs) && maxWaitMs > 0;
-  const auto end =
-      Steady::now() +
-      std::chrono::duration_cast<Steady::duration>(
-          std::chrono::duration<double, std::milli>(forever || !(maxWaitMs > 0) ? 0 : maxWaitMs));
+  const double limitMs = maxWaitMs > 0 && !forever ? maxWaitMs : 0;  // NaN too
+  const auto end = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                       std::chrono::duration<double, std::milli>(limitMs));
   for (;;) {
     int timeout = -1;
     if (!forever) {
