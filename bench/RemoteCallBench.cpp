@@ -317,7 +317,11 @@ class GoalReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("remote call on loopback, %u cores:\n", std::thread::hardware_concurrency());
+    // Other work on the machine shows in the figures; the load says how much there was.
+    double load[1] = {-1};
+    getloadavg(load, 1);
+    std::printf("remote call on loopback, %u cores, load average %.1f:\n",
+                std::thread::hardware_concurrency(), load[0]);
     for (const Run& r : runs_) {
       auto c = [&](const char* name) { return r.counters.at(name).value; };
       const double ratio = c("p50_ratio");
