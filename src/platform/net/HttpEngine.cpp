@@ -53,9 +53,10 @@ int HttpEngine::onSocket(CURL*, curl_socket_t fd, int what, void* self, void*) {
 int HttpEngine::onTimer(CURLM*, long timeoutMs, void* self) {
   auto* engine = static_cast<HttpEngine*>(self);
   // A time-out of 0 asks for a run as soon as the current curl call has returned, which
-  // act() does before the turn ends.
+  // act() does before the turn ends. Any other goes to the watcher when the turn ends, so
+  // that the several a turn may bring cost one change of its timer.
   engine->runNow_ = timeoutMs == 0;
-  if (timeoutMs != 0) engine->watcher_.setDeadline(timeoutMs);
+  if (timeoutMs != 0) engine->deadlineMs_ = timeoutMs;
   return 0;
 }
 
@@ -119,7 +120,10 @@ void HttpEngine::settle() {
     long ms = -1;
     curl_multi_timeout(multi_.get(), &ms);
     watcher_.setDeadline(ms);
+  } else if (deadlineMs_) {
+    watcher_.setDeadline(*deadlineMs_);
   }
+  deadlineMs_.reset();
   watcher_.rearm();
 }
 
@@ -131,7 +135,8 @@ void HttpEngine::act(curl_socket_t fd, int select) {
     runNow_ = false;
     curl_multi_socket_action(multi_.get(), CURL_SOCKET_TIMEOUT, 0, &running);
   }
-  if (std::exchange(runNow_, false)) watcher_.setDeadline(0);  // reported at once
+  // Should curl still ask for a run at once, settle() has the watcher report it for the
+  // next turn.
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
     if (message->msg != CURLMSG_DONE) continue;

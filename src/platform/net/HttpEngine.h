@@ -77,6 +77,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   bool runNow_ = false;
   // The watcher reported curl's deadline in this turn.
   bool deadlineReached_ = false;
+  // The deadline curl set since the last settle (milliseconds from then; negative: none).
+  std::optional<long> deadlineMs_;
   // A turn is queued as a deferred call of the loop.
   bool turnQueued_ = false;
   bool inTurn_ = false;

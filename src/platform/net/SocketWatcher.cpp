@@ -57,17 +57,17 @@ SocketWatcher::~SocketWatcher() {
   closeAll({epoll_, timer_, control_});
 }
 
-void SocketWatcher::arm(int fd, Watched& w, bool known) {
+void SocketWatcher::arm(int fd, Watched& w) {
   if (w.events == 0) {
     // Out of the set: epoll would still report errors and hang-ups of a socket kept in it.
-    if (known) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    if (w.inSet) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    w.inSet = false;
     return;
   }
   epoll_event e{};
   e.events = w.events | EPOLLONESHOT;
   e.data.fd = fd;
-  if (::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &e) != 0)
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);  // not in the set yet
+  w.inSet = ::epoll_ctl(epoll_, w.inSet ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) == 0;
 }
 
 void SocketWatcher::watch(int fd, int what) {
@@ -76,23 +76,24 @@ void SocketWatcher::watch(int fd, int what) {
   if (what == CURL_POLL_REMOVE) {
     if (found == sockets_.end()) return;
     // curl lets go of a socket before it closes it.
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    if (found->second.inSet) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
     sockets_.erase(found);
     return;
   }
   uint32_t events = 0;
   if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= EPOLLIN;
   if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= EPOLLOUT;
-  const bool known = found != sockets_.end();
-  Watched& w = known ? found->second : sockets_[fd];
-  if (known && w.events == events) return;
-  const bool wasWatched = known && w.events != 0;
+  if (found == sockets_.end()) found = sockets_.emplace(fd, Watched{}).first;
+  Watched& w = found->second;
+  if (w.inSet && w.events == events) return;
   w.events = events;
   w.reported = 0;
-  arm(fd, w, wasWatched);
+  arm(fd, w);
 }
 
 void SocketWatcher::setDeadline(long ms) {
+  if (ms < 0 && !timerSet_) return;
+  timerSet_ = ms >= 0;
   itimerspec when{};
   if (ms == 0) {
     when.it_value.tv_nsec = 1;  // a zero value would disarm the timer
@@ -127,7 +128,7 @@ void SocketWatcher::rearm() {
     auto found = sockets_.find(fd);
     // Gone, or armed again already by a change of what curl wants.
     if (found == sockets_.end() || found->second.reported) continue;
-    arm(fd, found->second, true);
+    arm(fd, found->second);
   }
 }
 

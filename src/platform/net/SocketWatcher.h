@@ -56,11 +56,12 @@ class SocketWatcher {
   struct Watched {
     uint32_t events = 0;    // EPOLLIN, EPOLLOUT; 0: in the map only
     uint32_t reported = 0;  // epoll's events not yet taken
+    bool inSet = false;     // in the epoll set
   };
 
   void run();
-  // Puts `fd` in the epoll set (or takes it out, for no events), armed once.
-  void arm(int fd, Watched& w, bool known);
+  // Puts `fd` in the epoll set armed once for its events, or takes it out for none.
+  void arm(int fd, Watched& w);
 
   std::mutex mutex_;
   std::map<int, Watched> sockets_;
@@ -68,8 +69,9 @@ class SocketWatcher {
   bool deadlinePassed_ = false;
   bool stopping_ = false;
   int epoll_ = -1;
-  int timer_ = -1;    // a timerfd at curl's deadline
-  int control_ = -1;  // an eventfd that wakes the thread to stop
+  int timer_ = -1;         // a timerfd at curl's deadline
+  int control_ = -1;       // an eventfd that wakes the thread to stop
+  bool timerSet_ = false;  // the loop's thread's view: whether it last set a deadline
   loop::WakeSource wake_;
   std::thread thread_;
 };
