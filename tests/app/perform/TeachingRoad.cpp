@@ -56,7 +56,8 @@ class StandInCurrentCourse : public UIComponent {
 
 }  // namespace
 
-TeachingRoad::TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn) {
+TeachingRoad::TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn)
+    : realTab_(orvo::platform::value::ClassRegistry::global().find(Head::kCurrentCoursePath)) {
   orvo::platform::value::ClassInfo tab;
   tab.path = std::u16string(Head::kCurrentCoursePath);
   tab.basePath = std::u16string(UIComponent::kClassPath);
@@ -70,7 +71,11 @@ TeachingRoad::TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignI
 
 TeachingRoad::~TeachingRoad() {
   stopApp();
-  orvo::platform::value::ClassRegistry::global().remove(Head::kCurrentCoursePath);
+  // The real tab, once there is one, comes back for the tests that follow.
+  if (realTab_)
+    orvo::platform::value::ClassRegistry::global().add(*realTab_);
+  else
+    orvo::platform::value::ClassRegistry::global().remove(Head::kCurrentCoursePath);
 }
 
 std::shared_ptr<Head> TeachingRoad::head() const {

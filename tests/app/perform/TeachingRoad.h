@@ -14,6 +14,9 @@ class UIComponent;
 namespace orvo::teacher::head {
 class Head;
 }
+namespace orvo::platform::value {
+class ClassInfo;
+}
 
 // The teaching road: the app headless against tavelo-server with a fresh demo database, the
 // demo teacher signed in on the home page. The current-lessons tab is a stand-in registered
@@ -42,8 +45,8 @@ class TeachingRoad : public SignInRoad {
   // The alert's text, then its "确定" pressed; "" (nothing pressed) when none shows.
   std::u16string dismissAlert();
 
-  // SQL on the server's database: statements, and the rows of a query, each the columns
-  // joined by "|" ("NULL" for null).
+  // SQL on the server's database: statements, and the rows of a query, each its first column
+  // ("NULL" for null).
   void execute(const std::string& sql);
   std::vector<std::string> rows(const std::string& sql);
   // Today's published lessons of the demo teacher, by id.
@@ -53,4 +56,7 @@ class TeachingRoad : public SignInRoad {
 
   // Writes a snapshot of the screen to $TAVELO_SHOT_DIR (the test temp folder when unset).
   bool shot(const std::string& name);
+
+ private:
+  std::shared_ptr<const orvo::platform::value::ClassInfo> realTab_;
 };
