@@ -182,6 +182,8 @@ void DisplayObject::paintContent(detail::PaintContext&) const {}
 
 Rectangle DisplayObject::contentBounds() const { return {}; }
 
+Rectangle DisplayObject::opaqueBounds() const { return {}; }
+
 bool DisplayObject::hitTestContent(Point local) const { return contentBounds().contains(local); }
 
 input::EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }

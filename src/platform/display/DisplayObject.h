@@ -22,6 +22,7 @@ class Renderer;
 namespace detail {
 class PaintContext;
 struct FilterCache;
+class TreePainter;
 }  // namespace detail
 
 // A node of the display tree. Its parent owns it through a shared pointer; the link up is
@@ -119,9 +120,14 @@ class DisplayObject : public input::EventDispatcher {
   // the drawing surface and the alpha accumulated down the tree. Painting never changes
   // state.
   virtual void paintContent(detail::PaintContext& context) const;
-  // Bounds of the own content in local space; empty when the object draws nothing. It may
-  // change only together with a call of invalidateContent().
+  // Bounds of the own content in local space; empty when the object draws nothing (an object
+  // whose content bounds are empty is not painted). It may change only together with a call
+  // of invalidateContent().
   virtual Rectangle contentBounds() const;
+  // A local rectangle that the own content paints fully opaque when drawn at full opacity:
+  // nothing of what lies below shows through it, whatever comes above. Empty by default.
+  // Drawing may leave out what it hides.
+  virtual Rectangle opaqueBounds() const;
   // Whether the own content covers a local point. The default answers whether the point is
   // inside contentBounds(); no answer is true outside contentBounds() grown by one unit.
   virtual bool hitTestContent(Point local) const;
@@ -141,6 +147,7 @@ class DisplayObject : public input::EventDispatcher {
   friend class DisplayObjectContainer;
   friend class Renderer;
   friend struct detail::SubtreeExtent;
+  friend class detail::TreePainter;
 
   // What the renderer keeps per object between frames.
   struct RenderState {

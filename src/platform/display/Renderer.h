@@ -13,10 +13,6 @@ namespace orvo::platform::display {
 class DisplayObject;
 class Surface;
 
-namespace detail {
-class PaintContext;
-}
-
 // Draws a display tree into a Surface, redrawing only what changed since the last frame.
 //
 // Every change of a display object (position, scale, alpha, visibility, scroll rectangle,
@@ -57,13 +53,6 @@ class Renderer {
  private:
   static void settle(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip,
                      std::vector<Rectangle>* areas);
-  static void paintNode(DisplayObject& o, detail::PaintContext& parent,
-                        const Matrix& parentToDevice, const Rectangle* clip);
-  static void paintInner(DisplayObject& o, detail::PaintContext& context, const Matrix& toDevice,
-                         const Rectangle* clip);
-  static void paintShadows(DisplayObject& o, detail::PaintContext& context);
-  static void draw(DisplayObject& root, Surface& target, const std::vector<PixelRect>& rects,
-                   uint32_t background, bool cull);
 
   bool full_ = true;
   const DisplayObject* lastRoot_ = nullptr;

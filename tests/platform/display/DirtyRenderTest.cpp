@@ -43,6 +43,22 @@ std::shared_ptr<Sprite> box(double x, double y, double w, double h, uint32_t col
   return s;
 }
 
+// A row that counts how often it is measured and drawn.
+class CountingRow : public DisplayObject {
+ public:
+  Rectangle contentBounds() const override {
+    ++measured;
+    return {0, 0, 100, height};
+  }
+  void paintContent(detail::PaintContext&) const override { ++drawn; }
+  void grow() {
+    height += 10;
+    invalidateContent();
+  }
+  double height = 20;
+  mutable int measured = 0, drawn = 0;
+};
+
 TEST(DirtyRender, IncrementalFramesMatchAFullRedraw) {
   auto stage = std::make_shared<Stage>(240, 240);
   auto a = box(10, 10, 30, 30, 0xFF0000);
@@ -185,26 +201,6 @@ TEST(DirtyRender, ManyScatteredChangesMergeIntoFewRectangles) {
   EXPECT_LE(renderer.render(*stage, surface).size(), Renderer::kMaxDirtyRects);
 }
 
-}  // namespace
-
-namespace {
-
-// A row that counts how often it is measured and drawn.
-class CountingRow : public DisplayObject {
- public:
-  Rectangle contentBounds() const override {
-    ++measured;
-    return {0, 0, 100, height};
-  }
-  void paintContent(detail::PaintContext&) const override { ++drawn; }
-  void grow() {
-    height += 10;
-    invalidateContent();
-  }
-  double height = 20;
-  mutable int measured = 0, drawn = 0;
-};
-
 TEST(DirtyRender, AFrameMeasuresWhatChangedAndDrawsWhatShows) {
   auto stage = std::make_shared<Stage>(200, 200);
   auto list = std::make_shared<Sprite>();
@@ -243,6 +239,113 @@ TEST(DirtyRender, AFrameMeasuresWhatChangedAndDrawsWhatShows) {
   auto [measured, drawn] = counts();
   EXPECT_EQ(measured, 1);
   EXPECT_LE(drawn, 4);
+}
+
+// What an opaque object hides is not drawn, and the picture stays what a full redraw makes
+// of it: at fractional positions and scales, under clips, shadows and partial opacity, with
+// things changing above and below it.
+TEST(DirtyRender, OpaqueObjectsHideWhatLiesBelow) {
+  auto stage = std::make_shared<Stage>(200, 200);
+  auto below = std::make_shared<CountingRow>();  // 100 x 20 at (40, 40): hidden
+  below->setX(40);
+  below->setY(40);
+  auto peeking = box(150, 150, 45, 45, 0xFF0000);  // reaches out beyond the cover
+  auto holder = std::make_shared<Sprite>();
+  auto cover = std::make_shared<Sprite>();
+  cover->graphics().beginFill(0x336699);
+  cover->graphics().drawRect(0, 0, 170, 170);
+  cover->graphics().endFill();
+  cover->graphics().lineStyle(1, 0x000000);  // drawn above the fill: it stays a cover
+  cover->graphics().moveTo(0, 85);
+  cover->graphics().lineTo(170, 85);
+  cover->setX(10);
+  cover->setY(10);
+  holder->addChild(cover);
+  auto above = box(60, 60, 30, 30, 0x00FF00);
+  for (auto o : std::vector<std::shared_ptr<DisplayObject>>{below, peeking, holder, above})
+    stage->addChild(o);
+
+  Renderer renderer;
+  Surface incremental(200, 200), full(200, 200);
+  renderer.render(*stage, incremental);
+  EXPECT_EQ(below->drawn, 0);
+  Renderer::renderAll(*stage, full);
+  EXPECT_TRUE(sameImage(incremental, full));
+
+  auto data = std::make_shared<BitmapData>(180, 180, false, 0xFF808000);
+  auto picture = std::make_shared<Bitmap>(data);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool belowDrawn;  // whether the hidden row is drawn when everything is drawn again
+  } steps[] = {
+      {"half a pixel off", [&] { cover->setX(10.5); }, false},
+      {"scaled", [&] { cover->setScaleY(1.05); }, false},
+      {"below changes", [&] { peeking->setX(140); }, false},
+      {"above changes", [&] { above->setY(100); }, false},
+      {"not quite opaque", [&] { cover->setAlpha(0.99); }, true},
+      {"opaque under a translucent parent",
+       [&] {
+         cover->setAlpha(1);
+         holder->setAlpha(0.5);
+       },
+       true},
+      {"clipped by the parent",
+       [&] {
+         holder->setAlpha(1);
+         holder->setScrollRect(Rectangle{0, 0, 170, 190});
+       },
+       false},
+      {"casting a shadow",
+       [&] {
+         holder->setScrollRect(std::nullopt);
+         cover->setFilters({DropShadowFilter{}});
+       },
+       false},
+      {"the parent casts a shadow",
+       [&] {
+         cover->setFilters({});
+         holder->setFilters({DropShadowFilter{}});
+       },
+       false},
+      {"rounded: no longer a rectangle",
+       [&] {
+         holder->setFilters({});
+         cover->graphics().clear();
+         cover->graphics().beginFill(0x336699);
+         cover->graphics().drawRoundRectComplex(0, 0, 170, 170, 8, 8, 8, 8);
+       },
+       true},
+      {"a rectangle drawn side by side",
+       [&] {
+         cover->graphics().clear();
+         cover->graphics().beginFill(0x996633);
+         cover->graphics().moveTo(0, 0);
+         cover->graphics().lineTo(170, 0);
+         cover->graphics().lineTo(170, 170);
+         cover->graphics().lineTo(0, 170);
+       },
+       false},
+      {"a rectangle with a hole", [&] { cover->graphics().drawRect(50, 50, 20, 20); }, true},
+      {"an opaque bitmap on top",
+       [&] {
+         holder->addChild(picture);
+         picture->setX(5.25);
+       },
+       false},
+      {"its pixels change", [&] { data->setPixel32(100, 100, 0xFFFFFFFF); }, false},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    renderer.render(*stage, incremental);
+    Renderer::renderAll(*stage, full);
+    EXPECT_TRUE(sameImage(incremental, full)) << s.what;
+    below->drawn = 0;
+    renderer.invalidateAll();
+    renderer.render(*stage, incremental);
+    EXPECT_TRUE(sameImage(incremental, full)) << s.what << " (everything drawn again)";
+    EXPECT_EQ(below->drawn > 0, s.belowDrawn) << s.what;
+  }
 }
 
 }  // namespace
