@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <thread>
 #include <vector>
@@ -21,10 +20,13 @@
 #include "framework/component/VGroup.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Surface.h"
+#include "support/BenchRun.h"
 #include "support/ListPage.h"
 
+using orvo::bench::Clock;
 using orvo::bench::HandDrawnList;
 using orvo::bench::ListPage;
+using orvo::bench::msSince;
 using orvo::bench::quantile;
 using orvo::platform::display::Renderer;
 using orvo::platform::display::Surface;
@@ -33,12 +35,6 @@ namespace {
 
 constexpr int kWarmUp = 20;
 constexpr int kSamples = 200;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 struct Result {
   int width, height, rows;
@@ -116,11 +112,4 @@ void report() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  report();
-  return 0;
-}
+int main(int argc, char** argv) { return orvo::bench::runThenReport(argc, argv, report); }

@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -26,10 +25,13 @@
 #include "framework/component/VGroup.h"
 #include "platform/display/Surface.h"
 #include "platform/input/Event.h"
+#include "support/BenchRun.h"
 #include "support/ListPage.h"
 
+using orvo::bench::Clock;
 using orvo::bench::HandDrawnList;
 using orvo::bench::ListPage;
+using orvo::bench::msSince;
 using orvo::bench::quantile;
 
 namespace {
@@ -37,12 +39,6 @@ namespace {
 constexpr double kFrameMs = 1000.0 / 60;
 constexpr int kRounds = 4;  // the first is the warm-up
 constexpr int kMoves = 8;
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Where a fling starts (a share of the longest scroll) and which way the finger goes.
 struct Fling {
@@ -181,11 +177,4 @@ void report() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  report();
-  return 0;
-}
+int main(int argc, char** argv) { return orvo::bench::runThenReport(argc, argv, report); }

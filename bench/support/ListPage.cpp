@@ -304,11 +304,4 @@ double differingPixels(const platform::display::Surface& a, const platform::disp
   return double(differing) / (double(a.width()) * a.height());
 }
 
-double quantile(std::vector<double>& values, double q) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t i = std::min(values.size() - 1, static_cast<size_t>(q * (values.size() - 1) + 0.5));
-  return values[i];
-}
-
 }  // namespace orvo::bench

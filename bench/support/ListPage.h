@@ -130,7 +130,4 @@ class HandDrawnList {
 // few levels in some channel.
 double differingPixels(const platform::display::Surface& a, const platform::display::Surface& b);
 
-// The q-quantile (0..1) of the values (sorted in place); 0 when there are none.
-double quantile(std::vector<double>& values, double q);
-
 }  // namespace orvo::bench

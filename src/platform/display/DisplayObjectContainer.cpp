@@ -33,8 +33,7 @@ void DisplayObjectContainer::childrenChanged() {
     ++p->render_.version;
     p->render_.childDirty = true;
   }
-  extent_.full = true;
-  extentChanged(true);
+  listChanged();
 }
 
 void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, int index) {
@@ -45,8 +44,7 @@ void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, int in
   raw->render_.drawn = {};
   raw->render_.exposed.clear();
   raw->invalidate(true);
-  extent_.full = true;
-  extentChanged(true);
+  listChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(int index) {
@@ -135,7 +133,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   children_.insert(children_.begin() + index, c);
   // Stacking changed where the child lies: its area is drawn again.
   c->invalidate(false);
-  entriesMoved();
+  listChanged();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* child1,
@@ -152,11 +150,11 @@ void DisplayObjectContainer::swapChildrenAt(int index1, int index2) {
   std::swap(children_[index1], children_[index2]);
   children_[index1]->invalidate(false);
   children_[index2]->invalidate(false);
-  entriesMoved();
+  listChanged();
 }
 
-void DisplayObjectContainer::entriesMoved() {
-  // The kept entries follow the list's order: they are measured again in the new one.
+void DisplayObjectContainer::listChanged() {
+  // The kept entries follow the list's order: all of them are measured again.
   extent_.full = true;
   extentChanged(true);
 }

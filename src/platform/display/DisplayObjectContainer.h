@@ -69,7 +69,7 @@ class DisplayObjectContainer : public InteractiveObject {
   void insert(std::shared_ptr<DisplayObject> child, int index);
   std::shared_ptr<DisplayObject> detach(int index);
   void childrenChanged();
-  void entriesMoved();
+  void listChanged();
 
   std::vector<std::shared_ptr<DisplayObject>> children_;
   bool mouseChildren_ = true;

@@ -23,8 +23,9 @@ class Surface;
 //
 // A frame costs what changed and what shows: the walk over the marks follows only the paths
 // to changed objects, areas come from the bounds each object keeps (see
-// DisplayObject::getBounds), and a subtree whose kept area misses the rectangles being drawn
-// (or lies outside its ancestors' scroll rectangles) is neither measured nor drawn.
+// DisplayObject::getBounds), a subtree whose kept area misses the rectangles being drawn
+// (or lies outside its ancestors' scroll rectangles) is neither measured nor drawn, and what
+// an opaque object hides is not drawn (detail::TreePainter).
 class Renderer {
  public:
   Renderer();
