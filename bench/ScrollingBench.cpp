@@ -7,12 +7,12 @@
 //    is the frame tick, the input's handling (hit testing, tracking, the scroll) and the
 //    raster; a flung frame is the tick and the raster. Raster is the drawing of what changed.
 // B: the same visible picture drawn by hand (HandDrawnList) at the scroll position of each of
-//    A's frames.
+//    A's frames, right after it: A, B, A, B.
 //
-// A round runs every fling of A, then B over the same positions; rounds alternate A, B after
-// a warm-up round, at two screen sizes and with 1,000 and 5,000 rows. Printed: p50, p95, p99
-// and the worst frame of each kind, the ratios to B, and the goals at 720 x 1280 with 1,000
-// rows: fling raster p95 under 4 ms and p99 of all frames under 8.3 ms.
+// A warm-up round of every fling goes first, then the rounds that count, at two screen sizes
+// and with 1,000 and 5,000 rows. Printed: p50, p95, p99 and the worst frame of each kind, the
+// ratios to B, and the goals at 720 x 1280 with 1,000 rows: fling raster p95 under 4 ms and
+// p99 of all frames under 8.3 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,7 @@ using orvo::bench::HandDrawnList;
 using orvo::bench::ListPage;
 using orvo::bench::msSince;
 using orvo::bench::quantile;
+using orvo::platform::display::Surface;
 
 namespace {
 
@@ -60,24 +61,29 @@ struct Result {
 };
 std::vector<Result> results;
 
-// One round of A: every fling, recording each frame's times (when `record`) and the scroll
-// position it showed.
-void flingAll(ListPage& page, Frames* record, std::vector<double>& positions) {
+// One round: every fling of A, each of its frames followed by B drawing the same picture;
+// the times are kept when `record`. Answers the number of frames.
+size_t flingAll(ListPage& page, const HandDrawnList& hand, Surface& handSurface, Frames* record) {
   auto& stage = page.stage();
   auto& list = page.list();
   const double s = page.scale();
   const double x = page.width() / 2.0;
+  size_t frames = 0;
   auto frame = [&](bool finger, auto&& input) {
     const auto start = Clock::now();
     input();
     const auto raster = Clock::now();
     benchmark::DoNotOptimize(stage.render().size());
     const double r = msSince(raster), whole = msSince(start);
-    positions.push_back(list.verticalScrollPosition());
+    const auto handStart = Clock::now();
+    hand.draw(handSurface, list.verticalScrollPosition());
+    const double handMs = msSince(handStart);
+    ++frames;
     if (!record) return;
     (finger ? record->fingerRaster : record->flungRaster).push_back(r);
     (finger ? record->fingerWhole : record->flungWhole).push_back(whole);
     record->allWhole.push_back(whole);
+    record->hand.push_back(handMs);
   };
   for (const Fling& f : kFlings) {
     list.positionChange(0, f.at * list.verticalMaxScrollPosition());
@@ -99,6 +105,7 @@ void flingAll(ListPage& page, Frames* record, std::vector<double>& positions) {
          ++n)
       frame(false, [&] { stage.advance(kFrameMs); });
   }
+  return frames;
 }
 
 void BM_Scrolling(benchmark::State& state) {
@@ -109,17 +116,10 @@ void BM_Scrolling(benchmark::State& state) {
     state.PauseTiming();
     ListPage page(width, height, rows);
     HandDrawnList hand(page);
-    orvo::platform::display::Surface handSurface(width, height);
+    Surface handSurface(width, height);
     state.ResumeTiming();
     for (int round = 0; round < kRounds; ++round) {
-      std::vector<double> positions;
-      flingAll(page, round > 0 ? &result.frames : nullptr, positions);
-      result.perRound = positions.size();
-      for (double p : positions) {
-        const auto start = Clock::now();
-        hand.draw(handSurface, p);
-        if (round > 0) result.frames.hand.push_back(msSince(start));
-      }
+      result.perRound = flingAll(page, hand, handSurface, round > 0 ? &result.frames : nullptr);
       if (round == 0)
         result.differing = orvo::bench::differingPixels(page.stage().host().surface(), handSurface);
     }
