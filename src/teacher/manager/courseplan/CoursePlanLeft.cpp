@@ -1,10 +1,15 @@
 #include "teacher/manager/courseplan/CoursePlanLeft.h"
 
+#include <cmath>
+
+#include "backstage/course/MonthWeek.h"
 #include "framework/ArrayList.h"
 #include "framework/component/Label.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/DateUtil.h"
+#include "platform/input/MouseEvent.h"
+#include "platform/input/TouchEvent.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/NumberText.h"
@@ -134,6 +139,28 @@ void CoursePlanLeft::setValue(const Value& date, bool) {
 }
 
 Value CoursePlanLeft::getValue(const Value&, bool) const { return Value(currentDate); }
+
+std::u16string CoursePlanLeft::weekStr(int32_t week, const std::u16string& date) {
+  return u"第" + number(week) + u"周【周" +
+         plim::backstage::course::MonthWeek::getWeek(Value(date)) + u"】";
+}
+
+bool CoursePlanLeft::readYearMonth(const std::u16string& chosen, int32_t& year, int32_t& month) {
+  if (chosen.size() < 7) return false;
+  year = platform::value::toInt32(platform::value::stringToNumber(chosen.substr(0, 4)));
+  month = platform::value::toInt32(platform::value::stringToNumber(chosen.substr(5, 2)));
+  return true;
+}
+
+double CoursePlanLeft::tapX(const Value& ui, const Value& event) {
+  auto c = ui.as<framework::component::UIComponent>();
+  if (!c) return NAN;
+  if (auto t = event.as<platform::input::TouchEvent>())
+    return c->globalToLocal({t->stageX(), t->stageY()}).x;
+  if (auto m = event.as<platform::input::MouseEvent>())
+    return c->globalToLocal({m->stageX(), m->stageY()}).x;
+  return NAN;
+}
 
 std::shared_ptr<Label> CoursePlanLeft::cell(int index) const {
   if (index < 0 || static_cast<size_t>(index) >= cells_.size()) return nullptr;

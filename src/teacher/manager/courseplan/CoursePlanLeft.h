@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,18 @@ class CoursePlanLeft : public framework::component::VGroup {
   void setValue(const Value& date, bool oneLevel = true) override;
   Value getValue(const Value& obj = Value::null(), bool oneLevel = true) const override;
   void destory() override;
+
+  // "第{week}周【{weekday of date}】", the weekday as "周日" to "周六"; what the schedule and the
+  // week copy hand the lesson editor.
+  static std::u16string weekStr(int32_t week, const std::u16string& date);
+  // Year and month of a month wheel's "yyyy年MM月..." text, read by position; false for a
+  // text too short to hold them.
+  static bool readYearMonth(const std::u16string& chosen, int32_t& year, int32_t& month);
+
+  // The x of a tap (its touch or mouse event) in the pixels of the component `ui`; NaN when
+  // either is no such thing. The bars of the schedule and the week copy tell their zones
+  // apart by it.
+  static double tapX(const Value& ui, const Value& event);
 
   // The cell at a place, or null; the place of the marked cell, -1 for none.
   std::shared_ptr<framework::component::Label> cell(int index) const;
