@@ -4,8 +4,10 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "backstage/course/MonthWeek.h"
 #include "framework/ArrayList.h"
 #include "framework/component/ChooserItem.h"
+#include "framework/component/DateChoser.h"
 #include "framework/component/FormItem.h"
 #include "framework/component/Label.h"
 #include "framework/component/List.h"
@@ -15,6 +17,8 @@
 #include "framework/system/Application.h"
 #include "framework/system/PopUp.h"
 #include "framework/tools/DateUtil.h"
+#include "platform/value/NumberText.h"
+#include "platform/value/Utf.h"
 #include "server/db/Database.h"
 #include "teacher/head/Head.h"
 #include "teacher/manager/ListPage.h"
@@ -33,7 +37,8 @@ using framework::system::PopUp;
 using platform::system::WallClock;
 using platform::value::Value;
 
-ScheduleRoad::ScheduleRoad(const std::optional<std::u16string>& today) {
+ScheduleRoad::ScheduleRoad(const std::optional<std::u16string>& today,
+                           const std::function<void(ScheduleRoad&)>& seed) {
   if (today) {
     const Value at = framework::tools::DateUtil::unformatDate(*today, u"yyyy-MM-dd HH:mm");
     if (!at.isDate()) throw std::invalid_argument("no date");
@@ -41,6 +46,7 @@ ScheduleRoad::ScheduleRoad(const std::optional<std::u16string>& today) {
     previous_ = WallClock::setSource([time] { return time; });
     pinned_ = true;
   }
+  if (seed) seed(*this);
   road.startApp();
   road.signIn(u"13800000001", u"tavelo123");
   if (!plans()) throw std::runtime_error("the manager's home page shows no schedule");
@@ -119,6 +125,31 @@ void ScheduleRoad::spin(ChooserItem& wheel, const std::u16string& label) {
   throw std::runtime_error("no such wheel row");
 }
 
+void ScheduleRoad::chooseMonth(int year, int month) {
+  tap(*plans()->monthLabel());
+  auto picker = std::dynamic_pointer_cast<framework::component::DateChoser>(PopUp::currentPop());
+  if (!picker) throw std::runtime_error("no month wheels");
+  const std::u16string mm = (month < 10 ? u"0" : u"") + platform::value::numberToString(month);
+  spin(*picker->yearChoser(), platform::value::numberToString(year) + u"年");
+  spin(*picker->monthChoser(), mm + u"月");
+  road.settle();
+  tapVeil();
+}
+
+std::shared_ptr<FormItem> ScheduleRoad::weekRow(const std::u16string& text) {
+  auto list = std::dynamic_pointer_cast<framework::component::List>(PopUp::currentPop());
+  for (int i = 0; list && i < list->numChildren(); ++i) {
+    auto row = std::dynamic_pointer_cast<FormItem>(list->getChildAt(i));
+    if (row && list->rowText(row->data()) == text) return row;
+  }
+  return nullptr;
+}
+
+void ScheduleRoad::tapTitleRight(const framework::component::Page& page) {
+  const auto bar = page.pageTopUI();
+  tapAt(*bar, bar->width() - 20, bar->height() / 2);
+}
+
 void ScheduleRoad::setTime(CoursePlanAdd& editor, std::u16string_view field,
                            const std::u16string& time) {
   tap(*editor.row(field));
@@ -142,14 +173,23 @@ void ScheduleRoad::pick(CoursePlanAdd& editor, std::u16string_view field,
   if (auto teachers = top<RaidoButtonGroupPage>()) {
     const Value item = teachers->dataProvider()->getItemByField(u"name", Value(label));
     teachers->setValue(item.get(u"uid"));
-    const auto bar = teachers->pageTopUI();
-    return tapAt(*bar, bar->width() - 20, bar->height() / 2);
+    return tapTitleRight(*teachers);
   }
   throw std::runtime_error("no picker page on top");
 }
 
 void ScheduleRoad::execute(const std::string& sql) {
   road.server().database().transaction([&](server::db::Connection& c) { c.execute(sql); });
+}
+
+void ScheduleRoad::insertLesson(const std::u16string& date, const char* begin, const char* end,
+                                const char* release, int clazz, int teacher) {
+  const std::string d = platform::value::toUtf8(date);
+  execute(
+      "INSERT INTO course_plans (org_id, attend_time, finish_time, clazz_id, class_id, teacher_id,"
+      " clazzroom_id, is_release) VALUES (1, '" +
+      d + " " + begin + "', '" + d + " " + end + "', " + std::to_string(clazz) + ", " +
+      std::to_string(clazz) + ", " + std::to_string(teacher) + ", 0, '" + release + "')");
 }
 
 std::vector<std::string> ScheduleRoad::rows(const std::string& sql) {
@@ -164,6 +204,12 @@ std::vector<std::string> ScheduleRoad::rows(const std::string& sql) {
 void ScheduleRoad::shot(const std::string& name) {
   if (const char* dir = std::getenv("TAVELO_SHOTS"))
     road.stage().writePng(std::string(dir) + "/" + name + ".png");
+}
+
+std::u16string ScheduleRoad::dateOf(int year, int month, int week, int weekday) {
+  return plim::backstage::course::MonthWeek::getDates(year, month, week)
+      ->getItemAt(weekday)
+      .toString();
 }
 
 std::string ScheduleRoad::day(int days) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 
 namespace orvo::framework::component {
 class ChooserItem;
+class FormItem;
+class Page;
 class UIComponent;
 }  // namespace orvo::framework::component
 namespace orvo::teacher::head {
@@ -26,10 +29,12 @@ namespace orvo::teacher::manager::courseplan::test {
 // The manager's home page headless against a tavelo-server with the demo data on loopback,
 // over fresh folders: the sign-in road signed in as the demo manager. With a `today` the
 // app's clock stands at that local time ("yyyy-MM-dd HH:mm") from before the app starts; the
-// server's demo lessons stay dated by the real today.
+// server's demo lessons stay dated by the real today. `seed` runs on the server's database
+// before the app starts.
 class ScheduleRoad {
  public:
-  explicit ScheduleRoad(const std::optional<std::u16string>& today = std::nullopt);
+  explicit ScheduleRoad(const std::optional<std::u16string>& today = std::nullopt,
+                        const std::function<void(ScheduleRoad&)>& seed = {});
   ~ScheduleRoad();
 
   SignInRoad road;
@@ -64,6 +69,12 @@ class ScheduleRoad {
 
   // Moves a wheel to the row whose text is `label` and lets it report.
   static void spin(framework::component::ChooserItem& wheel, const std::u16string& label);
+  // Turns the schedule's month wheel to the month, then closes it.
+  void chooseMonth(int year, int month);
+  // The row of the pop-up week list shown as `text`, or null.
+  static std::shared_ptr<framework::component::FormItem> weekRow(const std::u16string& text);
+  // A tap on the right zone of a page's title bar.
+  void tapTitleRight(const framework::component::Page& page);
   // Sets an editor's time row through its wheels ("HH:mm").
   void setTime(CoursePlanAdd& editor, std::u16string_view field, const std::u16string& time);
   // Chooses the picker row of an editor's field: opens the picker page, taps the item shown
@@ -72,6 +83,10 @@ class ScheduleRoad {
 
   // SQL on the server's database: statements, and the first column of a query's rows.
   void execute(const std::string& sql);
+  // A lesson of the demo institution without classroom: class and course `clazz` (the demo's
+  // classes follow one course each), taught by user `teacher`.
+  void insertLesson(const std::u16string& date, const char* begin, const char* end,
+                    const char* release, int clazz = 1, int teacher = 2);
   std::vector<std::string> rows(const std::string& sql);
   int calls() const { return road.callsReceived(); }
 
@@ -80,6 +95,8 @@ class ScheduleRoad {
 
   // The local date `days` calendar days from the real today, "yyyy-MM-dd".
   static std::string day(int days);
+  // The date of a weekday (0 Monday to 6 Sunday) of a month week.
+  static std::u16string dateOf(int year, int month, int week, int weekday);
 
  private:
   platform::system::WallClock::Source previous_;

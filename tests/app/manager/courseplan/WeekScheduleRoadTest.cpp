@@ -46,7 +46,6 @@ using plim::backstage::course::MonthWeek;
 
 std::u16string u16(const std::string& s) { return platform::value::fromUtf8(s); }
 std::string u8(const std::u16string& s) { return platform::value::toUtf8(s); }
-std::u16string two(int n) { return (n < 10 ? u"0" : u"") + platform::value::numberToString(n); }
 
 struct Month {
   int year, month;
@@ -62,28 +61,7 @@ Month thisMonth() {
 }
 
 std::u16string dateOf(const Month& m, int week, int weekday) {
-  return MonthWeek::getDates(m.year, m.month, week)->getItemAt(weekday).toString();
-}
-
-// The schedule's month wheel turned to the month, then closed.
-void chooseMonth(ScheduleRoad& s, const Month& m) {
-  s.tap(*s.plans()->monthLabel());
-  auto picker = std::dynamic_pointer_cast<framework::component::DateChoser>(PopUp::currentPop());
-  ASSERT_TRUE(picker);
-  ScheduleRoad::spin(*picker->yearChoser(), platform::value::numberToString(m.year) + u"年");
-  ScheduleRoad::spin(*picker->monthChoser(), two(m.month) + u"月");
-  s.road.settle();
-  s.tapVeil();
-}
-
-// The row of a pop-up week list shown as `text`.
-std::shared_ptr<FormItem> weekRow(const std::u16string& text) {
-  auto list = std::dynamic_pointer_cast<framework::component::List>(PopUp::currentPop());
-  for (int i = 0; list && i < list->numChildren(); ++i) {
-    auto row = std::dynamic_pointer_cast<FormItem>(list->getChildAt(i));
-    if (row && list->rowText(row->data()) == text) return row;
-  }
-  return nullptr;
+  return ScheduleRoad::dateOf(m.year, m.month, week, weekday);
 }
 
 // A pull down on the lesson list, released far enough to load the date again.
@@ -94,21 +72,6 @@ void pullDown(ScheduleRoad& s) {
   s.road.settle();
   for (int i = 0; i < 60; ++i) s.road.stage().advance(16);
   s.road.settle();
-}
-
-void insertLesson(ScheduleRoad& s, const std::u16string& date, const char* begin, const char* end,
-                  const char* release, int clazz = 1, int teacher = 2) {
-  const std::string d = u8(date);
-  s.execute(
-      "INSERT INTO course_plans (org_id, attend_time, finish_time, clazz_id, class_id, teacher_id,"
-      " clazzroom_id, is_release) VALUES (1, '" +
-      d + " " + begin + "', '" + d + " " + end + "', " + std::to_string(clazz) + ", " +
-      std::to_string(clazz) + ", " + std::to_string(teacher) + ", 0, '" + release + "')");
-}
-
-void tapTitleRight(ScheduleRoad& s, const framework::component::Page& page) {
-  const auto bar = page.pageTopUI();
-  s.tapAt(*bar, bar->width() - 20, bar->height() / 2);
 }
 
 std::u16string nowHHmm() {
@@ -149,7 +112,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
     EXPECT_TRUE(shown == before || shown == after) << u8(shown);
   }
   s.shot("editor");
-  tapTitleRight(s, *editor);
+  s.tapTitleRight(*editor);
   EXPECT_EQ(s.takeAlert(), u"请选择班级！");
   s.tap(*editor->row(u"class_title"));
   EXPECT_EQ(s.takeAlert(), u"请选择班级！");
@@ -164,7 +127,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
 
   s.pick(*editor, u"clazz_name", u"美术一班");
   s.pick(*editor, u"class_title", u"创意美术");
-  tapTitleRight(s, *editor);
+  s.tapTitleRight(*editor);
   EXPECT_EQ(s.takeAlert(), u"请选择授课老师！");
   s.pick(*editor, u"teacher_name", u"演示老师");
   EXPECT_EQ(editor->rowText(u"teacher_name"), u"演示老师");
@@ -181,7 +144,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
   for (const auto& c : refused) {
     s.setTime(*editor, u"attend_time", c.begin);
     s.setTime(*editor, u"finish_time", c.end);
-    tapTitleRight(s, *editor);
+    s.tapTitleRight(*editor);
     EXPECT_EQ(s.takeAlert(), c.refusal);
     EXPECT_EQ(s.topPage(), editor) << "the editor stays";
   }
@@ -189,7 +152,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
 
   s.setTime(*editor, u"attend_time", u"20:00");
   s.setTime(*editor, u"finish_time", u"21:00");
-  tapTitleRight(s, *editor);
+  s.tapTitleRight(*editor);
   EXPECT_EQ(s.takeAlert(), u"添加成功！");
   EXPECT_EQ(s.topPage(), s.head());
   ASSERT_FALSE(s.listed().empty());
@@ -207,7 +170,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
   EXPECT_EQ(editor->mode(), u"修改");
   EXPECT_EQ(editor->rowText(u"clazz_name"), u"美术一班");
   s.setTime(*editor, u"finish_time", u"21:30");
-  tapTitleRight(s, *editor);
+  s.tapTitleRight(*editor);
   EXPECT_EQ(s.takeAlert(), u"修改成功！");
   EXPECT_EQ(s.topPage(), s.head());
   EXPECT_EQ(s.listed()[0], u"20:00-21:30 未发布 创意美术-美术一班");
@@ -229,7 +192,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
   // Another month shows its week 1 from its Monday.
   const Month next = month.plus(1);
   int asked = s.calls();
-  chooseMonth(s, next);
+  s.chooseMonth(next.year, next.month);
   EXPECT_GT(s.calls(), asked);
   EXPECT_EQ(plans->monthLabel()->getText(), MonthWeek::getYearMonthStr(next.year, next.month));
   EXPECT_EQ(plans->currentWeek(), 1);
@@ -239,8 +202,8 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
 
   // The week list chooses week 3.
   s.tap(*plans->weekLabel());
-  ASSERT_TRUE(weekRow(u"第3周"));
-  s.tap(*weekRow(u"第3周"));
+  ASSERT_TRUE(ScheduleRoad::weekRow(u"第3周"));
+  s.tap(*ScheduleRoad::weekRow(u"第3周"));
   EXPECT_FALSE(PopUp::currentPop());
   EXPECT_EQ(plans->currentWeek(), 3);
   EXPECT_EQ(plans->left()->cell(0)->data().toString(), dateOf(next, 3, 0));
@@ -251,7 +214,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
   s.tap(*plans->weekLabel());
   s.tapVeil();
   s.tap(*plans->weekLabel());
-  s.tap(*weekRow(u"第3周"));
+  s.tap(*ScheduleRoad::weekRow(u"第3周"));
   EXPECT_EQ(s.calls(), asked);
   EXPECT_EQ(plans->currentWeek(), 3);
 }
@@ -261,23 +224,23 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   const auto plans = s.plans();
   const Month far = thisMonth().plus(2);
   const std::u16string day = dateOf(far, 1, 0);
-  chooseMonth(s, far);
+  s.chooseMonth(far.year, far.month);
   ASSERT_EQ(plans->currentDate(), day);
   EXPECT_TRUE(s.listed().empty());
   s.tapRight();
   EXPECT_EQ(s.rightText(), u"编辑") << "nothing to edit";
   EXPECT_EQ(s.alert(), u"");
 
-  insertLesson(s, day, "08:00", "09:00", "1");
+  s.insertLesson(day, "08:00", "09:00", "1");
   pullDown(s);
   ASSERT_EQ(s.listed().size(), 1u);
   s.tapRight();
   EXPECT_EQ(s.takeAlert(), u"排课均已发布！");
   EXPECT_EQ(s.rightText(), u"编辑");
 
-  insertLesson(s, day, "10:00", "11:00", "0");
-  insertLesson(s, day, "11:00", "12:00", "0", 2);
-  insertLesson(s, day, "12:00", "13:00", "0", 3);
+  s.insertLesson(day, "10:00", "11:00", "0");
+  s.insertLesson(day, "11:00", "12:00", "0", 2);
+  s.insertLesson(day, "12:00", "13:00", "0", 3);
   pullDown(s);
   ASSERT_EQ(s.listed().size(), 4u);
   s.tapRight();
@@ -308,7 +271,7 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
             std::vector<std::string>{"3"});
 
   // One of two ticked lessons is gone before the publish arrives.
-  insertLesson(s, day, "13:00", "14:00", "0");
+  s.insertLesson(day, "13:00", "14:00", "0");
   pullDown(s);
   ASSERT_EQ(s.listed()[1], u"13:00-14:00 未发布 创意美术-美术一班");
   s.tap(*plans->row(0));
@@ -332,7 +295,7 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   s.pick(*editor, u"teacher_name", u"演示老师二");
   s.setTime(*editor, u"attend_time", u"18:00");
   s.setTime(*editor, u"finish_time", u"19:00");
-  tapTitleRight(s, *editor);
+  s.tapTitleRight(*editor);
   EXPECT_EQ(s.takeAlert(), u"添加成功！");
   EXPECT_EQ(s.listed()[0], u"18:00-19:00 未发布 乐高编程-编程入门班");
   EXPECT_TRUE(plans->row(0)->editable);
@@ -350,7 +313,7 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   EXPECT_TRUE(s.rows("SELECT 1" + onDay + " AND attend_time LIKE '% 18:00'").empty());
 
   // A lesson published meanwhile stops the delete.
-  insertLesson(s, day, "15:00", "16:00", "0");
+  s.insertLesson(day, "15:00", "16:00", "0");
   pullDown(s);
   ASSERT_EQ(s.listed()[0].substr(0, 11), u"15:00-16:00");
   s.tap(*plans->row(0));
@@ -371,7 +334,7 @@ TEST(WeekScheduleRoad, AWeekIsCopiedToAnotherMonthWeekAsNewUnpublishedLessons) {
   ScheduleRoad s;
   const auto plans = s.plans();
   const Month source = thisMonth().plus(2);
-  chooseMonth(s, source);
+  s.chooseMonth(source.year, source.month);
   const double r = Theme::ratio;
   const auto& bar = *plans->topBar();
   s.tapAt(bar, bar.width() - 60 * r, bar.height() / 2);
@@ -380,8 +343,8 @@ TEST(WeekScheduleRoad, AWeekIsCopiedToAnotherMonthWeekAsNewUnpublishedLessons) {
 
   const std::u16string monday = dateOf(source, 1, 0);
   const std::u16string wednesday = dateOf(source, 1, 2);
-  insertLesson(s, monday, "10:00", "11:00", "1");
-  insertLesson(s, wednesday, "14:00", "15:00", "1");
+  s.insertLesson(monday, "10:00", "11:00", "1");
+  s.insertLesson(wednesday, "14:00", "15:00", "1");
   s.tapAt(bar, bar.width() - 60 * r, bar.height() / 2);
   auto page = s.top<CoursePlanCopy>();
   ASSERT_TRUE(page);
@@ -391,7 +354,7 @@ TEST(WeekScheduleRoad, AWeekIsCopiedToAnotherMonthWeekAsNewUnpublishedLessons) {
   EXPECT_EQ(middle->list()->numChildren(), 1);
   s.shot("week-copy");
 
-  tapTitleRight(s, *page);
+  s.tapTitleRight(*page);
   EXPECT_EQ(s.takeAlert(), u"不能复制到同一周");
 
   // The next month's week 2.
@@ -413,13 +376,13 @@ TEST(WeekScheduleRoad, AWeekIsCopiedToAnotherMonthWeekAsNewUnpublishedLessons) {
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->mode(), u"完成");
   s.setTime(*editor, u"finish_time", u"11:30");
-  tapTitleRight(s, *editor);
+  s.tapTitleRight(*editor);
   EXPECT_EQ(s.topPage(), page);
   EXPECT_EQ(s.alert(), u"");
   EXPECT_EQ(s.calls(), asked);
   EXPECT_EQ(row->timeLabel()->getText(), u"10:00-11:30");
 
-  tapTitleRight(s, *page);
+  s.tapTitleRight(*page);
   EXPECT_EQ(s.takeAlert(), u"复用成功！");
   EXPECT_EQ(s.topPage(), s.head());
   EXPECT_EQ(plans->weekLabel()->textField()->text(), u"第2周");
@@ -444,7 +407,7 @@ TEST(WeekScheduleRoad, AWeekIsCopiedToAnotherMonthWeekAsNewUnpublishedLessons) {
   ASSERT_TRUE(page);
   s.tapAt(*page->middle()->monthBar(), 30 * r, page->middle()->monthBar()->height() / 2);
   ASSERT_EQ(page->middle()->currentWeek, 1);
-  tapTitleRight(s, *page);
+  s.tapTitleRight(*page);
   const std::u16string clash = s.takeAlert();
   EXPECT_NE(clash.find(u"授课老师在该时间段已有排课！"), std::u16string::npos) << u8(clash);
   EXPECT_EQ(s.topPage(), page) << "the page stays";
