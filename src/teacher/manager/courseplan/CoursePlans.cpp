@@ -7,7 +7,6 @@
 #include "backstage/course/CoursePlan.h"
 #include "backstage/course/MonthWeek.h"
 #include "framework/ArrayList.h"
-#include "framework/component/CheckBox.h"
 #include "framework/component/ComponentProperties.h"
 #include "framework/component/DateChoser.h"
 #include "framework/component/Label.h"
@@ -28,16 +27,17 @@
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
 #include "teacher/Registration.h"
+#include "teacher/Tool.h"
 #include "teacher/manager/courseplan/CoursePlanAdd.h"
 #include "teacher/manager/courseplan/CoursePlanCopy.h"
 #include "teacher/manager/courseplan/CoursePlanItem.h"
 #include "teacher/manager/courseplan/CoursePlanLeft.h"
+#include "teacher/manager/courseplan/CoursePlansEditBar.h"
 #include "teacher/user/UserService.h"
 
 namespace orvo::teacher::manager::courseplan {
 
 using framework::ArrayList;
-using framework::component::CheckBox;
 using framework::component::Label;
 using framework::component::VGroup;
 using framework::system::Alert;
@@ -55,8 +55,6 @@ namespace {
 
 // Design pixels.
 constexpr double kTopBar = 80;
-constexpr double kBottomBar = 90;
-constexpr double kButtonWidth = 160;
 constexpr double kCopyZone = 120;
 
 std::u16string number(int32_t n) { return platform::value::numberToString(n); }
@@ -75,21 +73,6 @@ Value planMap(const Value& cp) {
     return Value(map);
   }
   return cp.isRecord() ? cp : Value::null();
-}
-
-std::shared_ptr<Label> button(const std::u16string& caption, uint32_t background, double w,
-                              double h) {
-  auto b = std::make_shared<Label>();
-  b->setWidth(w);
-  b->setHeight(h);
-  b->setBackground(true);
-  b->setBackgroundColor(background);
-  b->setBackgroundAlpha(1);
-  b->setFontColor(0xFFFFFF);
-  b->setHorizontalAlign(u"center");
-  b->refresh();
-  b->setValueWithOutChange(Value(caption));
-  return b;
 }
 
 }  // namespace
@@ -150,11 +133,15 @@ void CoursePlans::build() {
   weekLabel_->refresh();
   top_->addChild(weekLabel_);
   // No handler of its own: the bar's tap zone at the right end covers it.
-  copyButton_ = button(u"复用", Theme::systemColor, 100 * r, 40 * r);
-  copyButton_->setCornerRadius(Value(Theme::cornerRadius));
-  copyButton_->refresh();
-  copyButton_->moveTo(w - 140 * r, (barH - 40 * r) / 2);
-  top_->addChild(copyButton_);
+  copyButton_ = Tool::createLabel(
+      Value(u"复用"), 100 * r, 40 * r, w - 140 * r, (barH - 40 * r) / 2,
+      Value(Record::make({{u"background", Value(true)},
+                          {u"backgroundColor", Value(static_cast<double>(Theme::systemColor))},
+                          {u"backgroundAlpha", Value(1)},
+                          {u"cornerRadius", Value(Theme::cornerRadius)},
+                          {u"fontColor", Value(static_cast<double>(0xFFFFFF))},
+                          {u"horizontalAlign", Value(u"center")}})),
+      top_);
   addChild(top_);
   showMonth();
   showWeek(true);
@@ -199,9 +186,6 @@ void CoursePlans::destory() {
   left_.reset();
   list_.reset();
   bottom_.reset();
-  selectAll_.reset();
-  publish_.reset();
-  delete_.reset();
 }
 
 void CoursePlans::showMonth() {
@@ -271,7 +255,7 @@ void CoursePlans::createItem(const Value& cp, bool toFirst) {
     if (self && r) self->viewDetail(r);
   })));
   row->refresh();
-  if (row->editable && selectAll_) row->setValue(Value(selectAll_->getValue().toBoolean()));
+  if (row->editable && bottom_) row->setValue(Value(bottom_->allTicked()));
   if (toFirst)
     list_->addChildAt(row, 0);
   else
@@ -425,9 +409,6 @@ bool CoursePlans::setEditable(bool editable) {
       bottom_->destory();
     }
     bottom_.reset();
-    selectAll_.reset();
-    publish_.reset();
-    delete_.reset();
     insetBottoms(0);
     return true;
   }
@@ -444,50 +425,15 @@ bool CoursePlans::setEditable(bool editable) {
     r->setValue(Value(false));
     r->drawSkin();
   }
-  buildBottomBar();
-  return true;
-}
-
-void CoursePlans::buildBottomBar() {
-  const double r = Theme::ratio;
-  const double h = kBottomBar * r;
-  bottom_ = std::make_shared<UIComponent>();
+  bottom_ = std::make_shared<CoursePlansEditBar>(
+      std::dynamic_pointer_cast<CoursePlans>(shared_from_this()));
   bottom_->setWidth(width());
-  bottom_->setHeight(h);
-  bottom_->setBackground(true);
-  bottom_->setBackgroundColor(0xFFFFFF);
-  bottom_->setBackgroundAlpha(1);
   bottom_->refresh();
-  bottom_->moveTo(0, height() - h);
-  const std::weak_ptr<CoursePlans> weak =
-      std::dynamic_pointer_cast<CoursePlans>(shared_from_this());
-  selectAll_ = std::make_shared<CheckBox>();
-  selectAll_->setShapeType(u"circle");
-  selectAll_->setLabel(Value(u"全选"));
-  selectAll_->setWidth(200 * r);
-  selectAll_->setHeight(h);
-  selectAll_->setLeftMargin(10 * r);
-  selectAll_->moveTo(20 * r, 0);
-  selectAll_->setChange(Value(makeFunction([weak] {
-    if (auto self = weak.lock()) self->selectAllChanged();
-  })));
-  selectAll_->refresh();
-  bottom_->addChild(selectAll_);
-  delete_ = button(u"删除", kDeleteColor, kButtonWidth * r, h);
-  delete_->moveTo(width() - kButtonWidth * r, 0);
-  delete_->setClick(Value(makeFunction([weak] {
-    if (auto self = weak.lock()) self->remove();
-  })));
-  bottom_->addChild(delete_);
-  publish_ = button(u"发布", kPublishColor, kButtonWidth * r, h);
-  publish_->moveTo(width() - 2 * kButtonWidth * r, 0);
-  publish_->setClick(Value(makeFunction([weak] {
-    if (auto self = weak.lock()) self->publish();
-  })));
-  bottom_->addChild(publish_);
+  bottom_->moveTo(0, height() - bottom_->height());
   addChild(bottom_);
   // The last rows and dates can scroll above the bar.
-  insetBottoms(h);
+  insetBottoms(bottom_->height());
+  return true;
 }
 
 void CoursePlans::insetBottoms(double h) {
@@ -500,13 +446,6 @@ void CoursePlans::insetBottoms(double h) {
   }
 }
 
-void CoursePlans::selectAllChanged() {
-  if (!selectAll_) return;
-  const Value on(selectAll_->getValue().toBoolean());
-  for (const auto& r : rows())
-    if (r->editable) r->setValue(on);
-}
-
 Value CoursePlans::getSelectedItem() const {
   auto ids = ArrayList::make();
   auto uis = ArrayList::make();
@@ -517,98 +456,6 @@ Value CoursePlans::getSelectedItem() const {
   }
   if (ids->length() == 0) return Value::null();
   return Value(Record::make({{u"datas", Value(ids)}, {u"uis", Value(uis)}}));
-}
-
-namespace {
-
-std::vector<std::shared_ptr<CoursePlanItem>> tickedRows(const Value& selected) {
-  std::vector<std::shared_ptr<CoursePlanItem>> out;
-  auto uis = selected.get(u"uis").as<ArrayList>();
-  for (int32_t i = 0; uis && i < uis->length(); ++i)
-    if (auto r = uis->getItemAt(i).as<CoursePlanItem>()) out.push_back(r);
-  return out;
-}
-
-// Asks "确定将这{n}节排课{action}？" and runs `act` on "确定".
-void confirm(const std::u16string& action, size_t n, std::function<void()> act) {
-  Alert::show(Value(u"确定将这" + number(static_cast<int32_t>(n)) + u"节排课" + action + u"？"),
-              Value(makeFunction([act = std::move(act)](Value pressed) {
-                if (pressed.toString() == u"确定") act();
-              })),
-              Value(Array::of({Value(u"取消"), Value(u"确定")})));
-}
-
-}  // namespace
-
-void CoursePlans::publish() {
-  const Value selected = getSelectedItem();
-  if (selected.isNull()) {
-    Alert::show(Value(u"未选中数据！"));
-    return;
-  }
-  const auto ticked = tickedRows(selected);
-  const std::weak_ptr<CoursePlans> weak =
-      std::dynamic_pointer_cast<CoursePlans>(shared_from_this());
-  confirm(u"发布", ticked.size(), [weak, ticked] {
-    auto changes = ArrayList::make();
-    for (const auto& r : ticked)
-      changes->addItem(
-          Value(Record::make({{u"auid", r->data().get(u"auid")}, {u"is_release", Value(u"1")}})));
-    CoursePlan::dao()->updates(Value(changes), Value(makeFunction([weak, ticked](Value reply) {
-                                 if (auto self = weak.lock()) self->published(reply, ticked);
-                               })));
-  });
-}
-
-void CoursePlans::published(const Value& reply,
-                            const std::vector<std::shared_ptr<CoursePlanItem>>& ticked) {
-  // null: every row stored; else one flag per row.
-  const auto flags = reply.as<ArrayList>();
-  const bool all = reply.isNull();
-  Alert::show(Value(all ? u"发布成功！" : u"发布失败！"));
-  if (all && selectAll_) selectAll_->setValue(Value(false));
-  for (size_t i = 0; i < ticked.size(); ++i) {
-    const bool stored = all || (flags && flags->getItemAt(static_cast<int32_t>(i)).toBoolean());
-    if (!stored) continue;
-    const auto& r = ticked[i];
-    r->data().set(u"is_release", Value(u"1"));
-    r->updateState();
-    r->editable = false;
-    r->setValue(Value(false));
-    r->drawSkin();
-  }
-}
-
-void CoursePlans::remove() {
-  const Value selected = getSelectedItem();
-  if (selected.isNull()) {
-    Alert::show(Value(u"未选中数据！"));
-    return;
-  }
-  const auto ticked = tickedRows(selected);
-  const Value ids = selected.get(u"datas");
-  const std::weak_ptr<CoursePlans> weak =
-      std::dynamic_pointer_cast<CoursePlans>(shared_from_this());
-  confirm(u"删除", ticked.size(), [weak, ticked, ids] {
-    CoursePlan::dao()->dels(ids, Value(makeFunction([weak, ticked](Value reply) {
-                              if (auto self = weak.lock()) self->deleted(reply, ticked);
-                            })));
-  });
-}
-
-void CoursePlans::deleted(const Value& reply,
-                          const std::vector<std::shared_ptr<CoursePlanItem>>& ticked) {
-  if (!reply.toBoolean()) {
-    Alert::show(Value(u"删除失败！"));
-    return;
-  }
-  Alert::show(Value(u"删除成功！"));
-  if (selectAll_) selectAll_->setValue(Value(false));
-  for (const auto& r : ticked) {
-    if (!list_ || !list_->contains(r.get())) continue;
-    list_->removeChild(r.get());
-    r->destory();
-  }
 }
 
 const framework::component::PropertyAccessors& CoursePlans::accessors() const {

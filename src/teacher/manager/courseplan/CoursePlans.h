@@ -9,7 +9,6 @@
 #include "framework/component/UIComponent.h"
 
 namespace orvo::framework::component {
-class CheckBox;
 class Label;
 class VGroup;
 }  // namespace orvo::framework::component
@@ -18,13 +17,14 @@ namespace orvo::teacher::manager::courseplan {
 
 class CoursePlanItem;
 class CoursePlanLeft;
+class CoursePlansEditBar;
 
 // The manager's week schedule, the middle of the home page: a month week of the signed-in
 // user's institution as a column of its seven dates and, beside it, the lessons of the chosen
 // date, unpublished first, each group by start time. The top bar chooses the month (a
 // year-and-month wheel) and the week (a list of "第N周"), and "复用" copies the week to another
 // one. In edit mode the unpublished lessons take a check ring and a bar at the bottom
-// publishes or deletes the ticked ones.
+// (CoursePlansEditBar) publishes or deletes the ticked ones.
 //
 // The home page builds against refresh(), currentDate, getWeekStr(), createItem and
 // setEditable, by class path.
@@ -33,8 +33,6 @@ class CoursePlanLeft;
 class CoursePlans : public framework::component::UIComponent {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.manager.courseplan.CoursePlans";
-  static constexpr uint32_t kPublishColor = 0xB0D754;
-  static constexpr uint32_t kDeleteColor = 0x666666;
 
   CoursePlans();
   ~CoursePlans() override;
@@ -74,9 +72,6 @@ class CoursePlans : public framework::component::UIComponent {
   // The two choosers of the top bar.
   void chooseMonth();
   void chooseWeek();
-  // The bottom bar's actions (each asks first).
-  void publish();
-  void remove();
 
   const std::shared_ptr<framework::component::UIComponent>& topBar() const { return top_; }
   const std::shared_ptr<framework::component::Label>& monthLabel() const { return monthLabel_; }
@@ -86,11 +81,8 @@ class CoursePlans : public framework::component::UIComponent {
   const std::shared_ptr<framework::component::VGroup>& list() const { return list_; }
   // The row at a place in the list, top first, or null.
   std::shared_ptr<CoursePlanItem> row(int index) const;
-  // The edit mode's bar and its parts; null outside edit mode.
-  const std::shared_ptr<framework::component::UIComponent>& bottomBar() const { return bottom_; }
-  const std::shared_ptr<framework::component::CheckBox>& selectAll() const { return selectAll_; }
-  const std::shared_ptr<framework::component::Label>& publishButton() const { return publish_; }
-  const std::shared_ptr<framework::component::Label>& deleteButton() const { return delete_; }
+  // The edit mode's bar; null outside edit mode.
+  const std::shared_ptr<CoursePlansEditBar>& bottomBar() const { return bottom_; }
 
  private:
   void build();
@@ -100,14 +92,10 @@ class CoursePlans : public framework::component::UIComponent {
   void showWeek(bool marker);
   // Gives the column the dates of the week shown and chooses its Monday.
   void showWeekDates();
-  void buildBottomBar();
   // Keeps `h` pixels at the bottom of the list and the column clear (the edit mode's bar).
   void insetBottoms(double h);
-  void selectAllChanged();
   void viewDetail(const std::shared_ptr<CoursePlanItem>& row);
   void push(const std::shared_ptr<framework::component::UIComponent>& page);
-  void published(const Value& reply, const std::vector<std::shared_ptr<CoursePlanItem>>& rows);
-  void deleted(const Value& reply, const std::vector<std::shared_ptr<CoursePlanItem>>& rows);
 
   int32_t currentWeek_ = 0;
   std::u16string currentDate_;
@@ -121,10 +109,7 @@ class CoursePlans : public framework::component::UIComponent {
   std::shared_ptr<framework::component::Label> copyButton_;
   std::shared_ptr<CoursePlanLeft> left_;
   std::shared_ptr<framework::component::VGroup> list_;
-  std::shared_ptr<framework::component::UIComponent> bottom_;
-  std::shared_ptr<framework::component::CheckBox> selectAll_;
-  std::shared_ptr<framework::component::Label> publish_;
-  std::shared_ptr<framework::component::Label> delete_;
+  std::shared_ptr<CoursePlansEditBar> bottom_;
 };
 
 }  // namespace orvo::teacher::manager::courseplan

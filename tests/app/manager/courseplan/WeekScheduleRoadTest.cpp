@@ -32,6 +32,7 @@
 #include "teacher/manager/courseplan/CoursePlanItem.h"
 #include "teacher/manager/courseplan/CoursePlanLeft.h"
 #include "teacher/manager/courseplan/CoursePlans.h"
+#include "teacher/manager/courseplan/CoursePlansEditBar.h"
 
 namespace orvo::teacher::manager::courseplan::test {
 namespace {
@@ -250,16 +251,16 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   EXPECT_FALSE(plans->row(3)->editable) << "the published one";
   s.shot("edit-mode");
 
-  s.tap(*plans->publishButton());
+  s.tap(*plans->bottomBar()->publishButton());
   EXPECT_EQ(s.takeAlert(), u"未选中数据！");
   s.tap(*plans->row(0));
   s.tap(*plans->row(1));
   const int asked = s.calls();
-  s.tap(*plans->publishButton());
+  s.tap(*plans->bottomBar()->publishButton());
   EXPECT_EQ(s.alert(), u"确定将这2节排课发布？");
   s.press(u"取消");
   EXPECT_EQ(s.calls(), asked);
-  s.tap(*plans->publishButton());
+  s.tap(*plans->bottomBar()->publishButton());
   s.press(u"确定");
   EXPECT_EQ(s.takeAlert(), u"发布成功！");
   for (int i : {0, 1}) {
@@ -277,7 +278,7 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   s.tap(*plans->row(0));
   s.tap(*plans->row(1));
   s.execute("DELETE" + onDay + " AND attend_time LIKE '% 12:00'");
-  s.tap(*plans->publishButton());
+  s.tap(*plans->bottomBar()->publishButton());
   s.press(u"确定");
   EXPECT_EQ(s.takeAlert(), u"发布失败！");
   EXPECT_EQ(plans->row(0)->badge()->getText(), u"未发布");
@@ -286,7 +287,7 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   EXPECT_FALSE(plans->row(1)->editable);
 
   // Everything ticked, a new lesson joins ticked on top.
-  s.tap(*plans->selectAll());
+  s.tap(*plans->bottomBar()->selectAll());
   s.tapBottom();
   auto editor = s.top<CoursePlanAdd>();
   ASSERT_TRUE(editor);
@@ -302,10 +303,10 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   EXPECT_TRUE(plans->row(0)->getValue().toBoolean());
 
   // Only the new one goes.
-  s.tap(*plans->selectAll());
+  s.tap(*plans->bottomBar()->selectAll());
   EXPECT_FALSE(plans->row(1)->getValue().toBoolean());
   s.tap(*plans->row(0));
-  s.tap(*plans->deleteButton());
+  s.tap(*plans->bottomBar()->deleteButton());
   EXPECT_EQ(s.alert(), u"确定将这1节排课删除？");
   s.press(u"确定");
   EXPECT_EQ(s.takeAlert(), u"删除成功！");
@@ -318,7 +319,7 @@ TEST(WeekScheduleRoad, EditModePublishesAndDeletesTheTickedLessons) {
   ASSERT_EQ(s.listed()[0].substr(0, 11), u"15:00-16:00");
   s.tap(*plans->row(0));
   s.execute("UPDATE course_plans SET is_release = '1' WHERE attend_time = '" + u8(day) + " 15:00'");
-  s.tap(*plans->deleteButton());
+  s.tap(*plans->bottomBar()->deleteButton());
   s.press(u"确定");
   EXPECT_EQ(s.takeAlert(), u"删除失败！");
   EXPECT_EQ(s.rows("SELECT COUNT(*)" + onDay + " AND attend_time LIKE '% 15:00'"),
