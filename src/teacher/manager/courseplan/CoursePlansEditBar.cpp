@@ -132,13 +132,16 @@ void CoursePlansEditBar::selectAllChanged() {
     if (const auto r = plans->row(i); r->editable) r->setValue(on);
 }
 
-void CoursePlansEditBar::publish() {
+Value CoursePlansEditBar::selection() const {
   auto plans = plans_.lock();
   const Value selected = plans ? plans->getSelectedItem() : Value::null();
-  if (selected.isNull()) {
-    Alert::show(Value(u"未选中数据！"));
-    return;
-  }
+  if (selected.isNull()) Alert::show(Value(u"未选中数据！"));
+  return selected;
+}
+
+void CoursePlansEditBar::publish() {
+  const Value selected = selection();
+  if (selected.isNull()) return;
   const auto ticked = tickedRows(selected);
   const std::weak_ptr<CoursePlansEditBar> weak =
       std::dynamic_pointer_cast<CoursePlansEditBar>(shared_from_this());
@@ -172,12 +175,8 @@ void CoursePlansEditBar::published(const Value& reply, const Rows& ticked) {
 }
 
 void CoursePlansEditBar::remove() {
-  auto plans = plans_.lock();
-  const Value selected = plans ? plans->getSelectedItem() : Value::null();
-  if (selected.isNull()) {
-    Alert::show(Value(u"未选中数据！"));
-    return;
-  }
+  const Value selected = selection();
+  if (selected.isNull()) return;
   const auto ticked = tickedRows(selected);
   const Value ids = selected.get(u"datas");
   const std::weak_ptr<CoursePlansEditBar> weak =

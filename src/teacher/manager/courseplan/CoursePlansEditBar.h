@@ -55,6 +55,8 @@ class CoursePlansEditBar : public framework::component::UIComponent {
  private:
   using Rows = std::vector<std::shared_ptr<CoursePlanItem>>;
   void selectAllChanged();
+  // The schedule's ticked rows (CoursePlans::getSelectedItem), or null after "未选中数据！".
+  Value selection() const;
   void published(const Value& reply, const Rows& ticked);
   void deleted(const Value& reply, const Rows& ticked);
 

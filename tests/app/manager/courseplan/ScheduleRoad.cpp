@@ -1,7 +1,6 @@
 #include "ScheduleRoad.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <stdexcept>
 
 #include "backstage/course/MonthWeek.h"
@@ -15,6 +14,7 @@
 #include "framework/component/PageTop.h"
 #include "framework/component/VGroup.h"
 #include "framework/system/Application.h"
+#include "framework/system/OrvoSystem.h"
 #include "framework/system/PopUp.h"
 #include "framework/tools/DateUtil.h"
 #include "platform/value/NumberText.h"
@@ -212,17 +212,9 @@ std::u16string ScheduleRoad::dateOf(int year, int month, int week, int weekday) 
       .toString();
 }
 
-std::string ScheduleRoad::day(int days) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  tm.tm_mday += days;
-  tm.tm_hour = 12;
-  tm.tm_isdst = -1;
-  std::mktime(&tm);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-  return text;
+std::u16string ScheduleRoad::today() {
+  return framework::tools::DateUtil::formatDate(Value(framework::system::OrvoSystem::serverDate()),
+                                                u"yyyy-MM-dd");
 }
 
 }  // namespace orvo::teacher::manager::courseplan::test

@@ -93,8 +93,8 @@ class ScheduleRoad {
   // Writes a PNG of the screen under the folder named by TAVELO_SHOTS, when that is set.
   void shot(const std::string& name);
 
-  // The local date `days` calendar days from the real today, "yyyy-MM-dd".
-  static std::string day(int days);
+  // The app's today, "yyyy-MM-dd".
+  static std::u16string today();
   // The date of a weekday (0 Monday to 6 Sunday) of a month week.
   static std::u16string dateOf(int year, int month, int week, int weekday);
 

@@ -45,7 +45,6 @@ using framework::system::Theme;
 using platform::value::Value;
 using plim::backstage::course::MonthWeek;
 
-std::u16string u16(const std::string& s) { return platform::value::fromUtf8(s); }
 std::string u8(const std::u16string& s) { return platform::value::toUtf8(s); }
 
 struct Month {
@@ -84,7 +83,7 @@ TEST(WeekScheduleRoad, AManagerAddsAndChangesALessonAndMovesThroughMonthsAndWeek
   const auto plans = s.plans();
   const Month month = thisMonth();
   const int week = MonthWeek::getCurrentYearAndMonthWeek()->at(2).toInt32();
-  const std::u16string today = u16(ScheduleRoad::day(0));
+  const std::u16string today = ScheduleRoad::today();
   EXPECT_EQ(s.head()->title(), u"排课");
   EXPECT_EQ(plans->monthLabel()->getText(), MonthWeek::getYearMonthStr(month.year, month.month));
   const std::u16string weekText = plans->weekLabel()->textField()->text();
