@@ -150,8 +150,7 @@ CallAnswer add(CallContext& call, const Array& args) {
 // for no lesson of that id.
 CallAnswer update(CallContext& call, const Array& args) {
   return withRefusals(call, [&](EntityCalls& calls) {
-    return calls.update(Value(static_cast<double>(call.auid())), args.at(0),
-                        EntityCalls::Answer::RecordArray);
+    return calls.update(Value(static_cast<double>(call.auid())), args.at(0));
   });
 }
 

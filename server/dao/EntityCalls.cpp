@@ -337,7 +337,7 @@ CallAnswer EntityCalls::adds(const Value& maps) {
   return CallAnswer::ok(rpc::ArrayCollection::of(out));
 }
 
-CallAnswer EntityCalls::update(const Value& id, const Value& map, Answer form) {
+CallAnswer EntityCalls::update(const Value& id, const Value& map) {
   const auto auid = ColumnValue::recordId(id);
   if (!auid) return badId();
   const auto row = store_.byId(*auid);
@@ -351,9 +351,7 @@ CallAnswer EntityCalls::update(const Value& id, const Value& map, Answer form) {
     return *refused;
   }
   step.keep();
-  const auto changed = store_.byId(*auid);
-  if (form == Answer::RecordArray) return CallAnswer::ok(Value(changed->values));
-  return CallAnswer::ok(Value(store_.storedMap(*changed)));
+  return CallAnswer::ok(Value(store_.byId(*auid)->values));
 }
 
 CallAnswer EntityCalls::genericUpdate(const Value& id, const Value& map) {

@@ -31,9 +31,6 @@ struct FieldDescription;
 // call's transaction then rolls back, so no row changes.
 class EntityCalls {
  public:
-  // What an update answers for the changed record.
-  enum class Answer { RecordArray, StoredMap };
-
   EntityCalls(rpc::CallContext& call, const EntityDescription& entity);
 
   // Value problems the entity's own calls report as a refusal text (answered as data), such
@@ -55,10 +52,9 @@ class EntityCalls {
   // Adds every map of a list, all or none; answers the list of record arrays, or the first
   // refusal (headed by the entity's label of its map).
   rpc::CallAnswer adds(const platform::value::Value& maps);
-  // Changes a record through the entity's own change call, its write rules kept; null for an
-  // id without a record.
-  rpc::CallAnswer update(const platform::value::Value& id, const platform::value::Value& map,
-                         Answer form);
+  // Changes a record through the entity's own change call, its write rules kept: its record
+  // array after the change, or null for an id without a record.
+  rpc::CallAnswer update(const platform::value::Value& id, const platform::value::Value& map);
   // The generic change: only the fields the entity lets it change; answers the stored map,
   // or null for no record.
   rpc::CallAnswer genericUpdate(const platform::value::Value& id,
