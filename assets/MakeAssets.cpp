@@ -1,5 +1,7 @@
 // Draws the app's own pictures (icons, backgrounds, placeholders) as PNG files under the
-// folder given, so the repository holds their recipes rather than binary files.
+// folder given, so the repository holds their recipes rather than binary files: the pictures
+// the app loads by "images/..." addresses, and the packaged control pictures under "图标/",
+// which the app names without an extension.
 //   tavelo-assets OUTDIR
 #include <cairo.h>
 
@@ -82,6 +84,53 @@ void tick(cairo_t* c, double s, Rgb disc) {
   stroke(c, kWhite, 4);
 }
 
+
+// The video control bar's pictures: white figures on a clear ground.
+void playFigure(cairo_t* c, double s) {
+  cairo_move_to(c, s * 0.36, s * 0.26);
+  cairo_line_to(c, s * 0.74, s * 0.5);
+  cairo_line_to(c, s * 0.36, s * 0.74);
+  cairo_close_path(c);
+  colour(c, kWhite);
+  cairo_fill(c);
+}
+
+void pauseFigure(cairo_t* c, double s) {
+  for (double x : {0.32, 0.56}) cairo_rectangle(c, s * x, s * 0.27, s * 0.12, s * 0.46);
+  colour(c, kWhite);
+  cairo_fill(c);
+}
+
+// A loudspeaker facing right, its cone ending at x 0.52 of the side.
+void speaker(cairo_t* c, double s) {
+  cairo_move_to(c, s * 0.1, s * 0.38);
+  cairo_line_to(c, s * 0.28, s * 0.38);
+  cairo_line_to(c, s * 0.52, s * 0.16);
+  cairo_line_to(c, s * 0.52, s * 0.84);
+  cairo_line_to(c, s * 0.28, s * 0.62);
+  cairo_line_to(c, s * 0.1, s * 0.62);
+  cairo_close_path(c);
+  colour(c, kWhite);
+  cairo_fill(c);
+}
+
+// Four corner marks; `inward` turns them towards the middle.
+void corners(cairo_t* c, double s, bool inward) {
+  const double a = s * 0.16, b = s * 0.84, l = s * 0.24;
+  const double d = inward ? -1 : 1;
+  const struct {
+    double x, y, dx, dy;
+  } marks[] = {{a, a, 1, 1}, {b, a, -1, 1}, {a, b, 1, -1}, {b, b, -1, -1}};
+  for (const auto& m : marks) {
+    // The corner point moves in by the mark's length for the inward form.
+    const double x = inward ? m.x + m.dx * l : m.x, y = inward ? m.y + m.dy * l : m.y;
+    cairo_move_to(c, x + d * m.dx * l, y);
+    cairo_line_to(c, x, y);
+    cairo_line_to(c, x, y + d * m.dy * l);
+  }
+  stroke(c, kWhite, s * 0.09);
+}
+
 struct Picture {
   const char* path;
   int w, h;
@@ -90,14 +139,14 @@ struct Picture {
 
 std::vector<Picture> pictures() {
   return {
-      {"tip.png", 244, 96,
+      {"images/tip.png", 244, 96,
        [](cairo_t* c, double w, double h) {
          cairo_arc(c, w / 2, h / 2, h * 0.42, 0, 2 * kPi);
          colour(c, kOrange);
          cairo_fill(c);
          text(c, "!", h * 0.6, w / 2, h / 2, kWhite);
        }},
-      {"background.png", 720, 1280,
+      {"images/background.png", 720, 1280,
        [](cairo_t* c, double w, double h) {
          cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
          cairo_pattern_add_color_stop_rgb(p, 0, 0.86, 0.95, 0.99);
@@ -112,7 +161,7 @@ std::vector<Picture> pictures() {
            cairo_fill(c);
          }
        }},
-      {"logo.png", 386, 290,
+      {"images/logo.png", 386, 290,
        [](cairo_t* c, double w, double h) {
          roundRect(c, w / 2 - 80, 20, 160, 160, 36);
          colour(c, kSystem);
@@ -129,9 +178,9 @@ std::vector<Picture> pictures() {
          stroke(c, kWhite, 7);
          text(c, "Tavelo", 64, w / 2, h - 55, kSystem);
        }},
-      {"register/head.png", 200, 200,
+      {"images/register/head.png", 200, 200,
        [](cairo_t* c, double w, double) { person(c, w, hex(0xD8E6EF), kWhite); }},
-      {"register/defaultLogo.png", 200, 200,
+      {"images/register/defaultLogo.png", 200, 200,
        [](cairo_t* c, double w, double) {
          roundRect(c, 0, 0, w, w, 24);
          colour(c, hex(0xD8E6EF));
@@ -143,14 +192,14 @@ std::vector<Picture> pictures() {
          colour(c, kWhite);
          cairo_fill(c);
        }},
-      {"course/defaultlogo.png", 200, 200,
+      {"images/course/defaultlogo.png", 200, 200,
        [](cairo_t* c, double w, double) {
          roundRect(c, 0, 0, w, w, 24);
          colour(c, hex(0xE3F2FA));
          cairo_fill(c);
          text(c, "T", w * 0.55, w / 2, w / 2, kSystem);
        }},
-      {"course/table.png", 64, 64,
+      {"images/course/table.png", 64, 64,
        [](cairo_t* c, double w, double) {
          roundRect(c, 8, 10, w - 16, w - 18, 5);
          stroke(c, kWhite, 4);
@@ -164,14 +213,14 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 8, 22);
          stroke(c, kWhite, 3);
        }},
-      {"top/back.png", 64, 64,
+      {"images/top/back.png", 64, 64,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.62, w * 0.2);
          cairo_line_to(c, w * 0.32, w * 0.5);
          cairo_line_to(c, w * 0.62, w * 0.8);
          stroke(c, kWhite, 6);
        }},
-      {"top/add.png", 64, 64,
+      {"images/top/add.png", 64, 64,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w / 2, w * 0.2);
          cairo_line_to(c, w / 2, w * 0.8);
@@ -179,21 +228,21 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w * 0.8, w / 2);
          stroke(c, kWhite, 6);
        }},
-      {"more.png", 32, 32,
+      {"images/more.png", 32, 32,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.38, w * 0.22);
          cairo_line_to(c, w * 0.64, w * 0.5);
          cairo_line_to(c, w * 0.38, w * 0.78);
          stroke(c, kLight, 3);
        }},
-      {"radioButtonCheck.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kSystem); }},
-      {"unselected.png", 48, 48,
+      {"images/radioButtonCheck.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kSystem); }},
+      {"images/unselected.png", 48, 48,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w / 2, w / 2, w / 2 - 2, 0, 2 * kPi);
          stroke(c, kLight, 2.5);
        }},
-      {"selected2.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kOrange); }},
-      {"delete.png", 48, 48,
+      {"images/selected2.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kOrange); }},
+      {"images/delete.png", 48, 48,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w / 2, w / 2, w / 2 - 1, 0, 2 * kPi);
          colour(c, kRed);
@@ -204,7 +253,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w * 0.32, w * 0.68);
          stroke(c, kWhite, 4);
        }},
-      {"nocontent.png", 300, 240,
+      {"images/nocontent.png", 300, 240,
        [](cairo_t* c, double w, double) {
          roundRect(c, w / 2 - 90, 40, 180, 140, 14);
          stroke(c, kLight, 6);
@@ -214,7 +263,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w / 2 + 30, 125);
          stroke(c, kLight, 6);
        }},
-      {"failure.png", 300, 240,
+      {"images/failure.png", 300, 240,
        [](cairo_t* c, double w, double) {
          for (int i = 0; i < 3; ++i) {
            cairo_arc(c, w / 2, 170, 30 + 35 * i, -kPi * 0.8, -kPi * 0.2);
@@ -224,6 +273,28 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w / 2 + 85, 190);
          stroke(c, kGrey, 6);
        }},
+      {"图标/菜单/播放", 64, 64, [](cairo_t* c, double w, double) { playFigure(c, w); }},
+      {"图标/菜单/暂停", 64, 64, [](cairo_t* c, double w, double) { pauseFigure(c, w); }},
+      {"图标/菜单/音量", 40, 40,
+       [](cairo_t* c, double w, double) {
+         speaker(c, w);
+         for (double r : {0.16, 0.3}) {
+           cairo_new_sub_path(c);
+           cairo_arc(c, w * 0.52, w * 0.5, w * r, -kPi / 4, kPi / 4);
+         }
+         stroke(c, kWhite, w * 0.07);
+       }},
+      {"图标/菜单/静音", 40, 40,
+       [](cairo_t* c, double w, double) {
+         speaker(c, w);
+         cairo_move_to(c, w * 0.64, w * 0.36);
+         cairo_line_to(c, w * 0.9, w * 0.64);
+         cairo_move_to(c, w * 0.9, w * 0.36);
+         cairo_line_to(c, w * 0.64, w * 0.64);
+         stroke(c, kWhite, w * 0.08);
+       }},
+      {"图标/菜单/全屏", 40, 40, [](cairo_t* c, double w, double) { corners(c, w, false); }},
+      {"图标/菜单/退出全屏", 40, 40, [](cairo_t* c, double w, double) { corners(c, w, true); }},
   };
 }
 
@@ -234,7 +305,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: tavelo-assets OUTDIR\n");
     return 2;
   }
-  const std::filesystem::path root = std::filesystem::path(argv[1]) / "images";
+  const std::filesystem::path root = std::filesystem::path(argv[1]);
   for (const Picture& p : pictures()) {
     const std::filesystem::path file = root / p.path;
     std::filesystem::create_directories(file.parent_path());
