@@ -68,6 +68,9 @@ void drain(AVFormatContext* out, Track& t, AVFrame* frame) {
     const int r = avcodec_receive_packet(t.codec, packet);
     if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) break;
     check(r, "encoding");
+    // A picture lasts one frame; without a duration the MP4 muxer's edit list would end at
+    // the last picture's start and hide it.
+    if (packet->duration == 0 && t.codec->codec_type == AVMEDIA_TYPE_VIDEO) packet->duration = 1;
     av_packet_rescale_ts(packet, t.codec->time_base, t.stream->time_base);
     packet->stream_index = t.stream->index;
     check(av_interleaved_write_frame(out, packet), "writing");
