@@ -68,7 +68,7 @@ void DownloadEndpoint::answer(const http::FormFields& fields, bool pathIsEncoded
     res.status = 404;
     return;
   }
-  res.status = 200;
+  // The status stays unset: the HTTP layer answers 200, or 206 for a byte range.
 }
 
 }  // namespace orvo::server::files

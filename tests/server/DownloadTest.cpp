@@ -189,3 +189,30 @@ TEST(FormFields, DecodesOnceAndRefusesAmbiguity) {
 }
 
 }  // namespace
+
+TEST_F(DownloadTest, AByteRangeIsAnsweredAsPartialContent) {
+  const std::string query = "auid=" + std::to_string(stored);
+  struct Case {
+    std::string range;
+    std::string body;
+    std::string contentRange;
+  } cases[] = {
+      {"bytes=0-0", "\x89", "bytes 0-0/13"},
+      {"bytes=5-12", "uploaded", "bytes 5-12/13"},
+      {"bytes=9-", "aded", "bytes 9-12/13"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    auto res = harness.api().Get("/download?uid=0.5&loginuid=null&" + query,
+                                 httplib::Headers{{"Range", c.range}});
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 206);
+    EXPECT_EQ(res->body, c.body);
+    EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange);
+  }
+  // Without a range the whole file comes.
+  auto whole = get(query);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->body, "\x89PNG uploaded");
+}
