@@ -84,7 +84,6 @@ void tick(cairo_t* c, double s, Rgb disc) {
   stroke(c, kWhite, 4);
 }
 
-
 // The video control bar's pictures: white figures on a clear ground.
 void playFigure(cairo_t* c, double s) {
   cairo_move_to(c, s * 0.36, s * 0.26);
@@ -235,7 +234,8 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w * 0.38, w * 0.78);
          stroke(c, kLight, 3);
        }},
-      {"images/radioButtonCheck.png", 48, 48, [](cairo_t* c, double w, double) { tick(c, w, kSystem); }},
+      {"images/radioButtonCheck.png", 48, 48,
+       [](cairo_t* c, double w, double) { tick(c, w, kSystem); }},
       {"images/unselected.png", 48, 48,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w / 2, w / 2, w / 2 - 2, 0, 2 * kPi);

@@ -132,13 +132,11 @@ void encode(const ClipSpec& s, const std::filesystem::path& folder) {
     audio.codec->bit_rate = 64000;
     audio.codec->time_base = AVRational{1, 44100};
     audio.codec->thread_count = 1;
-    if (out->oformat->flags & AVFMT_GLOBALHEADER)
-      audio.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (out->oformat->flags & AVFMT_GLOBALHEADER) audio.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     check(avcodec_open2(audio.codec, audioCodec, nullptr), "opening the AAC encoder");
     audio.stream = required(avformat_new_stream(out, nullptr), "an audio stream");
     audio.stream->time_base = audio.codec->time_base;
-    check(avcodec_parameters_from_context(audio.stream->codecpar, audio.codec),
-          "audio parameters");
+    check(avcodec_parameters_from_context(audio.stream->codecpar, audio.codec), "audio parameters");
   }
 
   check(avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE), "opening the output");

@@ -277,9 +277,10 @@ PropertyAccessors Slider::buildTable(const PropertyAccessors& base) {
   t.add(u"color3", colour(&Slider::color3, &Slider::setColor3, kColor3));
   t.add(u"minimum", number(&Slider::minimum, &Slider::setMinimum, 0));
   t.add(u"maximum", number(&Slider::maximum, &Slider::setMaximum, 100));
-  t.add(u"liveDrag", W::field([](const UIComponent& c) { return Value(of(c).liveDrag()); },
-                              [](UIComponent& c, const Value& v) { of(c).setLiveDrag(v.toBoolean()); },
-                              Value(true)));
+  t.add(u"liveDrag",
+        W::field([](const UIComponent& c) { return Value(of(c).liveDrag()); },
+                 [](UIComponent& c, const Value& v) { of(c).setLiveDrag(v.toBoolean()); },
+                 Value(true)));
   t.add(u"colorChangePosition1",
         position(&Slider::colorChangePosition1_, &Slider::colorChangePosition1,
                  &Slider::setColorChangePosition1));

@@ -14,9 +14,9 @@ AudioSink::~AudioSink() = default;
 
 void AudioSink::useDevice(bool allowed) { deviceAllowed = allowed; }
 
-std::unique_ptr<AudioSink> AudioSink::open(int rate, int channels) {
+std::unique_ptr<AudioSink> AudioSink::open(int rate, int channels, std::string* why) {
   if (deviceAllowed && rate > 0 && channels > 0) {
-    if (auto device = SdlAudioSink::open(rate, channels)) return device;
+    if (auto device = SdlAudioSink::open(rate, channels, why)) return device;
   }
   return std::make_unique<SilentSink>();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 namespace orvo::platform::video {
 
@@ -15,8 +16,9 @@ class AudioSink {
 
   // A sink for sound of about `rate` frames a second in `channels` channels: the sound
   // device when the app may use it and one can be opened, else a silent sink, which takes no
-  // samples and lets the stream keep time by the loop's clock alone.
-  static std::unique_ptr<AudioSink> open(int rate, int channels);
+  // samples and lets the stream keep time by the loop's clock alone. Safe from any thread;
+  // when a device was wanted and none opened, `why` (if given) says why.
+  static std::unique_ptr<AudioSink> open(int rate, int channels, std::string* why = nullptr);
   // Whether streams may open the sound device (off until the app's window backend allows
   // it: headless runs and tests stay silent).
   static void useDevice(bool allowed);

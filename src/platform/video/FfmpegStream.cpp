@@ -63,15 +63,14 @@ void FfmpegStream::play(const std::u16string& address) {
     if (session.lock()) poll();
   });
   if (!playable(address)) {
-    pending_.emplace_back(StreamStatus::Failed,
-                          u"only http and https addresses can be played");
+    pending_.emplace_back(StreamStatus::Failed, u"only http and https addresses can be played");
     return;
   }
   try {
     spool_ = std::make_shared<Spool>(spoolFolder());
     fetcher_ = std::make_unique<SpoolFetcher>(value::toUtf8(address), spool_);
-    worker_ = std::make_unique<StreamWorker>(spool_, [](int rate, int channels) {
-      return std::shared_ptr<AudioSink>(AudioSink::open(rate, channels));
+    worker_ = std::make_unique<StreamWorker>(spool_, [](int rate, int channels, std::string& why) {
+      return std::shared_ptr<AudioSink>(AudioSink::open(rate, channels, &why));
     });
   } catch (const std::exception& e) {
     pending_.emplace_back(StreamStatus::Failed, value::fromUtf8(e.what()));
@@ -153,17 +152,19 @@ void FfmpegStream::setRunning(bool running) {
 }
 
 bool FfmpegStream::deliver(StreamStatus status, const std::u16string& detail) {
-  const auto session = session_;
+  // The session ends when a callback closes or plays this stream, or destroys it: then no
+  // member may be touched any more.
+  const std::weak_ptr<int> token = session_;
   reportStatus(status, detail);
-  return session && session_ == session;
+  return !token.expired();
 }
 
 void FfmpegStream::fail(const std::u16string& why) {
   debug::Trace::write(u"video: " + why);
-  const auto session = session_;
+  // close() ends the session; the two reports still go out under it.
+  std::shared_ptr<int> session = std::move(session_);
   close();
-  // close() dropped the session; the two reports still go out for it.
-  session_ = session;
+  session_ = std::move(session);
   if (!deliver(StreamStatus::Failed, why)) return;
   if (!deliver(StreamStatus::Closed)) return;
   session_.reset();
@@ -192,7 +193,7 @@ void FfmpegStream::showDuePictures() {
 }
 
 void FfmpegStream::poll() {
-  const auto session = session_;
+  const std::weak_ptr<int> token = session_;
   while (!pending_.empty()) {
     auto [status, detail] = pending_.front();
     pending_.pop_front();
@@ -206,12 +207,15 @@ void FfmpegStream::poll() {
       case WorkerReport::Kind::Metadata:
         metadata_ = r.metadata;
         reportMetadata(r.metadata);
-        if (session_ != session) return;
+        if (token.expired()) return;
         break;
       case WorkerReport::Kind::Failed:
         return fail(r.detail);
       case WorkerReport::Kind::Ended:
         if (r.generation == generation_) end_ = r.end;
+        break;
+      case WorkerReport::Kind::Note:
+        debug::Trace::write(u"video: " + r.detail);
         break;
     }
   }

@@ -5,13 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/debug/Trace.h"
-
 namespace orvo::platform::video {
 
-std::unique_ptr<SdlAudioSink> SdlAudioSink::open(int rate, int channels) {
+std::unique_ptr<SdlAudioSink> SdlAudioSink::open(int rate, int channels, std::string* why) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    debug::Trace::write(std::string("video: no sound (") + SDL_GetError() + ")");
+    if (why) *why = std::string("no sound: ") + SDL_GetError();
     return nullptr;
   }
   std::unique_ptr<SdlAudioSink> sink(new SdlAudioSink());
@@ -24,11 +22,11 @@ std::unique_ptr<SdlAudioSink> SdlAudioSink::open(int rate, int channels) {
   wanted.userdata = sink.get();
   // The device opens paused: the callback runs only once the stream's clock moves, by then
   // with the format below in place.
-  sink->device_ = SDL_OpenAudioDevice(
-      nullptr, 0, &wanted, &got,
-      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  sink->device_ =
+      SDL_OpenAudioDevice(nullptr, 0, &wanted, &got,
+                          SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (sink->device_ == 0) {
-    debug::Trace::write(std::string("video: no sound device (") + SDL_GetError() + ")");
+    if (why) *why = std::string("no sound device: ") + SDL_GetError();
     return nullptr;
   }
   sink->rate_ = got.freq;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <string>
 
 #include "platform/video/AudioQueue.h"
 #include "platform/video/AudioSink.h"
@@ -16,8 +17,8 @@ namespace orvo::platform::video {
 // change is heard at once).
 class SdlAudioSink : public AudioSink {
  public:
-  // Null when SDL's audio cannot start or no device opens.
-  static std::unique_ptr<SdlAudioSink> open(int rate, int channels);
+  // Null when SDL's audio cannot start or no device opens; then `why` (if given) says why.
+  static std::unique_ptr<SdlAudioSink> open(int rate, int channels, std::string* why);
   ~SdlAudioSink() override;
   SdlAudioSink(const SdlAudioSink&) = delete;
   SdlAudioSink& operator=(const SdlAudioSink&) = delete;

@@ -171,8 +171,8 @@ int64_t Spool::read(int64_t offset, uint8_t* out, int64_t n) {
   lock.unlock();
   int64_t done = 0;
   while (done < count) {
-    const ssize_t r =
-        ::pread(fd_, out + done, static_cast<size_t>(count - done), static_cast<off_t>(offset + done));
+    const ssize_t r = ::pread(fd_, out + done, static_cast<size_t>(count - done),
+                              static_cast<off_t>(offset + done));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return -1;
     done += r;

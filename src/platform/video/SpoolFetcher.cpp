@@ -57,7 +57,9 @@ std::u16string statusText(int status) {
 }  // namespace
 
 SpoolFetcher::SpoolFetcher(std::string url, std::shared_ptr<Spool> spool, int64_t pieceBytes)
-    : url_(std::move(url)), spool_(std::move(spool)), pieceBytes_(std::max<int64_t>(1, pieceBytes)) {}
+    : url_(std::move(url)),
+      spool_(std::move(spool)),
+      pieceBytes_(std::max<int64_t>(1, pieceBytes)) {}
 
 SpoolFetcher::~SpoolFetcher() { cancel(); }
 
@@ -70,7 +72,9 @@ void SpoolFetcher::poll() {
   if (cancelled_ || busy() || spool_->failed() || spool_->complete()) return;
   const int64_t size = spool_->knownSize();
   if (size < 0) {
-    ask(0, pieceBytes_ - 1);
+    // The first byte tells the size; no range asked later reaches past the end (some
+    // servers answer such a range with more bytes announced than they send).
+    ask(0, 0);
     return;
   }
   auto [first, end] = spool_->gapAt(spool_->readerPosition());
@@ -86,7 +90,9 @@ void SpoolFetcher::ask(int64_t first, int64_t last) {
   request.maxBodyBytes = pieceBytes_;
   net::HttpCallbacks callbacks;
   // The transfer is cancelled with this fetcher, so no callback outlives it.
-  callbacks.complete = [this, first, last](const net::HttpResponse& r) { answered(r, first, last); };
+  callbacks.complete = [this, first, last](const net::HttpResponse& r) {
+    answered(r, first, last);
+  };
   callbacks.failed = [this](const net::HttpFailure& f) { failed(f); };
   transfer_ = net::HttpClient::current().send(std::move(request), std::move(callbacks));
 }
@@ -117,8 +123,8 @@ void SpoolFetcher::answered(const net::HttpResponse& response, int64_t first, in
 
 void SpoolFetcher::failed(const net::HttpFailure& failure) {
   using Reason = net::HttpFailure::Reason;
-  const bool passing = failure.reason == Reason::TimedOut ||
-                       failure.reason == Reason::Incomplete || failure.reason == Reason::Other;
+  const bool passing = failure.reason == Reason::TimedOut || failure.reason == Reason::Incomplete ||
+                       failure.reason == Reason::Other;
   if (passing && retries_ < kRetries) {
     ++retries_;  // the next poll asks again
     return;

@@ -17,9 +17,10 @@ class Spool;
 
 // Downloads one file into a Spool through the platform's HTTP client, piece by piece: each
 // piece is a byte-range request of at most `pieceBytes`, so no answer holds more than that in
-// memory and every piece has the client's time-out. Pieces are taken from where the reader
-// reads on (a seek past the loaded bytes asks for a range there), then whatever is still
-// missing before it, until the file is complete.
+// memory and every piece has the client's time-out. The first request asks for the first
+// byte only, to learn the size, so that no later range reaches past the end. Pieces are then
+// taken from where the reader reads on (a seek past the loaded bytes asks for a range there),
+// then whatever is still missing before it, until the file is complete.
 //
 // A server that ignores ranges answers the whole file at once; a file larger than a piece
 // then cannot be had. A failed piece is asked again twice (time-outs, cut connections) before

@@ -96,6 +96,13 @@ void StreamWorker::report(WorkerReport r) {
   reports_.push_back(std::move(r));
 }
 
+void StreamWorker::note(const std::string& line) {
+  WorkerReport r;
+  r.kind = WorkerReport::Kind::Note;
+  r.detail = value::fromUtf8(line);
+  report(std::move(r));
+}
+
 void StreamWorker::run() {
   try {
     decode();
@@ -111,7 +118,10 @@ void StreamWorker::run() {
 
 void StreamWorker::decode() {
   MediaFile file(*source_, [this] { return stopping_.load(); });
-  std::shared_ptr<AudioSink> sink = sinks_(file.soundRate(), file.soundChannels());
+  for (const std::string& line : file.takeNotes()) note(line);
+  std::string why;
+  std::shared_ptr<AudioSink> sink = sinks_(file.soundRate(), file.soundChannels(), why);
+  if (!why.empty()) note(why);
   {
     std::lock_guard lock(mutex_);
     sink_ = sink;
@@ -147,7 +157,9 @@ void StreamWorker::decode() {
       width = pictureWidth_ > 0 ? pictureWidth_ : file.metadata().width;
       height = pictureHeight_ > 0 ? pictureHeight_ : file.metadata().height;
     }
-    switch (file.next()) {
+    const MediaFile::Got got = file.next();
+    for (const std::string& line : file.takeNotes()) note(line);
+    switch (got) {
       case MediaFile::Got::Picture: {
         // Pictures that end before a seek's target are decoded, not shown.
         if (file.frameTime() + file.pictureDuration() <= skipBefore) break;

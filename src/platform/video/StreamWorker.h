@@ -35,6 +35,7 @@ struct WorkerReport {
     Metadata,  // the file is open: `metadata`
     Failed,    // the file cannot be read on: `detail`; the thread has stopped
     Ended,     // every picture of `generation` is queued; the last one ends at `end`
+    Note,      // a line for the debug trace: `detail`
   };
   Kind kind = Kind::Metadata;
   VideoMetadata metadata;
@@ -53,7 +54,9 @@ struct WorkerReport {
 // it was cut short.
 class StreamWorker {
  public:
-  using SinkFactory = std::function<std::shared_ptr<AudioSink>(int rate, int channels)>;
+  // Makes the sink for the file's sound (0, 0 for none); `why` tells what did not open.
+  using SinkFactory =
+      std::function<std::shared_ptr<AudioSink>(int rate, int channels, std::string& why)>;
   static constexpr size_t kQueuedPictures = 4;
 
   // Starts the thread.
@@ -82,6 +85,7 @@ class StreamWorker {
   void run();
   void decode();
   void report(WorkerReport r);
+  void note(const std::string& line);
 
   std::shared_ptr<ByteSource> source_;
   SinkFactory sinks_;

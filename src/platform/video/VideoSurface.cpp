@@ -27,8 +27,8 @@ std::pair<int, int> VideoSurface::pixelSize() const {
   const display::Point a = localToGlobal({0, 0});
   const display::Point b = localToGlobal({width_, height_});
   const auto side = [](double d) {
-    return static_cast<int>(std::clamp(std::lround(std::abs(d)), 1L,
-                                       static_cast<long>(display::BitmapData::kMaxSide)));
+    return static_cast<int>(
+        std::clamp(std::lround(std::abs(d)), 1L, static_cast<long>(display::BitmapData::kMaxSide)));
   };
   return {side(b.x - a.x), side(b.y - a.y)};
 }

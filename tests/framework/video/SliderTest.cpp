@@ -67,8 +67,8 @@ TEST_F(SliderTest, SetValueClampsAndReportsOnlyRealChanges) {
   // A value beyond the range reports a change even when the clamped value is the same.
   slider->setValue(Value(170));
   EXPECT_EQ(changes, 2);
-  for (const Value& v : {Value(NAN), Value(u"40"), Value(u"abc"), Value(100), Value::null(),
-                         Value(true)}) {
+  for (const Value& v :
+       {Value(NAN), Value(u"40"), Value(u"abc"), Value(100), Value::null(), Value(true)}) {
     slider->setValue(v);
     EXPECT_EQ(slider->value(), 100);
   }

@@ -104,7 +104,9 @@ TEST(MediaFile, WhatIsNotAWholeMp4OrFlvIsRefused) {
   std::vector<uint8_t> garbage(4096);
   std::mt19937 random(7);
   for (uint8_t& b : garbage) b = static_cast<uint8_t>(random());
-  std::vector<uint8_t> boxThenGarbage = text("\0\0\0\x20" "ftypisom");
+  std::vector<uint8_t> boxThenGarbage = text(
+      "\0\0\0\x20"
+      "ftypisom");
   boxThenGarbage.insert(boxThenGarbage.end(), garbage.begin(), garbage.end());
   std::vector<uint8_t> signatureThenGarbage = text("FLV\x01\x05");
   signatureThenGarbage.insert(signatureThenGarbage.end(), garbage.begin(), garbage.end());
@@ -116,7 +118,8 @@ TEST(MediaFile, WhatIsNotAWholeMp4OrFlvIsRefused) {
       {"garbage", garbage},
       {"a text naming a file", text("file:///etc/passwd")},
       {"a playlist", text("#EXTM3U\n#EXT-X-VERSION:3\nhttp://127.0.0.1:1/a.ts\n")},
-      {"an MP4 cut before its index", std::vector<uint8_t>(mp4.begin(), mp4.begin() + mp4.size() / 2)},
+      {"an MP4 cut before its index",
+       std::vector<uint8_t>(mp4.begin(), mp4.begin() + mp4.size() / 2)},
       {"an MP4 box, then garbage", boxThenGarbage},
       {"an FLV signature, then garbage", signatureThenGarbage},
   };
@@ -144,7 +147,8 @@ TEST(MediaFile, DamagedFilesEndOrFailWithoutHarm) {
         damaged.resize(static_cast<size_t>(random() % whole.size()));
       } else {
         for (int k = 0; k < 1 + round * 3; ++k)
-          damaged[16 + random() % (damaged.size() - 16)] ^= static_cast<uint8_t>(1 + random() % 255);
+          damaged[16 + random() % (damaged.size() - 16)] ^=
+              static_cast<uint8_t>(1 + random() % 255);
       }
       MemorySource source(damaged);
       try {

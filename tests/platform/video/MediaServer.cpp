@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -116,7 +114,8 @@ void MediaServer::answer(int fd) {
     ranges_[target].push_back(range);
     auto it = files_.find(target);
     if (it == files_.end()) {
-      sendText(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+      sendText(fd,
+               "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
       return;
     }
     entry = it->second;
@@ -138,7 +137,8 @@ void MediaServer::answer(int fd) {
     ranged = true;
     if (first >= total) {
       sendText(fd, "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" +
-                       std::to_string(total) + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                       std::to_string(total) +
+                       "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
       return;
     }
   }
@@ -154,12 +154,6 @@ void MediaServer::answer(int fd) {
   reply += "Content-Type: video/mp4\r\nContent-Length: " + std::to_string(length) +
            "\r\nConnection: close\r\n\r\n";
   sendText(fd, reply);
-  const int64_t sent = entry.mode == Mode::Cut ? length / 2 : length;
+  const int64_t sent = entry.mode == Mode::Cut && length > 1 ? length / 2 : length;
   sendAll(fd, reinterpret_cast<const char*>(entry.bytes.data() + first), static_cast<size_t>(sent));
-}
-
-std::vector<uint8_t> clipBytes(const std::string& name) {
-  std::ifstream in(std::string(TAVELO_CLIP_DIR) + "/" + name, std::ios::binary);
-  if (!in) throw std::runtime_error("no clip " + name + " (the build makes them)");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/Clips.h"
+
 // A small HTTP/1.1 server on 127.0.0.1 at a free port that serves media files the way the
 // test asks, one connection at a time, each answer closing its connection. It records the
 // Range header of every request.
@@ -17,7 +19,7 @@ class MediaServer {
     Ranges,    // answers "Range: bytes=a-b" with 206 and Content-Range, else 200 whole
     Whole,     // ignores Range: always 200 with the whole file
     BadRange,  // 206 whose Content-Range starts one byte later than asked
-    Cut,       // announces the asked length, sends half of it and closes
+    Cut,       // announces the asked length, sends half of it (of more than a byte) and closes
   };
 
   MediaServer();
@@ -54,5 +56,4 @@ class MediaServer {
   std::thread thread_;
 };
 
-// A clip the build made, read whole ("lesson.mp4", "lesson.flv", "bench.mp4").
-std::vector<uint8_t> clipBytes(const std::string& name);
+using orvo::tests::clipBytes;

@@ -69,19 +69,21 @@ TEST_F(SpoolFetcherTest, TheFileComesInRangesOfAPieceEach) {
   ASSERT_TRUE(runUntil([&] { return ended(); }));
   ASSERT_TRUE(spool->complete()) << failure();
   EXPECT_EQ(contents(), clip);
+  // The first byte, to learn the size; then pieces, the last one ending at the last byte.
   const std::vector<std::string> asked = server.ranges("/a.mp4");
-  ASSERT_EQ(asked.size(), (clip.size() + kPiece - 1) / kPiece);
-  EXPECT_EQ(asked[0], "bytes=0-4095");
-  EXPECT_EQ(asked[1], "bytes=4096-8191");
-  const int64_t lastStart = static_cast<int64_t>(asked.size() - 1) * kPiece;
-  EXPECT_EQ(asked.back(), "bytes=" + std::to_string(lastStart) + "-" +
-                              std::to_string(clip.size() - 1));
+  ASSERT_EQ(asked.size(), 1 + (clip.size() - 1 + kPiece - 1) / kPiece);
+  EXPECT_EQ(asked[0], "bytes=0-0");
+  EXPECT_EQ(asked[1], "bytes=1-4096");
+  EXPECT_EQ(asked[2], "bytes=4097-8192");
+  const int64_t lastStart = 1 + static_cast<int64_t>(asked.size() - 2) * kPiece;
+  EXPECT_EQ(asked.back(),
+            "bytes=" + std::to_string(lastStart) + "-" + std::to_string(clip.size() - 1));
 }
 
 TEST_F(SpoolFetcherTest, AReadPastTheLoadedBytesAsksForItsPlaceFirst) {
   server.serve("/b", pattern(40000));
   fetch("/b");
-  ASSERT_TRUE(runUntil([&] { return spool->loaded() == kPiece && !fetcher->busy(); }));
+  ASSERT_TRUE(runUntil([&] { return spool->loaded() == 1 + kPiece && !fetcher->busy(); }));
   // The reader jumps ahead, as a demuxer looking for an index at the end does.
   std::vector<uint8_t> out(100);
   std::thread reader([&] { spool->read(30000, out.data(), 100); });
@@ -90,10 +92,10 @@ TEST_F(SpoolFetcherTest, AReadPastTheLoadedBytesAsksForItsPlaceFirst) {
   reader.join();
   EXPECT_EQ(contents(), pattern(40000));
   const std::vector<std::string> asked = server.ranges("/b");
-  ASSERT_GE(asked.size(), 3u);
-  EXPECT_EQ(asked[1], "bytes=30000-34095");
+  ASSERT_GE(asked.size(), 4u);
+  EXPECT_EQ(asked[2], "bytes=30000-34095");
   // Then on from there, and last what lies between.
-  EXPECT_EQ(asked[2], "bytes=34096-38191");
+  EXPECT_EQ(asked[3], "bytes=34096-38191");
   EXPECT_EQ(asked.back().rfind("bytes=2", 0), 0u) << asked.back();
 }
 
@@ -126,7 +128,7 @@ TEST_F(SpoolFetcherTest, BadAnswersFailTheSpool) {
       {server.url("/error"), "the server answered 500", 1},
       {server.url("/bad"), "the server's range answer does not match the request", 1},
       {server.url("/empty"), "the file is empty", 1},
-      {server.url("/cut"), "", 3},  // asked again twice
+      {server.url("/cut"), "", 4},  // the first byte, then a piece asked again twice
       {"http://127.0.0.1:" + std::to_string(MediaServer::closedPort()) + "/x", "", 0},
   };
   for (const Case& c : cases) {

@@ -36,8 +36,7 @@ namespace orvo::framework::component::videoplayer {
 // handlers still run.
 class VideoUI : public UIComponent {
  public:
-  static constexpr std::u16string_view kClassPath =
-      u"orvo.framework.component.videoplayer.VideoUI";
+  static constexpr std::u16string_view kClassPath = u"orvo.framework.component.videoplayer.VideoUI";
   static constexpr uint32_t kPlayedColor = 0x33AEEC;
   static constexpr uint32_t kBufferedColor = 0x555555;
   static constexpr uint32_t kRestColor = 0xCACACA;

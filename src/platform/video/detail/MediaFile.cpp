@@ -10,7 +10,6 @@ extern "C" {
 #include <cstring>
 #include <string_view>
 
-#include "platform/debug/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "platform/video/ByteSource.h"
 
@@ -107,8 +106,9 @@ int MediaFile::interruptCheck(void* self) {
   return m->interrupted_ && m->interrupted_() ? 1 : 0;
 }
 
-int MediaFile::refuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
-  debug::Trace::write(u"video: the file names another address or file; it is not opened");
+int MediaFile::refuseOpen(AVFormatContext* s, AVIOContext**, const char*, int, AVDictionary**) {
+  if (auto* m = static_cast<MediaFile*>(s->opaque))
+    m->notes_.push_back("the file names another address or file; it is not opened");
   return AVERROR(EPERM);
 }
 
@@ -139,6 +139,7 @@ void MediaFile::open() {
   context->flags |= AVFMT_FLAG_CUSTOM_IO;
   context->interrupt_callback = {&MediaFile::interruptCheck, this};
   context->io_open = &MediaFile::refuseOpen;
+  context->opaque = this;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "format_whitelist", "mov,flv", 0);
   av_dict_set(&options, "codec_whitelist", kDecoders, 0);
@@ -169,7 +170,7 @@ void MediaFile::open() {
       try {
         audio_ = openDecoder(audioIndex_);
       } catch (const MediaError& e) {
-        debug::Trace::write(std::string("video: the sound is left out: ") + e.what());
+        notes_.push_back(std::string("the sound is left out: ") + e.what());
         audioIndex_ = -1;
       }
     }
@@ -178,7 +179,8 @@ void MediaFile::open() {
   const AVStream* stream = format_->streams[videoIndex_];
   metadata_.width = picture->width;
   metadata_.height = picture->height;
-  const AVRational aspect = av_guess_sample_aspect_ratio(format_.get(), format_->streams[videoIndex_], nullptr);
+  const AVRational aspect =
+      av_guess_sample_aspect_ratio(format_.get(), format_->streams[videoIndex_], nullptr);
   if (aspect.num > 0 && aspect.den > 0 && aspect.num != aspect.den) {
     const double w = picture->width * av_q2d(aspect);
     if (w >= 1 && w <= display::BitmapData::kMaxSide) metadata_.width = static_cast<int>(w + 0.5);
@@ -285,7 +287,8 @@ MediaFile::Got MediaFile::next() {
 void MediaFile::seek(double target) {
   const AVStream* stream = format_->streams[videoIndex_];
   const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-  const int64_t ts = start + static_cast<int64_t>(std::max(0.0, target) / av_q2d(stream->time_base));
+  const int64_t ts =
+      start + static_cast<int64_t>(std::max(0.0, target) / av_q2d(stream->time_base));
   if (av_seek_frame(format_.get(), videoIndex_, ts, AVSEEK_FLAG_BACKWARD) < 0)
     av_seek_frame(format_.get(), videoIndex_, ts, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
   avcodec_flush_buffers(video_.get());

@@ -3,6 +3,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/video/VideoStream.h"
 #include "platform/video/detail/AvHandles.h"
@@ -58,6 +60,9 @@ class MediaFile {
 
   // Goes back to the last key frame at or before `seconds`; decoding goes on from there.
   void seek(double seconds);
+  // Lines for the debug trace gathered since the last call (the trace belongs to the main
+  // loop, and this class runs on the decoding thread).
+  std::vector<std::string> takeNotes() { return std::exchange(notes_, {}); }
 
  private:
   static int readBytes(void* self, uint8_t* buffer, int size);
@@ -93,6 +98,7 @@ class MediaFile {
   bool videoDone_ = false;
   bool audioDone_ = false;
   int errors_ = 0;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace orvo::platform::video::detail

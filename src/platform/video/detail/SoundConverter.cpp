@@ -9,8 +9,7 @@ namespace orvo::platform::video::detail {
 bool SoundConverter::convert(const AVFrame& sound, int rate, int channels,
                              std::vector<int16_t>& out) {
   out.clear();
-  if (sound.nb_samples <= 0 || sound.sample_rate <= 0 || rate <= 0 || channels <= 0)
-    return false;
+  if (sound.nb_samples <= 0 || sound.sample_rate <= 0 || rate <= 0 || channels <= 0) return false;
   if (!context_ || inRate_ != sound.sample_rate || inFormat_ != sound.format ||
       inChannels_ != sound.ch_layout.nb_channels || outRate_ != rate || outChannels_ != channels) {
     AVChannelLayout target, source;
@@ -18,8 +17,8 @@ bool SoundConverter::convert(const AVFrame& sound, int rate, int channels,
     if (av_channel_layout_copy(&source, &sound.ch_layout) < 0) return false;
     SwrContext* made = nullptr;
     const int r = swr_alloc_set_opts2(&made, &target, AV_SAMPLE_FMT_S16, rate, &source,
-                                      static_cast<AVSampleFormat>(sound.format),
-                                      sound.sample_rate, 0, nullptr);
+                                      static_cast<AVSampleFormat>(sound.format), sound.sample_rate,
+                                      0, nullptr);
     av_channel_layout_uninit(&target);
     av_channel_layout_uninit(&source);
     context_.reset(made);
