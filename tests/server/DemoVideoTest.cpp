@@ -1,0 +1,52 @@
+#include "server/demo/DemoVideo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ServerHarness.h"
+#include "server/db/Database.h"
+
+using namespace orvo::server;
+
+namespace {
+
+// The files the demo video was stored as.
+std::vector<int64_t> demoFiles(TaveloServer& s) {
+  std::vector<int64_t> ids;
+  s.database().transaction([&](db::Connection& c) {
+    auto q = c.prepare("SELECT id FROM files WHERE label = ?");
+    q.bind(1, std::string(demo::DemoVideo::kLabel));
+    while (q.step()) ids.push_back(q.int64(0));
+  });
+  return ids;
+}
+
+TEST(DemoVideo, TheDemoStoresTheLessonVideoOnceForDownloadByFileId) {
+  ServerHarness plain;
+  plain.start();
+  EXPECT_TRUE(demoFiles(plain.server()).empty());
+
+  ServerHarness harness;
+  harness.settings().demo = true;
+  harness.start();
+  const std::vector<int64_t> ids = demoFiles(harness.server());
+  ASSERT_EQ(ids.size(), 1u);
+  harness.restart();
+  EXPECT_EQ(demoFiles(harness.server()), ids);
+
+  const std::string query = "/download?uid=0.5&loginuid=null&auid=" + std::to_string(ids[0]);
+  auto whole = harness.api().Get(query);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->status, 200);
+  EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
+  EXPECT_EQ(whole->body, std::string(demo::DemoVideo::clip()));
+  EXPECT_EQ(whole->body.substr(4, 4), "ftyp");
+  auto first = harness.api().Get(query, httplib::Headers{{"Range", "bytes=0-0"}});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 206);
+  EXPECT_EQ(first->get_header_value("Content-Range"),
+            "bytes 0-0/" + std::to_string(demo::DemoVideo::clip().size()));
+}
+
+}  // namespace
