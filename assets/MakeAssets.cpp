@@ -191,6 +191,64 @@ std::vector<Picture> pictures() {
          colour(c, kWhite);
          cairo_fill(c);
        }},
+      {"images/register/telephonebg.png", 300, 194,
+       [](cairo_t* c, double w, double h) {
+         // A phone with a message bubble beside it.
+         roundRect(c, w * 0.3, h * 0.08, w * 0.26, h * 0.84, 14);
+         colour(c, hex(0xD8E6EF));
+         cairo_fill(c);
+         roundRect(c, w * 0.33, h * 0.18, w * 0.2, h * 0.58, 4);
+         colour(c, kWhite);
+         cairo_fill(c);
+         roundRect(c, w * 0.5, h * 0.3, w * 0.3, h * 0.26, 12);
+         colour(c, kSystem);
+         cairo_fill(c);
+         for (int i = 0; i < 3; ++i) {
+           cairo_arc(c, w * (0.57 + 0.08 * i), h * 0.43, 5, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+         }
+       }},
+      {"images/register/required.png", 32, 32,
+       [](cairo_t* c, double w, double) { text(c, "*", w * 1.1, w / 2, w * 0.62, kRed); }},
+      {"images/register/arrow.png", 30, 56,
+       [](cairo_t* c, double w, double h) {
+         cairo_move_to(c, w * 0.3, h * 0.22);
+         cairo_line_to(c, w * 0.72, h * 0.5);
+         cairo_line_to(c, w * 0.3, h * 0.78);
+         stroke(c, kLight, 4);
+       }},
+      {"images/register/profilebg.png", 680, 186,
+       [](cairo_t* c, double w, double h) {
+         for (double y = 46; y < h; y += 36) {
+           cairo_move_to(c, 20, y);
+           cairo_line_to(c, w - 20, y);
+         }
+         stroke(c, hex(0xF0F0F0), 2);
+       }},
+      {"images/register/manager.png", 190, 190,
+       [](cairo_t* c, double w, double) {
+         person(c, w, hex(0xFFF1D6), kOrange);
+         // A crown above the head.
+         cairo_move_to(c, w * 0.36, w * 0.2);
+         cairo_line_to(c, w * 0.4, w * 0.1);
+         cairo_line_to(c, w * 0.45, w * 0.17);
+         cairo_line_to(c, w * 0.5, w * 0.08);
+         cairo_line_to(c, w * 0.55, w * 0.17);
+         cairo_line_to(c, w * 0.6, w * 0.1);
+         cairo_line_to(c, w * 0.64, w * 0.2);
+         cairo_close_path(c);
+         colour(c, kOrange);
+         cairo_fill(c);
+       }},
+      {"images/register/teacher.png", 190, 190,
+       [](cairo_t* c, double w, double) {
+         person(c, w, hex(0xD8EEF8), kSystem);
+         // A book held in front.
+         roundRect(c, w * 0.36, w * 0.66, w * 0.28, w * 0.2, 4);
+         colour(c, kWhite);
+         cairo_fill(c);
+       }},
       {"images/course/defaultlogo.png", 200, 200,
        [](cairo_t* c, double w, double) {
          roundRect(c, 0, 0, w, w, 24);

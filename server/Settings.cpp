@@ -20,13 +20,14 @@ enum class Key {
   DemoPassword,
   LoginSalt,
   AndroidVersion,
-  AndroidUpdate
+  AndroidUpdate,
+  ApproveManager
 };
 
 struct Row {
   Key key;
   std::string_view flag;
-  std::string_view variable;
+  std::string_view variable;   // empty: the option has no variable
   std::string_view valueName;  // empty for a switch
   std::string_view description;
   bool secret;
@@ -59,6 +60,8 @@ constexpr Row kRows[] = {
      "newest app version the sign-in announces (default 1.0.4)", false},
     {Key::AndroidUpdate, "--android-update", "TAVELO_ANDROID_UPDATE", "",
      "updating to that version is compulsory", false},
+    {Key::ApproveManager, "--approve-manager", "", "MOBILE",
+     "approve the pending manager application of that account, then exit", false},
 };
 
 // A decimal number from 0 to `max` (at most 65535), digits only.
@@ -137,6 +140,10 @@ std::string apply(Settings& s, const Row& row, const std::string& value) {
         return bad();
       s.androidVersion = value;
       break;
+    case Key::ApproveManager:
+      if (value.empty() || value.size() > 32) return bad();
+      s.approveManager = value;
+      break;
   }
   return {};
 }
@@ -159,6 +166,7 @@ ParsedSettings Settings::parse(std::span<const std::string> args, const Environm
   ParsedSettings parsed;
   Settings s;
   for (const Row& row : kRows) {
+    if (row.variable.empty()) continue;
     if (auto value = env(row.variable)) {
       if (std::string error = apply(s, row, *value); !error.empty()) {
         parsed.error = error + " (from " + std::string(row.variable) + ")";
@@ -209,7 +217,9 @@ std::string Settings::helpText() {
     std::string left = "  " + std::string(row.flag);
     if (!row.valueName.empty()) left += " " + std::string(row.valueName);
     left.resize(std::max<size_t>(left.size() + 1, 28), ' ');
-    text += left + std::string(row.description) + " [$" + std::string(row.variable) + "]\n";
+    text += left + std::string(row.description);
+    if (!row.variable.empty()) text += " [$" + std::string(row.variable) + "]";
+    text += "\n";
   }
   text += "  --help                    this text\n";
   return text;

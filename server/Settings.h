@@ -29,6 +29,7 @@ struct Settings {
   std::string loginSalt;                   // empty: the data folder's "login-salt" file
   std::string androidVersion = "1.0.4";    // the newest app version the sign-in announces
   bool androidUpdate = false;              // whether updating to it is compulsory
+  std::string approveManager;  // a mobile number: approve its manager application and exit
 
   std::filesystem::path database() const;
 

@@ -3,6 +3,7 @@
 
 #include "platform/value/Record.h"
 #include "server/account/AccountService.h"
+#include "server/account/Institutions.h"
 #include "server/db/Database.h"
 #include "server/dic/Dictionary.h"
 #include "server/rpc/ArrayCollection.h"
@@ -18,17 +19,7 @@ using rpc::ArgKind;
 using rpc::CallAnswer;
 using rpc::CallContext;
 
-constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
 const std::u16string kNotAllowed = u"无权访问";
-
-// An institution id as the app sends it (a text of digits); nullopt otherwise.
-std::optional<int64_t> institutionId(const value::Value& v) {
-  const std::string text = v.toUtf8();
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  return std::stoll(text);
-}
 
 // login(username, digest, dictionary version): the user's record with the dictionary's
 // change since the app's version, and a session; null for an unknown name or a wrong
@@ -49,7 +40,7 @@ CallAnswer login(CallContext& call, const value::Array& args) {
 
 // getOrganizationDetail(org_id): the institution with its detail keys, null when unknown.
 CallAnswer organizationDetail(CallContext& call, const value::Array& args) {
-  const auto id = institutionId(args.at(0));
+  const auto id = Institutions::idOf(args.at(0));
   if (!id) return CallAnswer::ok();
   auto q = call.db().prepare(
       "SELECT i.name, i.logo, i.telephone, i.address, i.brief_address, i.profile,"
@@ -105,14 +96,17 @@ CallAnswer currentOrganizations(CallContext& call, const value::Array& args) {
 }
 
 const rpc::MethodRegistration kLogin{
-    {kUserService,
+    {AccountService::kUserService,
      u"login",
      false,
      {{ArgKind::Text}, {ArgKind::Text}, {ArgKind::Any, true, true}},
      login}};
-const rpc::MethodRegistration kDetail{
-    {kUserService, u"getOrganizationDetail", true, {{ArgKind::Any, true}}, organizationDetail}};
-const rpc::MethodRegistration kMemberships{{kUserService,
+const rpc::MethodRegistration kDetail{{AccountService::kUserService,
+                                       u"getOrganizationDetail",
+                                       true,
+                                       {{ArgKind::Any, true}},
+                                       organizationDetail}};
+const rpc::MethodRegistration kMemberships{{AccountService::kUserService,
                                             u"queryCurrentOrganizations",
                                             true,
                                             {{ArgKind::Integer}, {ArgKind::Any, true, true}},

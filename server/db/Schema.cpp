@@ -116,6 +116,40 @@ CREATE TABLE lessons (
 );
 CREATE INDEX lessons_by_day ON lessons(institution_id, attend_date);
 )sql"},
+    {5, "verification codes, their proofs and unique institution names",
+     R"sql(
+-- Codes sent by SMS for a registration or a password reset (purpose 'register' or
+-- 'reset'). Only a digest of each code is kept; a code counts while it is the number's
+-- latest, unused, unexpired and has had fewer than five wrong tries.
+CREATE TABLE verification_codes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  mobile TEXT NOT NULL,
+  purpose TEXT NOT NULL,
+  code_digest TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  wrong_tries INTEGER NOT NULL DEFAULT 0,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX verification_codes_by_mobile ON verification_codes(mobile, id);
+-- What a tested code proves: that the client holding the token (a cookie) received the
+-- code of that number, for one registration or reset. Only a digest of the token is kept.
+CREATE TABLE code_proofs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_digest TEXT NOT NULL UNIQUE,
+  mobile TEXT NOT NULL,
+  purpose TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0,
+  uploads INTEGER NOT NULL DEFAULT 0
+);
+-- proof_id: the proof a file was uploaded under before its owner had an account.
+ALTER TABLE files ADD COLUMN proof_id INTEGER REFERENCES code_proofs(id) ON DELETE SET NULL;
+-- Institution names are unique; names an older file holds twice keep their first holder.
+UPDATE institutions SET name = name || '（' || id || '）'
+  WHERE id NOT IN (SELECT MIN(id) FROM institutions GROUP BY name);
+CREATE UNIQUE INDEX institutions_by_name ON institutions(name);
+)sql"},
 };
 
 }  // namespace

@@ -115,6 +115,13 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
       {kManagerId, kManagerMobile, "演示校长", session::Membership::kManager, 0},
       {kTeacherId, kTeacherMobile, "演示老师", session::Membership::kTeacher, 1},
   };
+  db.prepare(
+        "INSERT OR IGNORE INTO institutions (id, name, created_at, address) VALUES (?, ?, ?, ?)")
+      .bind(1, static_cast<int64_t>(kOpenInstitutionId))
+      .bind(2, "演示新开分店")
+      .bind(3, now)
+      .bind(4, "上海市,上海市,徐汇区")
+      .run();
   for (const Person& p : people) {
     db.prepare(
           "INSERT OR IGNORE INTO users (id, mobile, name, created_at, info_id, sex, school,"
@@ -141,6 +148,15 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     if (accounts != nullptr && !password.empty())
       accounts->setPassword(db, p.id, account::AccountService::md5Hex(password));
   }
+  // An account that signed up without a teacher record and belongs nowhere yet.
+  db.prepare("INSERT OR IGNORE INTO users (id, mobile, name, created_at) VALUES (?, ?, ?, ?)")
+      .bind(1, static_cast<int64_t>(kNewcomerId))
+      .bind(2, kNewcomerMobile)
+      .bind(3, "演示新人")
+      .bind(4, now)
+      .run();
+  if (accounts != nullptr && !password.empty())
+    accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedLessons(db, static_cast<std::time_t>(now));
 }

@@ -155,7 +155,7 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
       reply.body = errorReply(*problem);
       return false;
     }
-    CallContext context(c, std::move(session), token, *auid, services_);
+    CallContext context(c, std::move(session), token, *auid, services_, std::string(cookieHeader));
     CallAnswer result;
     try {
       result = spec->handler(context, argList);
