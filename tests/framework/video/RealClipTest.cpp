@@ -14,6 +14,7 @@
 #include "framework/component/VGroup.h"
 #include "framework/component/VideoPlayer.h"
 #include "framework/component/videoplayer/VideoUI.h"
+#include "framework/icon/Icon.h"
 #include "platform/debug/Trace.h"
 #include "platform/video/VideoSurface.h"
 #include "server/db/Database.h"
@@ -157,6 +158,39 @@ TEST_F(RealClipTest, SourcesThatCannotPlayShowNothingAndRunNoTimer) {
     p->destory();
   }
   platform::debug::Trace::setSink(nullptr);
+}
+
+// The player with its bar over a frame, then full screen, for the eye; probes pin what the
+// pictures show.
+TEST_F(RealClipTest, ScreenshotsOfThePlayerAndItsFullScreen) {
+  scene.forwardFullScreen();
+  auto p = std::make_shared<VideoPlayer>();
+  p->moveTo(40, 30);
+  p->sizeChange(400, 300);
+  scene.addPage(p);
+  p->refresh();
+  p->setValue(Value(static_cast<int32_t>(store(clipBytes("lesson.mp4"), ".mp4"))));
+  ASSERT_TRUE(settle([&] { return p->picture()->hasFrame() && p->currentTime() > 0.4; }));
+  p->pause();
+  settle([] { return false; }, 5);
+  EXPECT_TRUE(scene.shot("video-player.png"));
+  // The frame above the bar, the bar's grey veil over it, the black ground beside the player.
+  EXPECT_TRUE(near(scene.rgb(240, 100), kFirstSecond, 16)) << std::hex << scene.rgb(240, 100);
+  const uint32_t veiled = scene.rgb(60, 260);
+  EXPECT_FALSE(near(veiled, kFirstSecond, 16)) << std::hex << veiled;
+  EXPECT_TRUE(near(veiled, 0xB84436, 24)) << std::hex << veiled;
+  EXPECT_TRUE(near(scene.rgb(20, 20), VideoScene::kGround, 4));
+
+  const auto control = p->ui()->fulllScreenIcon()->localToGlobal({10, 10});
+  scene.stage.tap(control.x, control.y);
+  settle([] { return false; }, 5);
+  ASSERT_TRUE(p->presentedFullScreen());
+  EXPECT_TRUE(scene.shot("video-fullscreen.png"));
+  // The frame fills the screen (the clip has the screen's proportions), the bar at its foot.
+  EXPECT_TRUE(near(scene.rgb(8, 100), kFirstSecond, 16)) << std::hex << scene.rgb(8, 100);
+  EXPECT_TRUE(near(scene.rgb(472, 200), kFirstSecond, 16));
+  EXPECT_EQ(p->ui()->y(), 260);
+  EXPECT_EQ(p->ui()->width(), 480);
 }
 
 }  // namespace

@@ -25,13 +25,22 @@ constexpr double kVolumeWidth = 80, kVolumeHeight = 20;
 constexpr double kTimeHeight = 25, kTimeGap = 10;
 constexpr double kTextWidth = 100;
 constexpr uint32_t kTextColor = 0xFFFFFF;
+// Plain pixels, like the bar's sizes: "00:00/00:00" fits the text's 100 pixels.
+constexpr int32_t kTextSize = 12;
 
 VideoUI& bar(UIComponent& c) { return static_cast<VideoUI&>(c); }
 const VideoUI& bar(const UIComponent& c) { return static_cast<const VideoUI&>(c); }
 
+// A picture control: the picture at the left ("right" captions), on a transparent ground
+// (the frame follows the ground) that never takes the picture's colours.
 void pictureAtLeft(icon::Icon& c) {
   c.setDirection(u"right");
-  c.setBackground(false);
+  c.setUseImageBackGround(false);
+}
+
+void transparent(icon::Icon& c) {
+  pictureAtLeft(c);
+  c.setBackgroundAlpha(0);
 }
 
 }  // namespace
@@ -51,6 +60,10 @@ VideoUI::VideoUI()
   addChild(fulllScreenIcon_);
   timeSlider_->bubble = false;
   volumeSlider_->bubble = false;
+  // Set before the pictures load, which read them.
+  pictureAtLeft(*playIcon_);
+  transparent(*volumeIcon_);
+  transparent(*fulllScreenIcon_);
   playIcon_->setIcon(Value(playIconPath));
   volumeIcon_->setIcon(Value(volumeIconPath));
   fulllScreenIcon_->setIcon(Value(fullScreenIconPath));
@@ -106,8 +119,8 @@ void VideoUI::setIsFullScreen(bool on) {
 void VideoUI::refresh() {
   UIComponent::refresh();
   pictureAtLeft(*playIcon_);
-  pictureAtLeft(*fulllScreenIcon_);
-  pictureAtLeft(*volumeIcon_);
+  transparent(*fulllScreenIcon_);
+  transparent(*volumeIcon_);
   volumeSlider_->setBackground(false);
   timeSlider_->setBackground(false);
   timeSlider_->setColor1(kPlayedColor);
@@ -115,6 +128,7 @@ void VideoUI::refresh() {
   timeSlider_->setColor3(kRestColor);
   currentAndTotalTimeUI_->setBackground(false);
   currentAndTotalTimeUI_->setFontColor(kTextColor);
+  currentAndTotalTimeUI_->setFontSize(kTextSize);
   layout();
   for (int i = 0; i < numChildren(); ++i) {
     if (auto c = std::dynamic_pointer_cast<UIComponent>(getChildAt(i))) c->refresh();
