@@ -52,22 +52,14 @@ DescriptorRows::RecordPtr DescriptorRows::boxArgs(std::u16string_view valueField
 }
 
 DescriptorRows::RecordPtr DescriptorRows::textArgs(std::u16string_view valueField) {
-  RecordPtr a = args(valueField);
-  a->set(u"width", UIProperties::w);
-  a->set(u"backgroundColor", UIProperties::backColor);
+  RecordPtr a = boxArgs(valueField);
   a->set(u"border", false);
-  a->set(u"fontColor", UIProperties::fntColor);
-  a->set(u"fontSize", UIProperties::fntSize);
   return a;
 }
 
 DescriptorRows::RecordPtr DescriptorRows::comboArgs(std::u16string_view valueField) {
-  RecordPtr a = args(valueField);
-  a->set(u"width", UIProperties::w);
-  a->set(u"backgroundColor", UIProperties::backColor);
-  a->set(u"fontColor", UIProperties::fntColor);
+  RecordPtr a = boxArgs(valueField);
   a->set(u"itemFontColor", 0);
-  a->set(u"fontSize", UIProperties::fntSize);
   return a;
 }
 
@@ -115,6 +107,13 @@ DescriptorRows::RecordPtr DescriptorRows::plainTextRow(std::u16string_view label
                                                        std::u16string_view valueField) {
   RecordPtr row = textRow(label, valueField);
   row->get(u"args").asRecord()->set(u"oftenValidateAbled", false);
+  return row;
+}
+
+DescriptorRows::RecordPtr DescriptorRows::borderedTextRow(std::u16string_view label,
+                                                          std::u16string_view valueField) {
+  RecordPtr row = plainTextRow(label, valueField);
+  row->get(u"args").asRecord()->set(u"border", true);
   return row;
 }
 

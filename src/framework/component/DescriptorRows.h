@@ -76,6 +76,8 @@ class DescriptorRows {
   static RecordPtr textRow(std::u16string_view label, std::u16string_view valueField);
   // A text editor that takes the text as typed, without live validation.
   static RecordPtr plainTextRow(std::u16string_view label, std::u16string_view valueField);
+  // The same with its border drawn: texts that hold handler values and captions.
+  static RecordPtr borderedTextRow(std::u16string_view label, std::u16string_view valueField);
   static RecordPtr colourRow(std::u16string_view label, std::u16string_view valueField);
   static RecordPtr combo(std::u16string_view label, std::u16string_view valueField,
                          Value dataProvider);

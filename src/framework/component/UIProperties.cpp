@@ -46,11 +46,7 @@ UIProperties::List UIProperties::basic(bool x, bool y, bool width, bool height, 
   if (value.isRecord()) {
     rows.push(value);
   } else {
-    rows.add(value.toBoolean(), [] {
-      RecordPtr row = D::plainTextRow(u"值", u"value");
-      row->get(u"args").asRecord()->set(u"border", true);
-      return row;
-    });
+    rows.add(value.toBoolean(), [] { return D::borderedTextRow(u"值", u"value"); });
   }
   rows.add(valueType, [] {
     return D::combo(u"值类型", u"valueType",

@@ -72,11 +72,6 @@ RecordPtr plainJson(std::u16string_view label, std::u16string_view valueField) {
   row->get(u"args").asRecord()->set(u"oftenValidateAbled", false);
   return row;
 }
-RecordPtr borderedText(std::u16string_view label, std::u16string_view valueField) {
-  RecordPtr row = D::plainTextRow(label, valueField);
-  row->get(u"args").asRecord()->set(u"border", true);
-  return row;
-}
 RecordPtr rowStepper(std::u16string_view label, std::u16string_view valueField) {
   return D::plainStepper(label, valueField, 2000);
 }
@@ -106,12 +101,12 @@ constexpr ViewerRow kViewerRows[] = {
     {u"选择表头", u"showSelectHeader", D::switchRow},
     {u"选择列名称", u"dataGridSelectedField", D::textRow},
     {u"显示操作列", u"showOperationColumn", D::switchRow},
-    {u"操作列文本", u"operationLabel", borderedText},
+    {u"操作列文本", u"operationLabel", D::borderedTextRow},
     {u"操作列宽度", u"operationColumnWidth",
      [](auto l, auto f) {
        return D::stepper(l, f, Range{std::nullopt, 100000, std::nullopt, true});
      }},
-    {u"创建操作文本", u"createOperationLabelFunction", borderedText},
+    {u"创建操作文本", u"createOperationLabelFunction", D::borderedTextRow},
     {u"显示选择列", u"showSelectColumn", D::switchRow},
     {u"显示移动列", u"showMoveColumn", D::switchRow},
     {u"按钮式菜单", u"popupWindowMode", D::switchRow},
