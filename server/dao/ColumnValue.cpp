@@ -96,7 +96,9 @@ std::optional<SqlValue> ColumnValue::toColumn(const FieldDescription& field, con
       return std::nullopt;
     case Storage::Json:
       if (v.isNullish()) return SqlValue(std::monostate{});
-      if (!v.isRecord() && !rpc::ArrayCollection::itemsOf(v)) return std::nullopt;
+      // A list or an array takes lists only; an object lists and records.
+      if (!rpc::ArrayCollection::itemsOf(v) && !(field.type == u"对象" && v.isRecord()))
+        return std::nullopt;
       if (auto p = plain(v)) return SqlValue(platform::value::toUtf8(platform::value::toJson(*p)));
       return std::nullopt;
   }

@@ -32,9 +32,9 @@ class ColumnValue {
 
   // The column value of `v` for the field, or nullopt when the value cannot be one: a text
   // takes texts, numbers and truth values; an integer whole numbers and their texts; a real
-  // numbers and their texts; a truth value truth values, numbers and "true"/"false"; JSON
-  // lists, arrays and records. Null (and for the number types "") is the column's empty
-  // value.
+  // numbers and their texts; a truth value truth values, numbers and "true"/"false"; a list
+  // or an array lists (the app's or plain arrays), an object lists and records. Null (and for
+  // the number types "") is the column's empty value.
   static std::optional<SqlValue> toColumn(const FieldDescription& field,
                                           const platform::value::Value& v);
   // The field's value in column `column` of the statement's row, as it travels: a "列表"

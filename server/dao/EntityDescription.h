@@ -37,6 +37,21 @@ struct FieldDescription {
   // Joined fields only: one of the two.
   std::string sql = {};
   platform::value::Value (*derive)(const RowView&) = nullptr;
+
+  static FieldDescription stored(std::u16string name, std::u16string type, std::u16string caption,
+                                 FieldCheck check = FieldCheck::None) {
+    return {std::move(name), std::move(type), std::move(caption), true, check};
+  }
+  static FieldDescription joined(std::u16string name, std::u16string type, std::u16string caption,
+                                 std::string sql) {
+    return {std::move(name), std::move(type),  std::move(caption),
+            false,           FieldCheck::None, std::move(sql)};
+  }
+  static FieldDescription derived(std::u16string name, std::u16string type, std::u16string caption,
+                                  platform::value::Value (*derive)(const RowView&)) {
+    return {std::move(name), std::move(type), std::move(caption), false, FieldCheck::None, {},
+            derive};
+  }
 };
 
 // A unique index: the fields it spans ("org_id/name") and what a second row with the same

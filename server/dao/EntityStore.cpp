@@ -72,6 +72,17 @@ std::shared_ptr<Record> EntityStore::storedMap(const Row& row) const {
   return map;
 }
 
+Value EntityStore::storedValue(const Row& row, std::u16string_view name) const {
+  return RowView(entity_, *row.values).get(name);
+}
+
+std::shared_ptr<Record> EntityStore::fieldMap(const Row& row) const {
+  auto map = storedMap(row);
+  size_t i = entity_.storedFields().size() + 1;
+  for (const FieldDescription* f : entity_.joinedFields()) map->set(f->name, row.values->at(i++));
+  return map;
+}
+
 int64_t EntityStore::insert(int64_t institution, const Columns& columns) {
   std::string names = "\"" + entity_.institutionColumn + "\"";
   std::string marks = "?";

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/value/Value.h"
 #include "server/dao/ColumnValue.h"
 #include "server/dao/Condition.h"
 
@@ -44,6 +45,10 @@ class EntityStore {
   std::optional<Row> byId(int64_t id) const;
   // The row's stored fields by name, with "auid".
   std::shared_ptr<platform::value::Record> storedMap(const Row& row) const;
+  // The stored field's value in the row; undefined for a name that is no stored field.
+  platform::value::Value storedValue(const Row& row, std::u16string_view name) const;
+  // Every field of the row by name, the joined ones after the stored ones, with "auid".
+  std::shared_ptr<platform::value::Record> fieldMap(const Row& row) const;
 
   int64_t insert(int64_t institution, const Columns& columns);
   void update(int64_t id, const Columns& columns);

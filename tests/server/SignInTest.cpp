@@ -263,15 +263,17 @@ TEST_F(SignInTest, SeedingTwiceAddsNothing) {
   harness.start();
   harness.restart();
   harness.server().database().transaction([](db::Connection& c) {
-    for (const char* table : {"users", "memberships", "lessons", "dictionary_entries"}) {
+    for (const char* table : {"users", "memberships", "course_plans", "courses", "clazzes",
+                              "classrooms", "sign_ups", "dictionary_entries"}) {
       auto q = c.prepare(std::string("SELECT COUNT(*) FROM ") + table);
       q.step();
       EXPECT_GT(q.int64(0), 0) << table;
     }
-    auto lessons = c.prepare("SELECT COUNT(*), COUNT(DISTINCT attend_date) FROM lessons");
+    // Four weeks of three lessons a day, and today's draft.
+    auto lessons = c.prepare("SELECT COUNT(*), COUNT(DISTINCT attend_date) FROM course_plans");
     lessons.step();
-    EXPECT_EQ(lessons.int64(0), 21);
-    EXPECT_EQ(lessons.int64(1), 7);
+    EXPECT_EQ(lessons.int64(0), 85);
+    EXPECT_EQ(lessons.int64(1), 28);
   });
 }
 

@@ -102,10 +102,6 @@ std::span<const std::u16string_view> Pupil::joinedFields() const {
   return kJoined;
 }
 
-Value Reply::callback() const {
-  return Value(platform::value::makeFunction([got = got_](Value v) { *got = v; }));
-}
-
 DaoServer::DaoServer()
     : server({"dao", "dao-test-upload-token-0123456789",
               [this](server::rpc::MethodTable& m) {
@@ -131,6 +127,17 @@ DaoServer::DaoServer()
                          [](server::rpc::CallContext&, const platform::value::Array& args) {
                            return server::rpc::CallAnswer::ok(args.at(0));
                          }});
+                // Batch updates of tutors are answered null as a whole.
+                const auto* updates = m.find(u"orvo.framework.db.Dao", u"updateReturnMapData");
+                server::rpc::MethodDeclaration nullForTutors = *updates;
+                nullForTutors.handler = [tutor, inner = updates->handler](
+                                            server::rpc::CallContext& call,
+                                            const platform::value::Array& args) {
+                  if (args.at(0).toString() == tutor && args.size() == 2)
+                    return server::rpc::CallAnswer::ok();
+                  return inner(call, args);
+                };
+                m.add(std::move(nullForTutors));
                 // A tutor's own update answers a record array one value short.
                 m.add({tutor,
                        u"updateReturnData",
@@ -162,30 +169,6 @@ DaoServer::~DaoServer() { settle(); }
 
 bool DaoServer::wait(const Reply& reply) {
   return server.runUntil([&] { return reply.arrived(); });
-}
-
-void DaoServer::settle() {
-  auto& http = platform::net::HttpClient::forLoop(server.loop);
-  server.runUntil([&] { return http.activeCount() == 0; });
-  server.runFor(20);
-}
-
-void DaoServer::execute(const std::string& sql) {
-  server.server().database().transaction([&](server::db::Connection& c) { c.execute(sql); });
-}
-
-std::vector<std::string> DaoServer::rows(const std::string& sql, int columns) {
-  std::vector<std::string> out;
-  server.server().database().transaction([&](server::db::Connection& c) {
-    auto q = c.prepare(sql);
-    while (q.step()) {
-      std::string row;
-      for (int i = 0; i < columns; ++i)
-        row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
-      out.push_back(std::move(row));
-    }
-  });
-  return out;
 }
 
 int64_t DaoServer::insertPupil(int64_t institution, const std::string& name, int age) {

@@ -11,6 +11,7 @@
 #include "platform/value/Value.h"
 #include "support/server/CallRecorder.h"
 #include "support/server/InProcessServer.h"
+#include "support/server/Reply.h"
 
 namespace orvo::framework::db::test {
 
@@ -45,18 +46,7 @@ class Tutor : public Pupil {
   std::shared_ptr<Dao> getDao() const override { return dao(); }
 };
 
-// What one callback received: set once it ran.
-class Reply {
- public:
-  // A callback declaring one parameter that keeps what it gets.
-  platform::value::Value callback() const;
-  bool arrived() const { return got_->has_value(); }
-  const platform::value::Value& value() const { return **got_; }
-
- private:
-  std::shared_ptr<std::optional<platform::value::Value>> got_ =
-      std::make_shared<std::optional<platform::value::Value>>();
-};
+using tests::Reply;
 
 // A tavelo-server with the demo data and the test entities (tables test_pupils and
 // test_tutors, unique index "index" over org_id/name), the app signed in as the demo
@@ -64,7 +54,7 @@ class Reply {
 // "updateReturnData" are recorded. The test entities' own methods: the pupil's
 // "updateReturnData" and "queryAll" [condition] (the generic operations), "answer" on both
 // (answers its one argument as it comes), and the tutor's "updateReturnData", which answers
-// a record array one value short.
+// a record array one value short. A batch update of tutors is answered null as a whole.
 class DaoServer {
  public:
   static constexpr int64_t kInstitution = 1;
@@ -75,13 +65,11 @@ class DaoServer {
 
   // Runs the loop until the reply has arrived (or ten seconds passed).
   bool wait(const Reply& reply);
-  // Runs the loop until the server went quiet.
-  void settle();
-
-  // SQL on the server's database: statements, and the rows of a query, each its first
-  // `columns` columns as texts joined by "|" ("NULL" for null).
-  void execute(const std::string& sql);
-  std::vector<std::string> rows(const std::string& sql, int columns);
+  void settle() { server.settle(); }
+  void execute(const std::string& sql) { server.execute(sql); }
+  std::vector<std::string> rows(const std::string& sql, int columns) {
+    return server.rows(sql, columns);
+  }
   // Inserts a pupil directly and answers its id.
   int64_t insertPupil(int64_t institution, const std::string& name, int age);
 

@@ -244,6 +244,16 @@ TEST_F(DaoTest, UpdatesMergeTheStoredFieldsAndReportTheRowsThatWereNotStored) {
   ASSERT_TRUE(s.wait(all));
   EXPECT_TRUE(all.value().isNull());
 
+  // A batch answered null as a whole: every row failed.
+  Reply nothing;
+  Tutor::dao()->updates(
+      Value(ArrayList::make(Value(Array::of({Value(Record::make({{u"auid", Value(1)}})),
+                                             Value(Record::make({{u"auid", Value(2)}}))})))),
+      nothing.callback());
+  ASSERT_TRUE(s.wait(nothing));
+  ASSERT_TRUE(nothing.value().as<ArrayList>());
+  EXPECT_EQ(nothing.value().as<ArrayList>()->join(u","), u"false,false");
+
   // No record of that id: false, the caller's map as it was.
   const Value lost = Value(Record::make({{u"age", Value(3)}}));
   Reply missing;

@@ -10,10 +10,13 @@
 #include "framework/esb/ESB.h"
 #include "framework/tools/MD5.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/value/Array.h"
 #include "platform/value/Function.h"
 #include "server/Settings.h"
+#include "server/db/Database.h"
+#include "server/db/Statement.h"
 
 namespace orvo::tests {
 
@@ -119,6 +122,30 @@ platform::value::Value InProcessServer::signIn(const std::string& mobile) {
       Value(platform::value::makeFunction([reply](Value user) { *reply = user; })));
   runUntil([&] { return reply->has_value(); });
   return reply->value_or(Value::null());
+}
+
+void InProcessServer::execute(const std::string& sql) {
+  server_->database().transaction([&](server::db::Connection& c) { c.execute(sql); });
+}
+
+std::vector<std::string> InProcessServer::rows(const std::string& sql, int columns) {
+  std::vector<std::string> out;
+  server_->database().transaction([&](server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    while (q.step()) {
+      std::string row;
+      for (int i = 0; i < columns; ++i)
+        row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
+      out.push_back(std::move(row));
+    }
+  });
+  return out;
+}
+
+void InProcessServer::settle() {
+  auto& http = platform::net::HttpClient::forLoop(loop);
+  runUntil([&] { return http.activeCount() == 0; });
+  runFor(20);
 }
 
 bool InProcessServer::runUntil(const std::function<bool()>& done, double limitMs) {

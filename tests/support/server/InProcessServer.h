@@ -67,6 +67,13 @@ class InProcessServer {
   // null when the sign-in failed. Needs the demo data.
   platform::value::Value signIn(const std::string& mobile);
 
+  // SQL on the server's database: statements, and the rows of a query, each its first
+  // `columns` columns as texts joined by "|" ("NULL" for null).
+  void execute(const std::string& sql);
+  std::vector<std::string> rows(const std::string& sql, int columns);
+
+  // Runs the loop until the app's HTTP client has no transfer left, then a little longer.
+  void settle();
   // Runs the loop until `done` holds or `limitMs` pass; answers `done()`.
   bool runUntil(const std::function<bool()>& done, double limitMs = 10000);
   // Runs the loop for `ms`.
