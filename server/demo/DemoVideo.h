@@ -12,14 +12,16 @@ class FileStore;
 
 namespace orvo::server::demo {
 
-// The demo's lesson video: the 2-second MP4 the build encodes, carried inside the server and
-// kept in the file store under the label kLabel, so that the app can play it by file id.
+// The demo's lesson video: the 2-second MP4 the build encodes, carried inside the server, kept
+// in the file store under the label kLabel and named by file id in a "video" item of the
+// teaching content of the demo institution's first course, so that its lessons show it.
 // Seeding again adds nothing.
 class DemoVideo {
  public:
   static constexpr std::string_view kLabel = "演示/课程视频";
 
-  // The file id of the demo video, stored now when it is not there yet.
+  // The file id of the demo video, stored now when it is not there yet; the course's
+  // teaching content gets its item when it has no video item yet.
   static int64_t seed(db::Connection& db, files::FileStore& files);
   // The MP4's bytes (generated at build time).
   static std::string_view clip();

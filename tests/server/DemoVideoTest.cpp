@@ -22,6 +22,16 @@ std::vector<int64_t> demoFiles(TaveloServer& s) {
   return ids;
 }
 
+// The teaching content of the demo institution's first course, as stored.
+std::string teachingContent(TaveloServer& s) {
+  std::string content;
+  s.database().transaction([&](db::Connection& c) {
+    auto q = c.prepare("SELECT teache_content FROM courses ORDER BY auid LIMIT 1");
+    if (q.step()) content = q.text(0);
+  });
+  return content;
+}
+
 TEST(DemoVideo, TheDemoStoresTheLessonVideoOnceForDownloadByFileId) {
   ServerHarness plain;
   plain.start();
@@ -32,8 +42,13 @@ TEST(DemoVideo, TheDemoStoresTheLessonVideoOnceForDownloadByFileId) {
   harness.start();
   const std::vector<int64_t> ids = demoFiles(harness.server());
   ASSERT_EQ(ids.size(), 1u);
+  // The first course's lessons show it after their text.
+  const std::string content = teachingContent(harness.server());
+  EXPECT_EQ(content.rfind("[[\"text\",null,\"", 0), 0u) << content;
+  EXPECT_TRUE(content.ends_with(",[\"video\"," + std::to_string(ids[0]) + "]]")) << content;
   harness.restart();
   EXPECT_EQ(demoFiles(harness.server()), ids);
+  EXPECT_EQ(teachingContent(harness.server()), content);
 
   const std::string query = "/download?uid=0.5&loginuid=null&auid=" + std::to_string(ids[0]);
   auto whole = harness.api().Get(query);
