@@ -1,8 +1,8 @@
 // Encodes the video clips the tests, the demo data and the benchmark play, with FFmpeg's own
 // encoders, so that the repository holds their recipes rather than media files:
-//   lesson.mp4   160 x 120, 2 s at 25 frames a second, MPEG-4 Part 2 video and AAC sound
+//   lesson.mp4   160 x 120, 2 s at 25 frames a second, MPEG-4 Visual video and AAC sound
 //   lesson.flv   the same pictures and sound as Sorenson H.263 and AAC in FLV
-//   bench.mp4    640 x 360, 4 s at 30 frames a second, MPEG-4 Part 2 video of a moving
+//   bench.mp4    640 x 360, 4 s at 30 frames a second, MPEG-4 Visual video of a moving
 //                pattern, no sound
 // The lesson's picture is a solid ground that is kLessonColours[0] for the first second and
 // kLessonColours[1] after it, with a white square moving along its top edge; the sound a
@@ -28,7 +28,7 @@ namespace {
 
 constexpr uint32_t kLessonColours[] = {0xD04030, 0x3050C0};
 
-struct ClipSpec {
+struct ClipRecipe {
   const char* file;
   const char* format;
   AVCodecID video;
@@ -80,7 +80,7 @@ void drain(AVFormatContext* out, Track& t, AVFrame* frame) {
 
 // The picture of frame `index`: the ground of its second (or the pattern), the square at its
 // place.
-void paint(std::vector<uint32_t>& rgb, const ClipSpec& s, int index) {
+void paint(std::vector<uint32_t>& rgb, const ClipRecipe& s, int index) {
   const double t = double(index) / s.fps;
   if (s.busy) {
     for (int y = 0; y < s.height; ++y)
@@ -100,7 +100,7 @@ void paint(std::vector<uint32_t>& rgb, const ClipSpec& s, int index) {
     for (int x = x0; x < x0 + side; ++x) rgb[size_t(y) * s.width + x] = 0xFFFFFF;
 }
 
-void encode(const ClipSpec& s, const std::filesystem::path& folder) {
+void encode(const ClipRecipe& s, const std::filesystem::path& folder) {
   const std::string path = (folder / s.file).string();
   AVFormatContext* out = nullptr;
   check(avformat_alloc_output_context2(&out, nullptr, s.format, path.c_str()), "the muxer");
@@ -208,13 +208,13 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder(argv[1]);
   std::filesystem::create_directories(folder);
-  const ClipSpec clips[] = {
+  const ClipRecipe clips[] = {
       {"lesson.mp4", "mp4", AV_CODEC_ID_MPEG4, 160, 120, 25, 2, true, false},
       {"lesson.flv", "flv", AV_CODEC_ID_FLV1, 160, 120, 25, 2, true, false},
       {"bench.mp4", "mp4", AV_CODEC_ID_MPEG4, 640, 360, 30, 4, false, true},
   };
   try {
-    for (const ClipSpec& c : clips) encode(c, folder);
+    for (const ClipRecipe& c : clips) encode(c, folder);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavelo-clips: %s\n", e.what());
     return 1;
