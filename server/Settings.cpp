@@ -16,6 +16,11 @@ enum class Key {
   Db,
   UploadToken,
   UploadLimit,
+  CallLimit,
+  HeaderLimit,
+  RequestTimeout,
+  IdleTimeout,
+  MaxConnections,
   Demo,
   DemoPassword,
   LoginSalt,
@@ -49,6 +54,16 @@ constexpr Row kRows[] = {
      true},
     {Key::UploadLimit, "--upload-limit", "TAVELO_UPLOAD_LIMIT", "MIB",
      "largest cloud upload in MiB (default 20)", false},
+    {Key::CallLimit, "--call-limit", "TAVELO_CALL_LIMIT", "MIB",
+     "largest remote-call or file-request body in MiB (default 8)", false},
+    {Key::HeaderLimit, "--header-limit", "TAVELO_HEADER_LIMIT", "KIB",
+     "largest request line and headers in KiB (default 16)", false},
+    {Key::RequestTimeout, "--request-timeout", "TAVELO_REQUEST_TIMEOUT", "SECONDS",
+     "time a whole request may take to arrive (default 10)", false},
+    {Key::IdleTimeout, "--idle-timeout", "TAVELO_IDLE_TIMEOUT", "SECONDS",
+     "time an idle kept-alive connection stays open (default 5)", false},
+    {Key::MaxConnections, "--max-connections", "TAVELO_MAX_CONNECTIONS", "COUNT",
+     "most open connections; more are closed at once (default 10000)", false},
     {Key::Demo, "--demo", "TAVELO_DEMO", "", "seed the demo data", false},
     {Key::DemoPassword, "--demo-password", "TAVELO_DEMO_PASSWORD", "TEXT",
      "password of the demo accounts (default tavelo123)", true},
@@ -64,9 +79,9 @@ constexpr Row kRows[] = {
      "approve the pending manager application of that account, then exit", false},
 };
 
-// A decimal number from 0 to `max` (at most 65535), digits only.
+// A decimal number from 0 to `max` (at most 999999999), digits only.
 std::optional<int> wholeNumber(std::string_view text, int max) {
-  if (text.empty() || text.size() > 5 ||
+  if (text.empty() || text.size() > 9 ||
       !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
     return std::nullopt;
   const int value = std::stoi(std::string(text));
@@ -114,6 +129,32 @@ std::string apply(Settings& s, const Row& row, const std::string& value) {
       const auto mib = wholeNumber(value, 1024);
       if (!mib || *mib < 1) return bad();
       s.uploadLimit = static_cast<size_t>(*mib) * 1024 * 1024;
+      break;
+    }
+    case Key::CallLimit: {
+      const auto mib = wholeNumber(value, 1024);
+      if (!mib || *mib < 1) return bad();
+      s.callLimit = static_cast<size_t>(*mib) * 1024 * 1024;
+      break;
+    }
+    case Key::HeaderLimit: {
+      const auto kib = wholeNumber(value, 1024);
+      if (!kib || *kib < 1) return bad();
+      s.headerLimit = static_cast<size_t>(*kib) * 1024;
+      break;
+    }
+    case Key::RequestTimeout:
+    case Key::IdleTimeout: {
+      const auto seconds = wholeNumber(value, 3600);
+      if (!seconds || *seconds < 1) return bad();
+      (row.key == Key::RequestTimeout ? s.requestTimeout : s.idleTimeout) =
+          std::chrono::seconds(*seconds);
+      break;
+    }
+    case Key::MaxConnections: {
+      const auto count = wholeNumber(value, 1000000);
+      if (!count || *count < 1) return bad();
+      s.maxConnections = static_cast<size_t>(*count);
       break;
     }
     case Key::Demo:

@@ -9,6 +9,7 @@
 #include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 #include "server/rpc/MethodTable.h"
+#include "server/security/LoginThrottle.h"
 
 namespace orvo::server::account {
 
@@ -23,13 +24,22 @@ const std::u16string kNotAllowed = u"无权访问";
 
 // login(username, digest, dictionary version): the user's record with the dictionary's
 // change since the app's version, and a session; null for an unknown name or a wrong
-// password. The record carries no password: the app adds the one the user typed.
+// password. The record carries no password: the app adds the one the user typed. While the
+// throttle holds the number or the caller's address shut, the answer is null unchecked.
 CallAnswer login(CallContext& call, const value::Array& args) {
   AccountService* accounts = call.accounts();
   if (accounts == nullptr || accounts->settings().loginSalt.empty())
     return CallAnswer::fail(u"服务器未开放登录");
-  const auto userId = accounts->authenticate(call.db(), args.at(0).toUtf8(), args.at(1).toUtf8());
-  if (!userId) return CallAnswer::ok();
+  const std::string typed = args.at(0).toUtf8();
+  const std::string number = AccountService::normalizeMobile(typed);
+  security::LoginThrottle* throttle = call.throttle();
+  if (throttle && !throttle->allows(number, call.clientAddress())) return CallAnswer::ok();
+  const auto userId = accounts->authenticate(call.db(), typed, args.at(1).toUtf8());
+  if (!userId) {
+    if (throttle) throttle->failed(number, call.clientAddress());
+    return CallAnswer::ok();
+  }
+  if (throttle) throttle->succeeded(number);
   call.signIn(*userId);
   value::Value user = accounts->userRecord(call.db(), *userId);
   if (auto r = user.asRecord())

@@ -6,13 +6,14 @@ namespace orvo::server::rpc {
 
 CallContext::CallContext(db::Connection& db, std::optional<session::Session> session,
                          std::string token, int64_t auid, CallServices services,
-                         std::string cookieHeader)
+                         std::string cookieHeader, std::string clientAddress)
     : db_(db),
       session_(std::move(session)),
       token_(std::move(token)),
       auid_(auid),
       services_(services),
-      cookieHeader_(std::move(cookieHeader)) {}
+      cookieHeader_(std::move(cookieHeader)),
+      clientAddress_(std::move(clientAddress)) {}
 
 void CallContext::signIn(int64_t userId) {
   if (!token_.empty()) session::SessionStore::endSession(db_, token_);

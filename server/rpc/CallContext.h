@@ -19,6 +19,9 @@ class SmsOutbox;
 namespace orvo::server::account {
 class AccountService;
 }
+namespace orvo::server::security {
+class LoginThrottle;
+}
 
 namespace orvo::server::rpc {
 
@@ -27,6 +30,7 @@ struct CallServices {
   files::FileStore* files = nullptr;
   sms::SmsOutbox* sms = nullptr;
   account::AccountService* accounts = nullptr;
+  security::LoginThrottle* throttle = nullptr;
 };
 
 // What a method's handler works with: the call's transaction, who is signed in (from the
@@ -37,7 +41,8 @@ class CallContext {
   // `token`: the session cookie's token (empty for none); `cookieHeader`: the request's
   // Cookie header.
   CallContext(db::Connection& db, std::optional<session::Session> session, std::string token,
-              int64_t auid, CallServices services, std::string cookieHeader = {});
+              int64_t auid, CallServices services, std::string cookieHeader = {},
+              std::string clientAddress = {});
 
   // The call's transaction: rolled back when the method answers an error or throws.
   db::Connection& db() { return db_; }
@@ -49,6 +54,10 @@ class CallContext {
   sms::SmsOutbox& sms() { return *services_.sms; }
   // The accounts; null in a server built without them (some tests).
   account::AccountService* accounts() { return services_.accounts; }
+  // The sign-in throttle; null in a server built without one (some tests).
+  security::LoginThrottle* throttle() { return services_.throttle; }
+  // The caller's IP address in text form; empty when not known.
+  const std::string& clientAddress() const { return clientAddress_; }
 
   // Starts a session for the user (the sign-in); its cookie goes out with the reply if the
   // call succeeds. A session the caller had is ended.
@@ -73,6 +82,7 @@ class CallContext {
   int64_t auid_;
   CallServices services_;
   std::string cookieHeader_;
+  std::string clientAddress_;
   std::string replyCookie_;
 };
 

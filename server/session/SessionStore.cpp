@@ -73,6 +73,11 @@ void SessionStore::endSession(db::Connection& db, std::string_view token) {
       .run();
 }
 
+int SessionStore::removeExpired(db::Connection& db, int64_t nowSeconds) {
+  db.prepare("DELETE FROM sessions WHERE expires_at <= ?").bind(1, nowSeconds).run();
+  return db.changes();
+}
+
 void SessionStore::endSessionsOf(db::Connection& db, int64_t userId, std::string_view keepToken) {
   db.prepare("DELETE FROM sessions WHERE user_id = ? AND token_digest <> ?")
       .bind(1, userId)

@@ -29,6 +29,8 @@ class SessionStore {
   static std::optional<Session> find(db::Connection& db, std::string_view token);
   // Ends the session a token names; nothing happens for an unknown token.
   static void endSession(db::Connection& db, std::string_view token);
+  // Removes every session expired by `nowSeconds` (seconds since 1970 UTC); answers how many.
+  static int removeExpired(db::Connection& db, int64_t nowSeconds);
   // Ends every session of the user except the one `keepToken` names (none when empty).
   static void endSessionsOf(db::Connection& db, int64_t userId, std::string_view keepToken);
 
