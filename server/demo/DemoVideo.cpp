@@ -20,7 +20,7 @@ int64_t storedVideo(db::Connection& db, files::FileStore& files) {
   const std::string_view bytes = DemoVideo::clip();
   const int64_t id =
       files.store(db, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                  ".mp4", "video/mp4", std::nullopt);
+                  ".mp4", "video/mp4", DemoData::kManagerId);
   db.prepare("UPDATE files SET label = ? WHERE id = ?")
       .bind(1, std::string(DemoVideo::kLabel))
       .bind(2, id)

@@ -13,7 +13,8 @@ class FileStore;
 namespace orvo::server::demo {
 
 // The demo's lesson video: the 2-second MP4 the build encodes, carried inside the server, kept
-// in the file store under the label kLabel and named by file id in a "video" item of the
+// in the file store under the label kLabel as the demo manager's upload (so the institution's
+// members may read it) and named by file id in a "video" item of the
 // teaching content of the demo institution's first course, so that its lessons show it.
 // Seeding again adds nothing.
 class DemoVideo {

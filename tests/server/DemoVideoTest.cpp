@@ -6,6 +6,8 @@
 
 #include "ServerHarness.h"
 #include "server/db/Database.h"
+#include "server/demo/DemoData.h"
+#include "server/session/SessionStore.h"
 
 using namespace orvo::server;
 
@@ -50,14 +52,23 @@ TEST(DemoVideo, TheDemoStoresTheLessonVideoOnceForDownloadByFileId) {
   EXPECT_EQ(demoFiles(harness.server()), ids);
   EXPECT_EQ(teachingContent(harness.server()), content);
 
+  // The demo teacher reads it, as a member of the manager's institution.
+  std::string token;
+  harness.server().database().transaction([&](db::Connection& c) {
+    token = session::SessionStore::createSession(c, demo::DemoData::kTeacherId);
+  });
+  const httplib::Headers cookie{
+      {"Cookie", std::string(session::SessionStore::kCookieName) + "=" + token}};
   const std::string query = "/download?uid=0.5&loginuid=null&auid=" + std::to_string(ids[0]);
-  auto whole = harness.api().Get(query);
+  auto whole = harness.api().Get(query, cookie);
   ASSERT_TRUE(whole);
   EXPECT_EQ(whole->status, 200);
   EXPECT_EQ(whole->get_header_value("Content-Type"), "video/mp4");
   EXPECT_EQ(whole->body, std::string(demo::DemoVideo::clip()));
   EXPECT_EQ(whole->body.substr(4, 4), "ftyp");
-  auto first = harness.api().Get(query, httplib::Headers{{"Range", "bytes=0-0"}});
+  httplib::Headers ranged = cookie;
+  ranged.emplace("Range", "bytes=0-0");
+  auto first = harness.api().Get(query, ranged);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->status, 206);
   EXPECT_EQ(first->get_header_value("Content-Range"),

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/debug/Trace.h"
 #include "platform/video/VideoSurface.h"
 #include "server/db/Database.h"
+#include "server/demo/DemoData.h"
 #include "server/files/FileStore.h"
 #include "support/Clips.h"
 #include "support/server/InProcessServer.h"
@@ -38,12 +40,16 @@ class RealClipTest : public ::testing::Test {
   RealClipTest() {
     server.installSettings(server.appArguments());
     server.useAppData();
+    // Server files are read with a session only; the stage's loop carries it.
+    if (!server.signIn(server::demo::DemoData::kTeacherMobile).isRecord())
+      throw std::runtime_error("the demo teacher cannot sign in");
   }
 
   int64_t store(const std::vector<uint8_t>& bytes, const std::string& extension) {
     int64_t id = 0;
     server.server().database().transaction([&](server::db::Connection& c) {
-      id = server.server().files().store(c, bytes, extension, "video/mp4", std::nullopt);
+      id = server.server().files().store(c, bytes, extension, "video/mp4",
+                                         server::demo::DemoData::kTeacherId);
     });
     return id;
   }
@@ -75,7 +81,7 @@ class RealClipTest : public ::testing::Test {
     return scene.rgb(c.x, c.y);
   }
 
-  orvo::tests::InProcessServer server{{"video", "video-test-upload-token-0123456789", {}}};
+  orvo::tests::InProcessServer server{{"video", "video-test-upload-token-0123456789", {}, true}};
   VideoScene scene{480, 360};
   std::shared_ptr<VGroup> page = scene.place<VGroup>(0, 0, 480, 360);
 };
