@@ -8,7 +8,8 @@
 namespace orvo::platform::video {
 
 // Where a stream's sound goes. The decoding thread pushes samples; the main loop tells the
-// sink the stream's clock at every turn, pauses it, clears it at a seek and sets the volume.
+// sink the stream's clock each time it looks at the stream, pauses it, clears it at a seek and
+// sets the volume.
 // Implementations are safe for those two threads.
 class AudioSink {
  public:

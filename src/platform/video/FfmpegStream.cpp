@@ -59,21 +59,32 @@ void FfmpegStream::play(const std::u16string& address) {
   generation_ = 0;
   end_.reset();
   const std::weak_ptr<int> session = session_;
-  poller_ = loop_->addPoller([this, session] {
+  wake_ = loop_->addWakeSource([this, session] {
     if (session.lock()) poll();
   });
   if (!playable(address)) {
     pending_.emplace_back(StreamStatus::Failed, u"only http and https addresses can be played");
+    wake_.signal();
     return;
   }
   try {
     spool_ = std::make_shared<Spool>(spoolFolder());
-    fetcher_ = std::make_unique<SpoolFetcher>(value::toUtf8(address), spool_);
-    worker_ = std::make_unique<StreamWorker>(spool_, [](int rate, int channels, std::string& why) {
-      return std::shared_ptr<AudioSink>(AudioSink::open(rate, channels, &why));
-    });
+    // The worker's thread wakes the loop when it has a report or a picture, or waits for
+    // bytes that may have to be asked for.
+    const loop::WakeSource wake = wake_;
+    spool_->setWaitNotice([wake] { wake.signal(); });
+    fetcher_ = std::make_unique<SpoolFetcher>(value::toUtf8(address), spool_,
+                                              SpoolFetcher::kPieceBytes, [wake] { wake.signal(); });
+    worker_ = std::make_unique<StreamWorker>(
+        spool_,
+        [](int rate, int channels, std::string& why) {
+          return std::shared_ptr<AudioSink>(AudioSink::open(rate, channels, &why));
+        },
+        [wake] { wake.signal(); });
+    fetcher_->poll();
   } catch (const std::exception& e) {
     pending_.emplace_back(StreamStatus::Failed, value::fromUtf8(e.what()));
+    wake_.signal();
   }
 }
 
@@ -82,12 +93,14 @@ void FfmpegStream::pause() {
   paused_ = true;
   setRunning(false);
   pending_.emplace_back(StreamStatus::Paused, u"");
+  wake_.signal();
 }
 
 void FfmpegStream::resume() {
   if (!session_ || !paused_) return;
   paused_ = false;
   pending_.emplace_back(StreamStatus::Resumed, u"");
+  wake_.signal();
 }
 
 void FfmpegStream::seek(double seconds) {
@@ -103,17 +116,23 @@ void FfmpegStream::seek(double seconds) {
   if (atEnd_) restartAfterSeek_ = true;
   atEnd_ = false;
   if (sink_) sink_->clear();
+  wake_.signal();
 }
 
 void FfmpegStream::close() {
   base_ = time();
   running_ = false;
-  if (poller_ && loop_ && loop_ == loop::MainLoop::current()) loop_->removePoller(poller_);
-  poller_ = 0;
   fetcher_.reset();
   // The spool lets a read that waits go, so the worker can stop.
   if (spool_) spool_->close();
   worker_.reset();
+  // The loop may be gone already (or be another one now): then there is nothing to remove.
+  if (loop_ && loop_ == loop::MainLoop::current()) {
+    if (wake_.id()) loop_->removeWakeSource(wake_.id());
+    if (ticker_) loop_->cancel(ticker_);
+  }
+  wake_ = {};
+  ticker_ = 0;
   sink_.reset();
   spool_.reset();
   pending_.clear();
@@ -258,6 +277,19 @@ void FfmpegStream::poll() {
     if (!deliver(StreamStatus::Stopped)) return;
   }
   if (sink_) sink_->setClock(time(), running_);
+  followClock();
+}
+
+void FfmpegStream::followClock() {
+  if (running_ && !ticker_) {
+    const std::weak_ptr<int> session = session_;
+    ticker_ = loop_->addTimer(kTickMs, 0, [this, session] {
+      if (session.lock()) poll();
+    });
+  } else if (!running_ && ticker_) {
+    loop_->cancel(ticker_);
+    ticker_ = 0;
+  }
 }
 
 }  // namespace orvo::platform::video

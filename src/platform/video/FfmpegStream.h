@@ -18,16 +18,20 @@ class SpoolFetcher;
 class StreamWorker;
 
 // The platform's stream on FFmpeg: the file comes through the HTTP client into a Spool in the
-// cache folder (SpoolFetcher), a StreamWorker thread decodes it, and a poller of the main loop
-// takes the worker's pictures and reports, so that every report and every picture reaches
-// the stream's user on the main loop. The play position is kept by the loop's clock; the
-// sound (AudioSink) follows it.
+// cache folder (SpoolFetcher), a StreamWorker thread decodes it, and the main loop takes the
+// worker's pictures and reports when the worker wakes it (a wake source of the loop) and, while
+// the position moves, at kTickMs, so that every report and every picture reaches the stream's
+// user on the main loop. The play position is kept by the loop's clock; the sound (AudioSink)
+// follows it.
 //
 // Playback starts once the first picture is decoded and bufferTime seconds of the file (by
 // its average rate) are loaded ahead of the decoder, or all of it; when the decoder runs
 // dry waiting for bytes the position stands still until that much is loaded again.
 class FfmpegStream : public VideoStream {
  public:
+  // How often pictures are looked at while the position moves (milliseconds).
+  static constexpr double kTickMs = 10;
+
   FfmpegStream();
   ~FfmpegStream() override;
   FfmpegStream(const FfmpegStream&) = delete;
@@ -49,8 +53,10 @@ class FfmpegStream : public VideoStream {
   int64_t bytesTotal() const override;
 
  private:
-  // One turn of the loop: downloads, reports, buffering, pictures, the end.
+  // One look: downloads, reports, buffering, pictures, the end; then the ticker follows
+  // whether the position moves.
   void poll();
+  void followClock();
   // Answers false once a callback closed this stream.
   bool deliver(StreamStatus status, const std::u16string& detail = {});
   void fail(const std::u16string& why);
@@ -61,14 +67,15 @@ class FfmpegStream : public VideoStream {
 
   std::weak_ptr<VideoSurface> surface_;
   loop::MainLoop* loop_ = nullptr;
-  loop::MainLoop::TaskId poller_ = 0;
+  loop::WakeSource wake_;
+  loop::MainLoop::TaskId ticker_ = 0;
   // Changes with every play() and close(), so that a callback can tell this stream went.
   std::shared_ptr<int> session_;
   std::shared_ptr<Spool> spool_;
   std::unique_ptr<SpoolFetcher> fetcher_;
   std::unique_ptr<StreamWorker> worker_;
   std::shared_ptr<AudioSink> sink_;
-  // Reports waiting for the next turn (pause, resume, a refused address).
+  // Reports waiting for the next look (pause, resume, a refused address).
   std::deque<std::pair<StreamStatus, std::u16string>> pending_;
 
   std::optional<VideoMetadata> metadata_;

@@ -160,11 +160,19 @@ int64_t Spool::read(int64_t offset, uint8_t* out, int64_t n) {
   if (offset < 0 || n < 0) return -1;
   std::unique_lock lock(mutex_);
   readerPosition_ = offset;
-  readerWaiting_ = true;
-  arrived_.wait(lock, [&] {
+  const auto ready = [&] {
     return ended_ || (size_ >= 0 && (offset >= size_ || loadedEnd(offset) > offset));
-  });
-  readerWaiting_ = false;
+  };
+  if (!ready()) {
+    readerWaiting_ = true;
+    if (waitNotice_) {
+      lock.unlock();
+      waitNotice_();
+      lock.lock();
+    }
+    arrived_.wait(lock, ready);
+    readerWaiting_ = false;
+  }
   if (ended_) return -1;
   if (offset >= size_) return 0;
   const int64_t count = std::min(n, loadedEnd(offset) - offset);

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <span>
@@ -60,6 +61,9 @@ class Spool : public ByteSource {
   bool readerWaiting() const;
   // Bytes loaded without a gap from the reader's position on.
   int64_t loadedAhead() const;
+  // Called on the reader's thread whenever a read begins to wait for bytes (so that the
+  // writer's side can fetch them); set before reading starts.
+  void setWaitNotice(std::function<void()> notice) { waitNotice_ = std::move(notice); }
 
   // --- Reader ---
   int64_t read(int64_t offset, uint8_t* out, int64_t n) override;
@@ -80,6 +84,7 @@ class Spool : public ByteSource {
   std::u16string failure_;
   int64_t readerPosition_ = 0;
   bool readerWaiting_ = false;
+  std::function<void()> waitNotice_;
 };
 
 }  // namespace orvo::platform::video

@@ -56,10 +56,12 @@ std::u16string statusText(int status) {
 
 }  // namespace
 
-SpoolFetcher::SpoolFetcher(std::string url, std::shared_ptr<Spool> spool, int64_t pieceBytes)
+SpoolFetcher::SpoolFetcher(std::string url, std::shared_ptr<Spool> spool, int64_t pieceBytes,
+                           std::function<void()> changed)
     : url_(std::move(url)),
       spool_(std::move(spool)),
-      pieceBytes_(std::max<int64_t>(1, pieceBytes)) {}
+      pieceBytes_(std::max<int64_t>(1, pieceBytes)),
+      changed_(std::move(changed)) {}
 
 SpoolFetcher::~SpoolFetcher() { cancel(); }
 
@@ -119,6 +121,8 @@ void SpoolFetcher::answered(const net::HttpResponse& response, int64_t first, in
     return refuse(statusText(response.status));
   }
   retries_ = 0;
+  if (changed_) changed_();
+  poll();  // the next piece at once
 }
 
 void SpoolFetcher::failed(const net::HttpFailure& failure) {
@@ -126,7 +130,8 @@ void SpoolFetcher::failed(const net::HttpFailure& failure) {
   const bool passing = failure.reason == Reason::TimedOut || failure.reason == Reason::Incomplete ||
                        failure.reason == Reason::Other;
   if (passing && retries_ < kRetries) {
-    ++retries_;  // the next poll asks again
+    ++retries_;
+    poll();  // asks again
     return;
   }
   if (failure.reason == Reason::TooLarge)
@@ -134,6 +139,9 @@ void SpoolFetcher::failed(const net::HttpFailure& failure) {
   refuse(failure.text.empty() ? u"the file cannot be downloaded" : failure.text);
 }
 
-void SpoolFetcher::refuse(std::u16string why) { spool_->fail(std::move(why)); }
+void SpoolFetcher::refuse(std::u16string why) {
+  spool_->fail(std::move(why));
+  if (changed_) changed_();
+}
 
 }  // namespace orvo::platform::video

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,13 +31,16 @@ class SpoolFetcher {
  public:
   static constexpr int64_t kPieceBytes = int64_t(1) << 20;
 
-  SpoolFetcher(std::string url, std::shared_ptr<Spool> spool, int64_t pieceBytes = kPieceBytes);
+  // `changed` runs on the loop after each piece is kept and when the spool fails.
+  SpoolFetcher(std::string url, std::shared_ptr<Spool> spool, int64_t pieceBytes = kPieceBytes,
+               std::function<void()> changed = nullptr);
   // Cancels the piece on its way.
   ~SpoolFetcher();
   SpoolFetcher(const SpoolFetcher&) = delete;
   SpoolFetcher& operator=(const SpoolFetcher&) = delete;
 
-  // Asks for the next piece when none is on its way; run at every turn of the loop.
+  // Asks for the next piece when none is on its way. Each answered piece asks for the next
+  // itself; run it when the reader may want another place (it waits for bytes).
   void poll();
   // Stops asking; the piece on its way is dropped.
   void cancel();
@@ -52,6 +56,7 @@ class SpoolFetcher {
   std::string url_;
   std::shared_ptr<Spool> spool_;
   int64_t pieceBytes_;
+  std::function<void()> changed_;
   net::HttpTransfer transfer_;
   int retries_ = 0;
   bool cancelled_ = false;

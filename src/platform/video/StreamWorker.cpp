@@ -26,8 +26,12 @@ constexpr double kSoundSlack = 0.05;
 
 }  // namespace
 
-StreamWorker::StreamWorker(std::shared_ptr<ByteSource> source, SinkFactory sinks)
-    : source_(std::move(source)), sinks_(std::move(sinks)), thread_([this] { run(); }) {}
+StreamWorker::StreamWorker(std::shared_ptr<ByteSource> source, SinkFactory sinks,
+                           std::function<void()> notice)
+    : source_(std::move(source)),
+      sinks_(std::move(sinks)),
+      notice_(std::move(notice)),
+      thread_([this] { run(); }) {}
 
 StreamWorker::~StreamWorker() { stop(); }
 
@@ -92,8 +96,11 @@ std::shared_ptr<AudioSink> StreamWorker::sink() const {
 }
 
 void StreamWorker::report(WorkerReport r) {
-  std::lock_guard lock(mutex_);
-  reports_.push_back(std::move(r));
+  {
+    std::lock_guard lock(mutex_);
+    reports_.push_back(std::move(r));
+  }
+  if (notice_) notice_();
 }
 
 void StreamWorker::note(const std::string& line) {
@@ -170,8 +177,11 @@ void StreamWorker::decode() {
         p.width = width;
         p.height = height;
         scaler.convert(file.frame(), width, height, p.pixels);
-        std::lock_guard lock(mutex_);
-        if (!seekPending_) pictures_.push_back(std::move(p));
+        {
+          std::lock_guard lock(mutex_);
+          if (!seekPending_) pictures_.push_back(std::move(p));
+        }
+        if (notice_) notice_();
         break;
       }
       case MediaFile::Got::Sound:

@@ -48,7 +48,8 @@ struct WorkerReport {
 // decodes it, turns the pictures into pixels of the size asked and hands them over in a
 // short queue (it waits while the queue is full), and pushes the sound to the AudioSink made
 // for the file. Everything else it has to say goes into reports. The main loop takes
-// pictures and reports at its own pace; nothing here calls the main loop.
+// pictures and reports at its own pace; the thread only gives notice that there are some
+// (the loop's wake source) and calls nothing else of the loop.
 //
 // A file that ends well before the video stream's announced duration is reported as failed:
 // it was cut short.
@@ -59,8 +60,9 @@ class StreamWorker {
       std::function<std::shared_ptr<AudioSink>(int rate, int channels, std::string& why)>;
   static constexpr size_t kQueuedPictures = 4;
 
-  // Starts the thread.
-  StreamWorker(std::shared_ptr<ByteSource> source, SinkFactory sinks);
+  // Starts the thread. `notice` runs on the thread after each report or queued picture (the
+  // loop's wake source: it must be safe from any thread and must not block).
+  StreamWorker(std::shared_ptr<ByteSource> source, SinkFactory sinks, std::function<void()> notice);
   // Stops and joins the thread (the source must let its waiting read go: close it first).
   ~StreamWorker();
   StreamWorker(const StreamWorker&) = delete;
@@ -89,6 +91,7 @@ class StreamWorker {
 
   std::shared_ptr<ByteSource> source_;
   SinkFactory sinks_;
+  std::function<void()> notice_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> stopping_{false};

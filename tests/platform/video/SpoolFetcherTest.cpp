@@ -25,14 +25,15 @@ constexpr int64_t kPiece = 4096;
 // A loop on real time with its HTTP client, the media server, and a spool fetched into.
 class SpoolFetcherTest : public ::testing::Test {
  protected:
+  // Starts fetching `path`; each answered piece asks for the next.
   void fetch(const std::string& path, int64_t piece = kPiece) {
-    fetcher = std::make_unique<SpoolFetcher>(server.url(path), spool, piece);
+    fetcher = std::make_unique<SpoolFetcher>(server.url(path), spool, piece, [this] { ++changes; });
+    fetcher->poll();
   }
-  // Polls the fetcher on the loop until `done` or 5 s.
+  // Runs the loop until `done` or 5 s.
   bool runUntil(const std::function<bool()>& done) {
     const double end = clock.monotonicMs() + 5000;
     while (!done() && clock.monotonicMs() < end) {
-      fetcher->poll();
       loop.runDue();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -54,6 +55,7 @@ class SpoolFetcherTest : public ::testing::Test {
   std::shared_ptr<Spool> spool = std::make_shared<Spool>(
       std::filesystem::path(::testing::TempDir()) / ("fetch-" + std::to_string(::getpid())));
   std::unique_ptr<SpoolFetcher> fetcher;
+  int changes = 0;
 };
 
 std::vector<uint8_t> pattern(size_t n) {
@@ -82,20 +84,22 @@ TEST_F(SpoolFetcherTest, TheFileComesInRangesOfAPieceEach) {
 
 TEST_F(SpoolFetcherTest, AReadPastTheLoadedBytesAsksForItsPlaceFirst) {
   server.serve("/b", pattern(40000));
-  fetch("/b");
-  ASSERT_TRUE(runUntil([&] { return spool->loaded() == 1 + kPiece && !fetcher->busy(); }));
-  // The reader jumps ahead, as a demuxer looking for an index at the end does.
+  // The reader reads far ahead from the start, as a demuxer looking for an index at the end
+  // does.
   std::vector<uint8_t> out(100);
   std::thread reader([&] { spool->read(30000, out.data(), 100); });
   while (!spool->readerWaiting()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  fetch("/b");
   ASSERT_TRUE(runUntil([&] { return ended(); }));
   reader.join();
+  EXPECT_EQ(out[0], pattern(40000)[30000]);
   EXPECT_EQ(contents(), pattern(40000));
+  // The first byte for the size, the reader's place, on from there, last what lies between.
   const std::vector<std::string> asked = server.ranges("/b");
   ASSERT_GE(asked.size(), 4u);
-  EXPECT_EQ(asked[2], "bytes=30000-34095");
-  // Then on from there, and last what lies between.
-  EXPECT_EQ(asked[3], "bytes=34096-38191");
+  EXPECT_EQ(asked[0], "bytes=0-0");
+  EXPECT_EQ(asked[1], "bytes=30000-34095");
+  EXPECT_EQ(asked[2], "bytes=34096-38191");
   EXPECT_EQ(asked.back().rfind("bytes=2", 0), 0u) << asked.back();
 }
 
@@ -135,6 +139,7 @@ TEST_F(SpoolFetcherTest, BadAnswersFailTheSpool) {
     SCOPED_TRACE(c.url);
     spool = std::make_shared<Spool>(std::filesystem::path(::testing::TempDir()));
     fetcher = std::make_unique<SpoolFetcher>(c.url, spool, kPiece);
+    fetcher->poll();
     ASSERT_TRUE(runUntil([&] { return ended(); }));
     EXPECT_TRUE(spool->failed());
     if (!c.failure.empty()) {
