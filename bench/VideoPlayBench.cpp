@@ -2,8 +2,8 @@
 // player shows it: decoding through the platform's stream decoder, scaling into the
 // letterbox, putting the frame on the video surface and drawing the stage. Printed as a
 // ratio to the 1/30 s frame budget and to FFmpeg decoding the same frames alone (the raw
-// library reading the same bytes from memory), measured in the same run, in turn (FFmpeg,
-// player, FFmpeg, player) after a warm-up, at three letterbox sizes:
+// library reading the same bytes from memory), measured frame by frame in turn (player,
+// FFmpeg, FFmpeg, player, ...) after warm-up pairs, at three letterbox sizes:
 //
 //   400 x 225   the player in a page of the phone-shaped window
 //   720 x 405   the player across the design width
@@ -20,10 +20,10 @@ extern "C" {
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Renderer.h"
@@ -33,8 +33,12 @@ extern "C" {
 #include "platform/video/VideoSurface.h"
 #include "platform/video/detail/FrameScaler.h"
 #include "platform/video/detail/MediaFile.h"
+#include "support/BenchRun.h"
 
 using namespace orvo::platform;
+using orvo::bench::Clock;
+using orvo::bench::msSince;
+using orvo::bench::quantile;
 
 namespace {
 
@@ -122,104 +126,101 @@ class RawDecoder {
   int64_t position_ = 0;
 };
 
-void BM_FfmpegDecoding(benchmark::State& state) {
-  RawDecoder decoder;
-  for (auto _ : state) benchmark::DoNotOptimize(decoder.next().data[0]);
-}
+constexpr int kWarmUp = 20;
+constexpr int kSamples = 300;
 
-// The player's path for one frame at a letterbox of w x h.
-void BM_PlayerFrame(benchmark::State& state) {
-  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  video::MemorySource source(clip());
-  video::detail::MediaFile file(source, nullptr);
-  video::detail::FrameScaler scaler;
-  auto stage = std::make_shared<display::Stage>(w, h);
-  auto surface = std::make_shared<video::VideoSurface>();
-  surface->setDisplaySize(w, h);
-  stage->addChild(surface);
-  display::Surface pixels(w, h);
-  display::Renderer renderer;
-  std::vector<uint32_t> frame;
-  for (auto _ : state) {
-    video::detail::MediaFile::Got got;
-    while ((got = file.next()) != video::detail::MediaFile::Got::Picture) {
-      if (got == video::detail::MediaFile::Got::End) file.seek(0);
-    }
-    const auto [pw, ph] = surface->pixelSize();
-    scaler.convert(file.frame(), pw, ph, frame);
-    surface->showFrame(pw, ph, frame);
-    benchmark::DoNotOptimize(renderer.render(*stage, pixels).size());
-  }
-}
-
-const int kSizes[][2] = {{400, 225}, {720, 405}, {1280, 720}};
-
-void registerAll() {
-  // In turn, after a warm-up: FFmpeg, player, FFmpeg, player.
-  for (int round = 1; round <= 2; ++round) {
-    const std::string suffix = "/round:" + std::to_string(round);
-    benchmark::RegisterBenchmark(("BM_FfmpegDecoding" + suffix).c_str(), BM_FfmpegDecoding)
-        ->Unit(benchmark::kMillisecond)
-        ->MinWarmUpTime(0.3);
-    auto* player =
-        benchmark::RegisterBenchmark(("BM_PlayerFrame" + suffix).c_str(), BM_PlayerFrame);
-    for (const auto& s : kSizes) player->Args({s[0], s[1]});
-    player->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.3);
-  }
-}
-
-// Collects the runs and prints each size as ratios once all have run.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The player's path for one frame: decoded through the stream's decoder, scaled into the
+// surface's pixels, shown, and the stage drawn.
+class PlayerPath {
  public:
-  RatioReporter() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
-      // The rounds of one case are averaged: the name without its "/key:value" parts.
-      std::string name;
-      const std::string full = r.benchmark_name();
-      for (size_t at = 0; at < full.size();) {
-        const size_t end = std::min(full.find('/', at + 1), full.size());
-        const std::string part = full.substr(at, end - at);
-        if (part.find(':') == std::string::npos) name += part;
-        at = end;
-      }
-      auto& [sum, n] = ms_[name];
-      sum += r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1 : 1e-3);
-      ++n;
-    }
+  PlayerPath(int w, int h)
+      : file_(source_, nullptr), stage_(std::make_shared<display::Stage>(w, h)), pixels_(w, h) {
+    surface_->setDisplaySize(w, h);
+    stage_->addChild(surface_);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double raw = average("BM_FfmpegDecoding");
-    for (const auto& s : kSizes) {
-      const double ms =
-          average("BM_PlayerFrame/" + std::to_string(s[0]) + "/" + std::to_string(s[1]));
-      if (ms <= 0) continue;
-      std::printf(
-          "640 x 360 clip shown at %4d x %-3d %.3f ms per frame = %.3f of the %.1f ms frame "
-          "budget, %.2f x FFmpeg decoding alone (%.3f ms)\n",
-          s[0], s[1], ms, ms / kFrameBudgetMs, kFrameBudgetMs, raw > 0 ? ms / raw : 0, raw);
+  void frame() {
+    video::detail::MediaFile::Got got;
+    while ((got = file_.next()) != video::detail::MediaFile::Got::Picture) {
+      if (got == video::detail::MediaFile::Got::End) file_.seek(0);
     }
+    const auto [pw, ph] = surface_->pixelSize();
+    scaler_.convert(file_.frame(), pw, ph, frame_);
+    surface_->showFrame(pw, ph, frame_);
+    benchmark::DoNotOptimize(renderer_.render(*stage_, pixels_).size());
   }
 
  private:
-  double average(const std::string& name) const {
-    auto it = ms_.find(name);
-    return it == ms_.end() || it->second.second == 0 ? 0 : it->second.first / it->second.second;
-  }
-  std::map<std::string, std::pair<double, int>> ms_;
+  video::MemorySource source_{clip()};
+  video::detail::MediaFile file_;
+  video::detail::FrameScaler scaler_;
+  std::shared_ptr<display::Stage> stage_;
+  std::shared_ptr<video::VideoSurface> surface_ = std::make_shared<video::VideoSurface>();
+  display::Surface pixels_;
+  display::Renderer renderer_;
+  std::vector<uint32_t> frame_;
 };
+
+struct Result {
+  int width, height;
+  std::vector<double> player, decoding;
+};
+std::vector<Result> results;
+
+// One size: frames of the player and of FFmpeg alone, in turn (A, B, B, A, ...) after the
+// warm-up pairs.
+void BM_VideoFrames(benchmark::State& state) {
+  Result result{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {}, {}};
+  for (auto _ : state) {
+    state.PauseTiming();
+    PlayerPath player(result.width, result.height);
+    RawDecoder decoder;
+    state.ResumeTiming();
+    const auto timed = [](auto&& work) {
+      const auto start = Clock::now();
+      work();
+      return msSince(start);
+    };
+    const auto playerFrame = [&] { return timed([&] { player.frame(); }); };
+    const auto decoded = [&] {
+      return timed([&] { benchmark::DoNotOptimize(decoder.next().data[0]); });
+    };
+    for (int i = 0; i < kWarmUp + kSamples; ++i) {
+      const bool playerFirst = i % 2 == 0;
+      const double first = playerFirst ? playerFrame() : decoded();
+      const double second = playerFirst ? decoded() : playerFrame();
+      if (i < kWarmUp) continue;
+      result.player.push_back(playerFirst ? first : second);
+      result.decoding.push_back(playerFirst ? second : first);
+    }
+  }
+  results.push_back(std::move(result));
+}
+
+BENCHMARK(BM_VideoFrames)
+    ->Args({400, 225})
+    ->Args({720, 405})
+    ->Args({1280, 720})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void report() {
+  std::printf(
+      "\nPlaying the 640 x 360 clip (%u cores): %d frames of each after %d warm-up pairs, "
+      "times in ms\n",
+      std::thread::hardware_concurrency(), kSamples, kWarmUp);
+  std::printf("  %-18s %10s %10s %10s %10s %14s %14s\n", "shown at", "player p50", "player p95",
+              "FFmpeg p50", "FFmpeg p95", "of the budget", "x FFmpeg alone");
+  for (Result& r : results) {
+    const double a50 = quantile(r.player, 0.5), a95 = quantile(r.player, 0.95);
+    const double b50 = quantile(r.decoding, 0.5), b95 = quantile(r.decoding, 0.95);
+    char what[32];
+    std::snprintf(what, sizeof what, "%d x %d", r.width, r.height);
+    std::printf("  %-18s %10.3f %10.3f %10.3f %10.3f %14.3f %14.2f\n", what, a50, a95, b50, b95,
+                a50 / kFrameBudgetMs, a50 / b50);
+  }
+  std::printf("  (the frame budget is 1/30 s, %.1f ms)\n", kFrameBudgetMs);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  registerAll();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return orvo::bench::runThenReport(argc, argv, report); }
