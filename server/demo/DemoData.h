@@ -15,7 +15,8 @@ namespace orvo::server::demo {
 // the demo password, a dictionary, and the institution's course types, courses, classrooms,
 // classes with their pupils and four weeks of lessons from the Monday of the week before the
 // seeding week, dated by calendar days: three a day, published but for the last week, and
-// an unpublished draft today, all taught by the demo teacher; a second institution without
+// an unpublished draft today, all taught by the demo teacher, and the lesson record of
+// today's second lesson (the first stays without one); a second institution without
 // a manager, which a registering manager may take on; and an account without a teacher
 // record or institution (the demo password too). Seeding again adds nothing; only the
 // accounts' password follows the one given.
