@@ -5,10 +5,13 @@
 // The baseline is nlohmann JSON carrying the same values (the records' texts, numbers, dates as
 // milliseconds): a dump of a ready JSON tree against the encoder, a parse into a JSON tree
 // against the decoder. Each round times one codec run and one baseline run in turn (A, B, A,
-// B...) after a warm-up; what either side made is destroyed outside the timing. The summary
+// B...) after a warm-up, in CPU time of the benchmark's thread; what either side made is
+// destroyed outside the timing. The summary
 // prints MB/s and ns per row for both, their ratio, how the time per row grows from 2,000 to
 // 8,000 rows, and whether each side of the codec reaches 300 MB/s.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -129,7 +132,17 @@ const Workload& workload(Shape shape, int rows) {
   return it->second;
 }
 
-using Clock = std::chrono::steady_clock;
+// The CPU time of this thread: on a machine shared with other work, time the benchmark spends
+// waiting for a core is not the codec's.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+  }
+};
 
 // Runs one side once; answers the seconds it took, not counting the destruction of what it made.
 double timeCodec(const Workload& w, Direction d) {

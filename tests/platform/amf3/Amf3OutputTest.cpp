@@ -215,7 +215,8 @@ TEST_F(Amf3OutputTest, WritersServeExternalizableBodies) {
   const uint8_t raw[] = {0xAA, 0xBB};
   out.writeBytes(raw);
   out.writeU8(0x01);
-  EXPECT_EQ(toHex(out.bytes()), bytes("81 00 41 B0 00 00 00 00 00 00 05 68 69 06 00 AA BB 01"));
+  EXPECT_EQ(toHex({out.bytes().begin(), out.bytes().end()}),
+            bytes("81 00 41 B0 00 00 00 00 00 00 05 68 69 06 00 AA BB 01"));
   EXPECT_THROW(out.writeU29(amf3::kU29Max + 1), amf3::EncodeError);
 }
 
