@@ -451,7 +451,10 @@ void Amf3Input::readRecordMembers(Record& record, size_t traitsIndex) {
                  [](const SharedText& a, const Record::Entry& e) { return a.sharesWith(e.first); }))
     return;
   dropRepeatedNames(record);
-  if (last.capacity() < entries.size()) spend(entries.size() * sizeof(SharedText));
+  if (last.capacity() < entries.size()) {
+    spend(entries.size() * sizeof(SharedText));
+    last.reserve(entries.size());
+  }
   last.clear();
   for (const auto& entry : entries) last.push_back(entry.first);
 }
