@@ -8,7 +8,7 @@ namespace orvo::platform::value {
 
 namespace {
 // Units a std::u16string holds without a buffer of its own.
-constexpr size_t kInlineUnits = std::u16string().capacity();
+const size_t kInlineUnits = std::u16string().capacity();
 // Texts up to this long are made through a small cache per thread: one made again soon after
 // (a key of every record of a list, a name in every row of a table) shares the buffer of the
 // first instead of taking one of its own.
@@ -16,7 +16,8 @@ constexpr size_t kRecentUnits = 16;
 constexpr size_t kRecentSlots = 512;  // a power of two
 }  // namespace
 
-constinit const std::u16string SharedText::kEmpty;
+// Made before the statics of other files, whose empty texts may be read while they are made.
+const std::u16string SharedText::kEmpty __attribute__((init_priority(101)));
 
 SharedText* SharedText::recent(std::u16string_view text, uint32_t hash) {
   if (text.size() > kRecentUnits) return nullptr;

@@ -33,6 +33,18 @@ class Amf3InputTest : public ::testing::Test {
     EXPECT_TRUE(decoded.ok) << digits << ": " << decoded.error;
     return decoded.value;
   }
+  // What a fixture reads as, and that the writer's form of it reads as the same and writes
+  // itself again unchanged (the model keeps no vectors, dictionaries or XML, so the first
+  // writing may differ from the fixture).
+  static void expectRead(const std::string& digits, const std::string& value) {
+    const Value read = decodeOk(digits);
+    EXPECT_EQ(describe(read), value) << digits;
+    const auto written = amf3::Amf3::encode(read);
+    auto again = amf3::Amf3::decode(written);
+    ASSERT_TRUE(again.ok) << digits << ": " << again.error;
+    EXPECT_EQ(describe(again.value), value) << digits;
+    EXPECT_EQ(amf3::Amf3::encode(again.value), written) << digits;
+  }
 };
 
 struct Fixture {
@@ -100,7 +112,7 @@ TEST_F(Amf3InputTest, ReadsEveryTypeMarkerAsPublished) {
       {"11 01 01", "{}"},
       {"11 05 00 06 03 6B 04 05 04 07 03", "{k:5,7:true}"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe(decodeOk(c.bytes)), c.value) << c.bytes;
+  for (const auto& c : cases) expectRead(c.bytes, c.value);
 }
 
 TEST_F(Amf3InputTest, ResolvesStringObjectAndTraitsReferences) {
@@ -123,7 +135,7 @@ TEST_F(Amf3InputTest, ResolvesStringObjectAndTraitsReferences) {
       // a nested object may reuse the traits of the object it is inside
       {"0A 0B 01 03 61 0A 01 00 04 01 01 01", "{a:{a:1}}"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe(decodeOk(c.bytes)), c.value) << c.bytes;
+  for (const auto& c : cases) expectRead(c.bytes, c.value);
 
   Value shared = decodeOk("09 05 01 0A 0B 01 03 61 04 01 01 0A 02");
   EXPECT_EQ(shared.at(0).identity(), shared.at(1).identity());
