@@ -143,6 +143,64 @@ std::vector<Picture> pictures() {
          colour(c, kWhite);
          cairo_fill(c);
        }},
+      {"register/telephonebg.png", 300, 194,
+       [](cairo_t* c, double w, double h) {
+         // A phone with a message bubble beside it.
+         roundRect(c, w * 0.3, h * 0.08, w * 0.26, h * 0.84, 14);
+         colour(c, hex(0xD8E6EF));
+         cairo_fill(c);
+         roundRect(c, w * 0.33, h * 0.18, w * 0.2, h * 0.58, 4);
+         colour(c, kWhite);
+         cairo_fill(c);
+         roundRect(c, w * 0.5, h * 0.3, w * 0.3, h * 0.26, 12);
+         colour(c, kSystem);
+         cairo_fill(c);
+         for (int i = 0; i < 3; ++i) {
+           cairo_arc(c, w * (0.57 + 0.08 * i), h * 0.43, 5, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+         }
+       }},
+      {"register/required.png", 32, 32,
+       [](cairo_t* c, double w, double) { text(c, "*", w * 1.1, w / 2, w * 0.62, kRed); }},
+      {"register/arrow.png", 30, 56,
+       [](cairo_t* c, double w, double h) {
+         cairo_move_to(c, w * 0.3, h * 0.22);
+         cairo_line_to(c, w * 0.72, h * 0.5);
+         cairo_line_to(c, w * 0.3, h * 0.78);
+         stroke(c, kLight, 4);
+       }},
+      {"register/profilebg.png", 680, 186,
+       [](cairo_t* c, double w, double h) {
+         for (double y = 46; y < h; y += 36) {
+           cairo_move_to(c, 20, y);
+           cairo_line_to(c, w - 20, y);
+         }
+         stroke(c, hex(0xF0F0F0), 2);
+       }},
+      {"register/manager.png", 190, 190,
+       [](cairo_t* c, double w, double) {
+         person(c, w, hex(0xFFF1D6), kOrange);
+         // A crown above the head.
+         cairo_move_to(c, w * 0.36, w * 0.2);
+         cairo_line_to(c, w * 0.4, w * 0.1);
+         cairo_line_to(c, w * 0.45, w * 0.17);
+         cairo_line_to(c, w * 0.5, w * 0.08);
+         cairo_line_to(c, w * 0.55, w * 0.17);
+         cairo_line_to(c, w * 0.6, w * 0.1);
+         cairo_line_to(c, w * 0.64, w * 0.2);
+         cairo_close_path(c);
+         colour(c, kOrange);
+         cairo_fill(c);
+       }},
+      {"register/teacher.png", 190, 190,
+       [](cairo_t* c, double w, double) {
+         person(c, w, hex(0xD8EEF8), kSystem);
+         // A book held in front.
+         roundRect(c, w * 0.36, w * 0.66, w * 0.28, w * 0.2, 4);
+         colour(c, kWhite);
+         cairo_fill(c);
+       }},
       {"course/defaultlogo.png", 200, 200,
        [](cairo_t* c, double w, double) {
          roundRect(c, 0, 0, w, w, 24);
@@ -163,6 +221,25 @@ std::vector<Picture> pictures() {
          cairo_move_to(c, 8, 22);
          cairo_line_to(c, w - 8, 22);
          stroke(c, kWhite, 3);
+       }},
+      {"course/thumb.png", 60, 60,
+       [](cairo_t* c, double w, double) {
+         // A raised thumb: the cuff at the left, the fist and the thumb pointing up.
+         const Rgb k = kOrange;
+         roundRect(c, w * 0.1, w * 0.45, w * 0.16, w * 0.45, 3);
+         colour(c, k);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.32, w * 0.47);
+         cairo_line_to(c, w * 0.46, w * 0.26);
+         cairo_curve_to(c, w * 0.5, w * 0.12, w * 0.62, w * 0.12, w * 0.6, w * 0.3);
+         cairo_line_to(c, w * 0.57, w * 0.4);
+         cairo_line_to(c, w * 0.8, w * 0.4);
+         cairo_curve_to(c, w * 0.92, w * 0.4, w * 0.92, w * 0.52, w * 0.86, w * 0.56);
+         cairo_curve_to(c, w * 0.92, w * 0.62, w * 0.9, w * 0.7, w * 0.84, w * 0.72);
+         cairo_curve_to(c, w * 0.88, w * 0.8, w * 0.82, w * 0.88, w * 0.74, w * 0.9);
+         cairo_line_to(c, w * 0.32, w * 0.9);
+         cairo_close_path(c);
+         cairo_fill(c);
        }},
       {"top/back.png", 64, 64,
        [](cairo_t* c, double w, double) {

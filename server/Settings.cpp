@@ -16,17 +16,23 @@ enum class Key {
   Db,
   UploadToken,
   UploadLimit,
+  CallLimit,
+  HeaderLimit,
+  RequestTimeout,
+  IdleTimeout,
+  MaxConnections,
   Demo,
   DemoPassword,
   LoginSalt,
   AndroidVersion,
-  AndroidUpdate
+  AndroidUpdate,
+  ApproveManager
 };
 
 struct Row {
   Key key;
   std::string_view flag;
-  std::string_view variable;
+  std::string_view variable;   // empty: the option has no variable
   std::string_view valueName;  // empty for a switch
   std::string_view description;
   bool secret;
@@ -48,6 +54,16 @@ constexpr Row kRows[] = {
      true},
     {Key::UploadLimit, "--upload-limit", "TAVELO_UPLOAD_LIMIT", "MIB",
      "largest cloud upload in MiB (default 20)", false},
+    {Key::CallLimit, "--call-limit", "TAVELO_CALL_LIMIT", "MIB",
+     "largest remote-call or file-request body in MiB (default 8)", false},
+    {Key::HeaderLimit, "--header-limit", "TAVELO_HEADER_LIMIT", "KIB",
+     "largest request line and headers in KiB (default 16)", false},
+    {Key::RequestTimeout, "--request-timeout", "TAVELO_REQUEST_TIMEOUT", "SECONDS",
+     "time a whole request may take to arrive (default 10)", false},
+    {Key::IdleTimeout, "--idle-timeout", "TAVELO_IDLE_TIMEOUT", "SECONDS",
+     "time an idle kept-alive connection stays open (default 5)", false},
+    {Key::MaxConnections, "--max-connections", "TAVELO_MAX_CONNECTIONS", "COUNT",
+     "most open connections; more are closed at once (default 10000)", false},
     {Key::Demo, "--demo", "TAVELO_DEMO", "", "seed the demo data", false},
     {Key::DemoPassword, "--demo-password", "TAVELO_DEMO_PASSWORD", "TEXT",
      "password of the demo accounts (default tavelo123)", true},
@@ -59,11 +75,13 @@ constexpr Row kRows[] = {
      "newest app version the sign-in announces (default 1.0.4)", false},
     {Key::AndroidUpdate, "--android-update", "TAVELO_ANDROID_UPDATE", "",
      "updating to that version is compulsory", false},
+    {Key::ApproveManager, "--approve-manager", "", "MOBILE",
+     "approve the pending manager application of that account, then exit", false},
 };
 
-// A decimal number from 0 to `max` (at most 65535), digits only.
+// A decimal number from 0 to `max` (at most 999999999), digits only.
 std::optional<int> wholeNumber(std::string_view text, int max) {
-  if (text.empty() || text.size() > 5 ||
+  if (text.empty() || text.size() > 9 ||
       !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
     return std::nullopt;
   const int value = std::stoi(std::string(text));
@@ -113,6 +131,32 @@ std::string apply(Settings& s, const Row& row, const std::string& value) {
       s.uploadLimit = static_cast<size_t>(*mib) * 1024 * 1024;
       break;
     }
+    case Key::CallLimit: {
+      const auto mib = wholeNumber(value, 1024);
+      if (!mib || *mib < 1) return bad();
+      s.callLimit = static_cast<size_t>(*mib) * 1024 * 1024;
+      break;
+    }
+    case Key::HeaderLimit: {
+      const auto kib = wholeNumber(value, 1024);
+      if (!kib || *kib < 1) return bad();
+      s.headerLimit = static_cast<size_t>(*kib) * 1024;
+      break;
+    }
+    case Key::RequestTimeout:
+    case Key::IdleTimeout: {
+      const auto seconds = wholeNumber(value, 3600);
+      if (!seconds || *seconds < 1) return bad();
+      (row.key == Key::RequestTimeout ? s.requestTimeout : s.idleTimeout) =
+          std::chrono::seconds(*seconds);
+      break;
+    }
+    case Key::MaxConnections: {
+      const auto count = wholeNumber(value, 1000000);
+      if (!count || *count < 1) return bad();
+      s.maxConnections = static_cast<size_t>(*count);
+      break;
+    }
     case Key::Demo:
     case Key::AndroidUpdate: {
       const auto on = boolean(value);
@@ -137,6 +181,10 @@ std::string apply(Settings& s, const Row& row, const std::string& value) {
         return bad();
       s.androidVersion = value;
       break;
+    case Key::ApproveManager:
+      if (value.empty() || value.size() > 32) return bad();
+      s.approveManager = value;
+      break;
   }
   return {};
 }
@@ -159,6 +207,7 @@ ParsedSettings Settings::parse(std::span<const std::string> args, const Environm
   ParsedSettings parsed;
   Settings s;
   for (const Row& row : kRows) {
+    if (row.variable.empty()) continue;
     if (auto value = env(row.variable)) {
       if (std::string error = apply(s, row, *value); !error.empty()) {
         parsed.error = error + " (from " + std::string(row.variable) + ")";
@@ -209,7 +258,9 @@ std::string Settings::helpText() {
     std::string left = "  " + std::string(row.flag);
     if (!row.valueName.empty()) left += " " + std::string(row.valueName);
     left.resize(std::max<size_t>(left.size() + 1, 28), ' ');
-    text += left + std::string(row.description) + " [$" + std::string(row.variable) + "]\n";
+    text += left + std::string(row.description);
+    if (!row.variable.empty()) text += " [$" + std::string(row.variable) + "]";
+    text += "\n";
   }
   text += "  --help                    this text\n";
   return text;

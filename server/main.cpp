@@ -11,6 +11,7 @@
 
 #include "server/Settings.h"
 #include "server/TaveloServer.h"
+#include "server/account/ManagerApproval.h"
 
 int main(int argc, char** argv) {
   using orvo::server::Settings;
@@ -24,6 +25,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavelo-server: %s\n%s", parsed.error.c_str(),
                  "Try 'tavelo-server --help'.\n");
     return 2;
+  }
+
+  if (!parsed.settings->approveManager.empty()) {
+    try {
+      const auto outcome = orvo::server::account::ManagerApproval::run(
+          parsed.settings->database(), parsed.settings->approveManager);
+      std::fprintf(outcome.approved ? stdout : stderr, "tavelo-server: %s\n",
+                   outcome.message.c_str());
+      return outcome.approved ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tavelo-server: %s\n", e.what());
+      return 1;
+    }
   }
 
   // The stop signals are taken by sigwait below; every thread the server starts inherits

@@ -5,19 +5,20 @@
 //   tavelo --headless --shot FILE.png      starts headless and writes what it shows
 //   tavelo --help                          the settings and options
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Main.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardEvent.h"
+#include "platform/loop/SystemClock.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/system/Settings.h"
@@ -74,7 +75,8 @@ Options readOptions(const std::vector<std::string>& args) {
 }
 
 // The headless run: the start-up on a virtual clock moved with real time, so that remote
-// calls can be answered, then the picture.
+// calls can be answered, then the picture. The loop waits for the network between frames and
+// takes each answer as it arrives.
 int runHeadless(const Options& options) {
   orvo::platform::headless::HeadlessStage stage(720, 1280);
   auto main = std::make_shared<orvo::Main>();
@@ -83,16 +85,25 @@ int runHeadless(const Options& options) {
 
   constexpr double kFrameMs = 16;
   constexpr double kCallLimitMs = 15000;
-  auto step = [&] {
-    stage.advance(kFrameMs);
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(kFrameMs));
+  orvo::platform::loop::SystemClock realTime;
+  double last = realTime.monotonicMs();
+  // Runs the loop for `ms` of real time, or until `done` holds.
+  auto runFor = [&](double ms, const std::function<bool()>& done) {
+    const double end = realTime.monotonicMs() + ms;
+    while (!done() && realTime.monotonicMs() < end) {
+      stage.waitForWake(std::min(kFrameMs, end - realTime.monotonicMs()));
+      const double now = realTime.monotonicMs();
+      stage.advance(now - last);
+      last = now;
+    }
   };
-  // The start-up's first frames, then until its remote calls are answered.
+  // The start-up's first frames, then until its remote calls are answered, then the
+  // answers' screens settle.
   constexpr double kSettleMs = 500;
-  for (double t = 0; t < kSettleMs; t += kFrameMs) step();
+  runFor(kSettleMs, [] { return false; });
   auto& http = orvo::platform::net::HttpClient::forLoop(stage.loop());
-  for (double t = 0; http.activeCount() > 0 && t < kCallLimitMs; t += kFrameMs) step();
-  for (int i = 0; i < 10; ++i) step();  // the answers' screens settle
+  runFor(kCallLimitMs, [&] { return http.activeCount() == 0; });
+  runFor(10 * kFrameMs, [] { return false; });
 
   if (!options.shot.empty()) {
     if (!stage.writePng(options.shot)) {

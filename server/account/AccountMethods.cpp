@@ -3,11 +3,13 @@
 
 #include "platform/value/Record.h"
 #include "server/account/AccountService.h"
+#include "server/account/Institutions.h"
 #include "server/db/Database.h"
 #include "server/dic/Dictionary.h"
 #include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 #include "server/rpc/MethodTable.h"
+#include "server/security/LoginThrottle.h"
 
 namespace orvo::server::account {
 
@@ -18,27 +20,26 @@ using rpc::ArgKind;
 using rpc::CallAnswer;
 using rpc::CallContext;
 
-constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
 const std::u16string kNotAllowed = u"无权访问";
-
-// An institution id as the app sends it (a text of digits); nullopt otherwise.
-std::optional<int64_t> institutionId(const value::Value& v) {
-  const std::string text = v.toUtf8();
-  if (text.empty() || text.size() > 18) return std::nullopt;
-  for (char c : text)
-    if (c < '0' || c > '9') return std::nullopt;
-  return std::stoll(text);
-}
 
 // login(username, digest, dictionary version): the user's record with the dictionary's
 // change since the app's version, and a session; null for an unknown name or a wrong
-// password. The record carries no password: the app adds the one the user typed.
+// password. The record carries no password: the app adds the one the user typed. While the
+// throttle holds the number or the caller's address shut, the answer is null unchecked.
 CallAnswer login(CallContext& call, const value::Array& args) {
   AccountService* accounts = call.accounts();
   if (accounts == nullptr || accounts->settings().loginSalt.empty())
     return CallAnswer::fail(u"服务器未开放登录");
-  const auto userId = accounts->authenticate(call.db(), args.at(0).toUtf8(), args.at(1).toUtf8());
-  if (!userId) return CallAnswer::ok();
+  const std::string typed = args.at(0).toUtf8();
+  const std::string number = AccountService::normalizeMobile(typed);
+  security::LoginThrottle* throttle = call.throttle();
+  if (throttle && !throttle->allows(number, call.clientAddress())) return CallAnswer::ok();
+  const auto userId = accounts->authenticate(call.db(), typed, args.at(1).toUtf8());
+  if (!userId) {
+    if (throttle) throttle->failed(number, call.clientAddress());
+    return CallAnswer::ok();
+  }
+  if (throttle) throttle->succeeded(number);
   call.signIn(*userId);
   value::Value user = accounts->userRecord(call.db(), *userId);
   if (auto r = user.asRecord())
@@ -49,7 +50,7 @@ CallAnswer login(CallContext& call, const value::Array& args) {
 
 // getOrganizationDetail(org_id): the institution with its detail keys, null when unknown.
 CallAnswer organizationDetail(CallContext& call, const value::Array& args) {
-  const auto id = institutionId(args.at(0));
+  const auto id = Institutions::idOf(args.at(0));
   if (!id) return CallAnswer::ok();
   auto q = call.db().prepare(
       "SELECT i.name, i.logo, i.telephone, i.address, i.brief_address, i.profile,"
@@ -105,14 +106,17 @@ CallAnswer currentOrganizations(CallContext& call, const value::Array& args) {
 }
 
 const rpc::MethodRegistration kLogin{
-    {kUserService,
+    {AccountService::kUserService,
      u"login",
      false,
      {{ArgKind::Text}, {ArgKind::Text}, {ArgKind::Any, true, true}},
      login}};
-const rpc::MethodRegistration kDetail{
-    {kUserService, u"getOrganizationDetail", true, {{ArgKind::Any, true}}, organizationDetail}};
-const rpc::MethodRegistration kMemberships{{kUserService,
+const rpc::MethodRegistration kDetail{{AccountService::kUserService,
+                                       u"getOrganizationDetail",
+                                       true,
+                                       {{ArgKind::Any, true}},
+                                       organizationDetail}};
+const rpc::MethodRegistration kMemberships{{AccountService::kUserService,
                                             u"queryCurrentOrganizations",
                                             true,
                                             {{ArgKind::Integer}, {ArgKind::Any, true, true}},

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/value/Record.h"
@@ -40,6 +41,31 @@ std::string AccountService::md5Hex(std::string_view text) {
     hex.push_back(kHex[digest[i] & 15]);
   }
   return hex;
+}
+
+std::string AccountService::trimmed(std::string text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  text.erase(text.find_last_not_of(" \t\r\n") + 1);
+  text.erase(0, first);
+  return text;
+}
+
+bool AccountService::isMobileNumber(std::string_view text) {
+  return text.size() == 11 && text.front() == '1' &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool AccountService::isPasswordDigest(std::string_view text) {
+  return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+bool AccountService::hasAccount(db::Connection& db, std::string_view mobile) {
+  auto q = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
+  q.bind(1, mobile);
+  return q.step();
 }
 
 std::string AccountService::loginDigest(std::string_view typedName,

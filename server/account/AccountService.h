@@ -30,6 +30,9 @@ struct AccountSettings {
 // mobile number.
 class AccountService {
  public:
+  // The server class of the account and institution calls.
+  static constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
+
   AccountService(security::PasswordVault vault, AccountSettings settings);
 
   const AccountSettings& settings() const { return settings_; }
@@ -38,6 +41,14 @@ class AccountService {
   // leading "86" country code on an 11-digit number; empty when it is no number.
   static std::string normalizeMobile(std::string_view typed);
   static std::string md5Hex(std::string_view text);
+  // `text` without the spaces, tabs and line breaks around it.
+  static std::string trimmed(std::string text);
+  // A mobile number as registration takes it: 11 digits beginning with "1", nothing else.
+  static bool isMobileNumber(std::string_view text);
+  // A password digest as registration and reset send it: 32 lower-case hex digits.
+  static bool isPasswordDigest(std::string_view text);
+  // Whether an account is kept under the mobile number (in its kept form).
+  static bool hasAccount(db::Connection& db, std::string_view mobile);
   // The digest the app signs in with.
   std::string loginDigest(std::string_view typedName, std::string_view passwordDigest) const;
 

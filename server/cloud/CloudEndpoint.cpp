@@ -1,7 +1,5 @@
 #include "server/cloud/CloudEndpoint.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -10,7 +8,10 @@
 
 #include "server/cloud/CloudStore.h"
 #include "server/http/FileResponse.h"
-#include "server/http/UrlCoding.h"
+#include "server/http/MultipartForm.h"
+#include "server/http/Request.h"
+#include "server/http/Response.h"
+#include "server/http/Router.h"
 
 namespace orvo::server::cloud {
 
@@ -38,37 +39,47 @@ std::optional<std::pair<int, int>> thumbSize(std::string_view query) {
   return std::make_pair(*w, *h);
 }
 
-void upload(CloudStore& store, const httplib::Request& req, httplib::Response& res) {
-  if (!req.is_multipart_form_data()) {
+void upload(CloudStore& store, const http::Request& req, http::Response& res) {
+  const auto form = http::MultipartForm::parse(req.header("Content-Type"), req.body);
+  if (!form) {
     res.status = 400;
-    res.set_content(R"({"error":"a multipart form is expected"})", kJson);
+    res.setContent(R"({"error":"a multipart form is expected"})", kJson);
     return;
   }
-  if (!req.has_file("token") || !store.tokenMatches(req.get_file_value("token").content)) {
+  const auto* token = form->find("token");
+  if (token == nullptr || !store.tokenMatches(token->content)) {
     res.status = 401;
-    res.set_content(R"({"error":"bad token"})", kJson);
+    res.setContent(R"({"error":"bad token"})", kJson);
     return;
   }
-  if (!req.has_file("file") || req.get_file_value("file").content.empty()) {
+  const auto* file = form->find("file");
+  if (file == nullptr || file->content.empty()) {
     res.status = 400;
-    res.set_content(R"({"error":"no file"})", kJson);
+    res.setContent(R"({"error":"no file"})", kJson);
     return;
   }
-  const std::string key = store.put(req.get_file_value("file").content);
+  if (CloudStore::tooManyPixels(file->content)) {
+    res.status = 413;
+    res.setContent(R"({"error":"the picture is too large"})", kJson);
+    return;
+  }
+  const std::string key = store.put(file->content);
   // Keys are URL-safe Base64, so they need no escaping inside JSON.
-  res.set_content("{\"key\":\"" + key + "\"}", kJson);
+  res.setContent("{\"key\":\"" + key + "\"}", kJson);
 }
 
-void download(CloudStore& store, const httplib::Request& req, httplib::Response& res) {
-  std::string_view key = http::UrlCoding::pathOf(req.target);
-  key.remove_prefix(1);  // the leading "/"
-  const std::string_view query = http::UrlCoding::queryOf(req.target);
-  if (query.empty()) {
-    const auto found = store.object(key);
-    if (!found || !http::FileResponse::send(res, found->path, found->contentType)) res.status = 404;
-    return;
-  }
-  const auto size = thumbSize(query);
+// The object's key, from a target "/<key>" or "/<key>?query".
+std::string_view keyOf(const http::Request& req) { return req.path().substr(1); }
+
+void object(CloudStore& store, const http::Request& req, http::Response& res) {
+  const auto found = store.object(keyOf(req));
+  if (!found || !http::FileResponse::send(req, res, found->path, found->contentType))
+    res.status = 404;
+}
+
+void thumbnail(CloudStore& store, const http::Request& req, http::Response& res) {
+  const std::string_view key = keyOf(req);
+  const auto size = thumbSize(req.query());
   if (!size) {
     res.status = 400;
     return;
@@ -88,21 +99,27 @@ void download(CloudStore& store, const httplib::Request& req, httplib::Response&
       break;
   }
   if (thumb.file) {
-    if (!http::FileResponse::send(res, *thumb.file, thumb.contentType)) res.status = 404;
+    if (!http::FileResponse::send(req, res, *thumb.file, thumb.contentType)) res.status = 404;
     return;
   }
-  res.set_content(std::string(thumb.bytes.begin(), thumb.bytes.end()), thumb.contentType);
+  res.setContent(std::string(thumb.bytes.begin(), thumb.bytes.end()), thumb.contentType);
 }
 
 }  // namespace
 
-void CloudEndpoint::install(httplib::Server& server, CloudStore& store) {
-  server.Post("/", [&store](const httplib::Request& req, httplib::Response& res) {
-    upload(store, req, res);
-  });
-  server.Get("/.*", [&store](const httplib::Request& req, httplib::Response& res) {
-    download(store, req, res);
-  });
+void CloudEndpoint::install(http::Router& router, CloudStore& store, http::WorkPool& work,
+                            http::WorkPool& thumbnails) {
+  router.add(
+      "POST", "/",
+      [&store](const http::Request& req, http::Response& res) { upload(store, req, res); }, work);
+  // A GET with a query asks for a thumbnail.
+  router.add(
+      "GET", "/*",
+      [&store](const http::Request& req, http::Response& res) { thumbnail(store, req, res); },
+      thumbnails, [](const http::Request& req) { return !req.query().empty(); });
+  router.add(
+      "GET", "/*",
+      [&store](const http::Request& req, http::Response& res) { object(store, req, res); }, work);
 }
 
 }  // namespace orvo::server::cloud

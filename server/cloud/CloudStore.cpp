@@ -17,6 +17,8 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageFormat.h"
 #include "platform/image/Resample.h"
+#include "server/files/PrivateFiles.h"
+#include "server/http/WorkPool.h"
 #include "server/security/Random.h"
 #include "server/security/Secrets.h"
 
@@ -26,11 +28,46 @@ namespace image = platform::image;
 
 namespace {
 
-// Makes a folder (mode 0700) unless it exists.
-void makePrivateFolder(const std::filesystem::path& folder) {
-  if (std::filesystem::create_directories(folder))
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
+uint32_t bigEndian(std::string_view b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<uint8_t>(b[at + i]);
+  return v;
+}
+
+// The width and height a PNG or JPEG header declares, or nullopt.
+std::optional<std::pair<uint32_t, uint32_t>> declaredSize(std::string_view b) {
+  const auto format = image::sniffFormat(
+      std::span(reinterpret_cast<const uint8_t*>(b.data()), std::min<size_t>(b.size(), 16)));
+  if (format == image::ImageFormat::Png) {
+    // The signature, then the IHDR chunk: length, type, width, height.
+    if (b.size() < 24 || b.substr(12, 4) != "IHDR") return std::nullopt;
+    return std::make_pair(bigEndian(b, 16, 4), bigEndian(b, 20, 4));
+  }
+  if (format != image::ImageFormat::Jpeg) return std::nullopt;
+  // Segments after SOI until a start-of-frame marker, whose body holds the size.
+  size_t at = 2;
+  while (at + 4 <= b.size()) {
+    if (static_cast<uint8_t>(b[at]) != 0xFF) return std::nullopt;
+    const auto marker = static_cast<uint8_t>(b[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+      at += 2;
+      continue;
+    }
+    const uint32_t length = bigEndian(b, at + 2, 2);
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (at + 9 > b.size()) return std::nullopt;
+      return std::make_pair(bigEndian(b, at + 7, 2), bigEndian(b, at + 5, 2));
+    }
+    if (marker == 0xDA || length < 2) return std::nullopt;  // scan data before any frame
+    at += 2 + length;
+  }
+  return std::nullopt;
 }
 
 // Replaces `target` whole and atomically: a reader meets the previous file or the new one.
@@ -55,10 +92,27 @@ image::ImageFormat formatOf(const std::filesystem::path& file) {
 }  // namespace
 
 CloudStore::CloudStore(std::filesystem::path root, std::string token)
-    : objects_(root / "objects"), thumbs_(root / "thumbs"), token_(std::move(token)) {
-  makePrivateFolder(root);
-  makePrivateFolder(objects_);
-  makePrivateFolder(thumbs_);
+    : objects_(root / "objects"),
+      thumbs_(root / "thumbs"),
+      token_(std::move(token)),
+      renders_(std::min(http::WorkPool::cores(), 256)) {
+  files::PrivateFiles::makeFolder(root);
+  files::PrivateFiles::makeFolder(objects_);
+  files::PrivateFiles::makeFolder(thumbs_);
+}
+
+bool CloudStore::tooManyPixels(std::string_view bytes) {
+  const auto size = declaredSize(bytes);
+  return size && static_cast<int64_t>(size->first) * size->second > kMaxPixels;
+}
+
+size_t CloudStore::removeLeftovers() const {
+  size_t removed = files::PrivateFiles::removeTemporaries(objects_);
+  std::error_code error;
+  for (const auto& folder : std::filesystem::directory_iterator(thumbs_, error))
+    if (folder.is_directory(error))
+      removed += files::PrivateFiles::removeTemporaries(folder.path());
+  return removed;
 }
 
 bool CloudStore::tokenMatches(std::string_view given) const {
@@ -116,10 +170,12 @@ CloudStore::Thumb CloudStore::thumbnail(std::string_view key, int width, int hei
   {
     renders_.acquire();
     struct Release {
-      std::counting_semaphore<2>& s;
+      std::counting_semaphore<256>& s;
       ~Release() { s.release(); }
     } release{renders_};
-    const image::Decoded decoded = image::ImageCodec::decode(readWhole(source->path));
+    image::DecodeLimits limits;
+    limits.maxPixels = std::min<int64_t>(limits.maxPixels, kMaxPixels);
+    const image::Decoded decoded = image::ImageCodec::decode(readWhole(source->path), limits);
     if (decoded.ok) {
       encoded = image::ImageCodec::encode(
           image::Resample::centreCrop(decoded.bitmap, width, height), format, kJpegQuality);
@@ -130,7 +186,7 @@ CloudStore::Thumb CloudStore::thumbnail(std::string_view key, int width, int hei
     return thumb;
   }
 
-  makePrivateFolder(folder);
+  files::PrivateFiles::makeFolder(folder);
   const auto sizes = std::distance(std::filesystem::directory_iterator(folder, error),
                                    std::filesystem::directory_iterator());
   if (!error && sizes < kMaxCachedSizes) writeWhole(cached, encoded.bytes);

@@ -20,6 +20,9 @@ class CloudStore {
   // for every size cannot fill the disk.
   static constexpr int kMaxCachedSizes = 32;
   static constexpr int kJpegQuality = 85;
+  // Pictures with more pixels than this are refused at upload: a thumbnail of one would take
+  // too much time and memory.
+  static constexpr int64_t kMaxPixels = 40'000'000;
 
   // `root` is created (mode 0700) when missing. `token` is the upload token the uploads
   // must present.
@@ -29,6 +32,10 @@ class CloudStore {
   bool tokenMatches(std::string_view given) const;
   // Stores an object and answers its new key (24 URL-safe characters).
   std::string put(std::string_view bytes);
+
+  // Whether `bytes` are a PNG or JPEG picture whose header declares more than kMaxPixels
+  // pixels (read from the header alone; nothing is decoded).
+  static bool tooManyPixels(std::string_view bytes);
 
   // Keys are 1 to 128 letters, digits, "-" and "_": nothing that names a path.
   static bool validKey(std::string_view key);
@@ -52,12 +59,17 @@ class CloudStore {
   // object's own format (PNG stays PNG, JPEG stays JPEG).
   Thumb thumbnail(std::string_view key, int width, int height);
 
+  // Removes the temporary files of writes a crash cut short; answers how many went. Run at
+  // start.
+  size_t removeLeftovers() const;
+
  private:
   std::filesystem::path objects_;
   std::filesystem::path thumbs_;
   std::string token_;
-  // Decoding a large picture takes a lot of memory: only a few thumbnails are made at once.
-  std::counting_semaphore<2> renders_{2};
+  // Decoding a large picture takes a lot of memory and time: at most one thumbnail per core
+  // is made at once.
+  std::counting_semaphore<256> renders_;
 };
 
 }  // namespace orvo::server::cloud

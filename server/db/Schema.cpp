@@ -116,6 +116,167 @@ CREATE TABLE lessons (
 );
 CREATE INDEX lessons_by_day ON lessons(institution_id, attend_date);
 )sql"},
+    {5, "verification codes, their proofs and unique institution names",
+     R"sql(
+-- Codes sent by SMS for a registration or a password reset (purpose 'register' or
+-- 'reset'). Only a digest of each code is kept; a code counts while it is the number's
+-- latest, unused, unexpired and has had fewer than five wrong tries.
+CREATE TABLE verification_codes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  mobile TEXT NOT NULL,
+  purpose TEXT NOT NULL,
+  code_digest TEXT NOT NULL,
+  sent_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  wrong_tries INTEGER NOT NULL DEFAULT 0,
+  used INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX verification_codes_by_mobile ON verification_codes(mobile, id);
+-- What a tested code proves: that the client holding the token (a cookie) received the
+-- code of that number, for one registration or reset. Only a digest of the token is kept.
+CREATE TABLE code_proofs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  token_digest TEXT NOT NULL UNIQUE,
+  mobile TEXT NOT NULL,
+  purpose TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  used INTEGER NOT NULL DEFAULT 0,
+  uploads INTEGER NOT NULL DEFAULT 0
+);
+-- proof_id: the proof a file was uploaded under before its owner had an account.
+ALTER TABLE files ADD COLUMN proof_id INTEGER REFERENCES code_proofs(id) ON DELETE SET NULL;
+-- Institution names are unique; names an older file holds twice keep their first holder.
+UPDATE institutions SET name = name || '（' || id || '）'
+  WHERE id NOT IN (SELECT MIN(id) FROM institutions GROUP BY name);
+CREATE UNIQUE INDEX institutions_by_name ON institutions(name);
+)sql"},
+    {6, "course plans, courses, classes, classrooms and sign-ups",
+     R"sql(
+-- One table per entity of the data calls: its record id auid, its institution and one column
+-- per stored field of its description, under the field's name. Lists are JSON texts (NULL
+-- for none); times are "yyyy-MM-dd HH:mm[:ss]" texts in the server's local time.
+CREATE TABLE course_types (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  name TEXT NOT NULL
+);
+CREATE INDEX course_types_by_institution ON course_types(org_id);
+CREATE TABLE courses (
+  auid INTEGER PRIMARY KEY AUTOINCREMENT,
+  organization_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  type_id INTEGER NOT NULL DEFAULT 0,
+  name TEXT NOT NULL DEFAULT '',
+  teacher_id TEXT,
+  course_count INTEGER NOT NULL DEFAULT 0,
+  course_length INTEGER NOT NULL DEFAULT 0,
+  start_time TEXT NOT NULL DEFAULT '',
+  end_time TEXT NOT NULL DEFAULT '',
+  start_fit INTEGER NOT NULL DEFAULT 0,
+  end_fit INTEGER NOT NULL DEFAULT 0,
+  money REAL NOT NULL DEFAULT 0,
+  brief TEXT,
+  goalTask TEXT NOT NULL DEFAULT '',
+  intelligence TEXT NOT NULL DEFAULT '',
+  train_id TEXT NOT NULL DEFAULT '',
+  studyType TEXT NOT NULL DEFAULT '',
+  ability TEXT,
+  target TEXT,
+  is_release TEXT NOT NULL DEFAULT '',
+  creator TEXT NOT NULL DEFAULT '',
+  create_time TEXT NOT NULL DEFAULT '',
+  update_time TEXT NOT NULL DEFAULT '',
+  id INTEGER NOT NULL DEFAULT 0,
+  stu_num INTEGER NOT NULL DEFAULT 0,
+  length_count INTEGER NOT NULL DEFAULT 0,
+  courseRate INTEGER NOT NULL DEFAULT 0,
+  goal TEXT,
+  teache_content TEXT,
+  tese TEXT
+);
+CREATE INDEX courses_by_institution ON courses(organization_id);
+CREATE TABLE clazzes (
+  auid INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  name TEXT NOT NULL DEFAULT '',
+  num INTEGER NOT NULL DEFAULT 0,
+  course_ids TEXT,
+  creator TEXT NOT NULL DEFAULT '',
+  createTime TEXT NOT NULL DEFAULT '',
+  UNIQUE (org_id, name)
+);
+CREATE TABLE classrooms (
+  auid INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  name TEXT NOT NULL DEFAULT '',
+  configure TEXT NOT NULL DEFAULT '',
+  tools TEXT NOT NULL DEFAULT '',
+  profile TEXT NOT NULL DEFAULT '',
+  useTime TEXT NOT NULL DEFAULT '',
+  creator TEXT NOT NULL DEFAULT '',
+  createTime TEXT NOT NULL DEFAULT '',
+  UNIQUE (org_id, name)
+);
+-- attend_date: the date part of attend_time, kept by SQLite.
+CREATE TABLE course_plans (
+  auid INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  attend_time TEXT NOT NULL DEFAULT '',
+  finish_time TEXT NOT NULL DEFAULT '',
+  clazz_id INTEGER NOT NULL DEFAULT 0,
+  class_id INTEGER NOT NULL DEFAULT 0,
+  teacher_id INTEGER NOT NULL DEFAULT 0,
+  teacher2_id INTEGER NOT NULL DEFAULT 0,
+  clazzroom_id INTEGER NOT NULL DEFAULT 0,
+  is_release TEXT NOT NULL DEFAULT '',
+  creator TEXT NOT NULL DEFAULT '',
+  create_time TEXT NOT NULL DEFAULT '',
+  update_time TEXT NOT NULL DEFAULT '',
+  title TEXT NOT NULL DEFAULT '',
+  datePeriod TEXT NOT NULL DEFAULT '',
+  studyTarget TEXT NOT NULL DEFAULT '',
+  courseContent TEXT NOT NULL DEFAULT '',
+  attend_date TEXT GENERATED ALWAYS AS (substr(attend_time, 1, 10)) VIRTUAL
+);
+CREATE INDEX course_plans_by_day ON course_plans(org_id, attend_date);
+CREATE INDEX course_plans_by_teacher ON course_plans(teacher_id, attend_date);
+-- The children their parents (users by mobile number) sign up for classes.
+CREATE TABLE children (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  parent_id INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  sex INTEGER NOT NULL DEFAULT 0,
+  birthday TEXT NOT NULL DEFAULT '',
+  portrait TEXT NOT NULL DEFAULT '',
+  relation_id INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX children_by_parent ON children(parent_id);
+-- tag '1': the pupil has been taken out of the class; the row stays.
+CREATE TABLE sign_ups (
+  auid INTEGER PRIMARY KEY AUTOINCREMENT,
+  organization_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  baby_id INTEGER NOT NULL DEFAULT 0,
+  baby_name TEXT NOT NULL DEFAULT '',
+  baby_age INTEGER NOT NULL DEFAULT 0,
+  baby_portrait TEXT NOT NULL DEFAULT '',
+  user_id INTEGER NOT NULL DEFAULT 0,
+  user_name TEXT NOT NULL DEFAULT '',
+  user_phone TEXT NOT NULL DEFAULT '',
+  clazz_id INTEGER NOT NULL DEFAULT 0,
+  course_id TEXT,
+  operate_id INTEGER NOT NULL DEFAULT 0,
+  type TEXT NOT NULL DEFAULT '',
+  src TEXT NOT NULL DEFAULT '',
+  marketer INTEGER NOT NULL DEFAULT 0,
+  fork_money REAL NOT NULL DEFAULT 0,
+  total_money REAL NOT NULL DEFAULT 0,
+  create_time TEXT NOT NULL DEFAULT '',
+  tag TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX sign_ups_by_class ON sign_ups(clazz_id);
+CREATE INDEX sign_ups_by_child ON sign_ups(baby_id);
+-- The demo week of the sign-in's home page now lives in course_plans.
+DROP TABLE lessons;
+)sql"},
 };
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "server/demo/DemoData.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "server/account/AccountService.h"
+#include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
 #include "server/dic/Dictionary.h"
 #include "server/session/Session.h"
@@ -40,52 +43,158 @@ void seedDictionary(db::Connection& db) {
   for (const auto& [name, entries] : tables) dic::Dictionary::putTable(db, name, entries);
 }
 
-// "yyyy-MM-dd" of a day in local time.
-std::string dayText(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
+// The local date `days` calendar days after `base`'s, as "yyyy-MM-dd".
+std::string dayText(const std::tm& base, int days) {
+  std::tm tm = base;
+  tm.tm_mday += days;
+  tm.tm_hour = 12;  // away from any daylight-saving change
+  tm.tm_min = tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  std::mktime(&tm);
   char buffer[16];
   std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &tm);
   return buffer;
 }
 
-void seedLessons(db::Connection& db, std::time_t now) {
-  auto any = db.prepare("SELECT 1 FROM lessons WHERE institution_id = ? LIMIT 1");
+int64_t insert(db::Connection& db, const std::string& sql,
+               std::initializer_list<dao::SqlValue> values) {
+  auto q = db.prepare(sql);
+  dao::ColumnValue::bindAll(q, std::vector<dao::SqlValue>(values));
+  q.run();
+  return db.lastInsertId();
+}
+
+using S = std::string;
+using I = int64_t;
+
+// The institution's catalogue, rooms, classes with their pupils and a month of lessons from
+// the Monday of the week before the seeding week, three a day (published but for the last
+// week) and one unpublished draft today, all taught by the demo teacher.
+void seedSchool(db::Connection& db, std::time_t now) {
+  auto any = db.prepare("SELECT 1 FROM courses WHERE organization_id = ? LIMIT 1");
   any.bind(1, static_cast<int64_t>(DemoData::kInstitutionId));
   if (any.step()) return;
-  std::tm tm{};
-  localtime_r(&now, &tm);
-  const int sinceMonday = (tm.tm_wday + 6) % 7;
+  const I org = DemoData::kInstitutionId;
+  const S manager = std::to_string(DemoData::kManagerId);
+  const S created = dao::ColumnValue::now();
+  std::tm today{};
+  localtime_r(&now, &today);
+
+  I types[3];
+  const char* typeNames[] = {"美术", "英语", "编程"};
+  for (int i = 0; i < 3; ++i)
+    types[i] =
+        insert(db, "INSERT INTO course_types (org_id, name) VALUES (?, ?)", {org, S(typeNames[i])});
+
+  struct Course {
+    const char* name;
+    int type;
+    I fitFrom, fitTo;
+    double money;
+    const char* brief;
+    const char* release;
+  };
+  const Course courses[] = {
+      {"创意美术", 0, 48, 96, 2880, "用画笔和色彩认识世界，每节课完成一幅作品。", "1"},
+      {"少儿英语", 1, 36, 72, 3600, "在歌谣和游戏里开口说英语。", "1"},
+      {"乐高编程", 2, 72, 144, 4200, "搭积木、写程序，让模型动起来。", "1"},
+      {"自然科学", 2, 60, 120, 3000, "筹备中的新课程。", ""},
+  };
+  I courseIds[4];
+  for (int i = 0; i < 4; ++i) {
+    const Course& c = courses[i];
+    courseIds[i] = insert(
+        db,
+        "INSERT INTO courses (organization_id, type_id, name, teacher_id, course_count,"
+        " course_length, start_time, end_time, start_fit, end_fit, money, brief, goalTask,"
+        " intelligence, train_id, studyType, ability, target, is_release, creator, create_time,"
+        " update_time, teache_content) VALUES (?, ?, ?, ?, 24, 90, ?, ?, ?, ?, ?, ?, ?, '3,4',"
+        " '1', '1', '[]', '[]', ?, ?, ?, ?, ?)",
+        {org, types[c.type], S(c.name), S("[" + std::to_string(DemoData::kTeacherId) + "]"),
+         dayText(today, -30), dayText(today, 150), c.fitFrom, c.fitTo, c.money,
+         S("[[\"text\",null,\"") + c.brief + "\"]]", S("培养兴趣，养成好习惯。"), S(c.release),
+         manager, created, created, S("[[\"text\",null,\"") + c.name + "：本节课内容\"]]"});
+  }
+
+  struct Room {
+    const char* name;
+    const char* configure;
+    const char* tools;
+    const char* useTime;
+  };
+  const Room rooms[] = {
+      {"101教室", "20个座位，投影仪", "画架、颜料", "09:00-10:30,14:00-15:30"},
+      {"202教室", "16个座位，音响", "绘本、卡片", "09:00-10:00,14:00-15:00"},
+      {"301教室", "12个座位，电脑", "积木套装", "10:00-11:30,16:00-17:30"},
+  };
+  I roomIds[3];
+  for (int i = 0; i < 3; ++i)
+    roomIds[i] = insert(db,
+                        "INSERT INTO classrooms (org_id, name, configure, tools, profile, useTime,"
+                        " creator, createTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {org, S(rooms[i].name), S(rooms[i].configure), S(rooms[i].tools),
+                         S("明亮安静的教室。"), S(rooms[i].useTime), manager, created});
+
+  const char* classNames[] = {"美术一班", "英语启蒙班", "编程入门班"};
+  const I capacity[] = {12, 10, 8};
+  I classIds[3];
+  for (int i = 0; i < 3; ++i)
+    classIds[i] = insert(db,
+                         "INSERT INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+                         " VALUES (?, ?, ?, ?, ?, ?)",
+                         {org, S(classNames[i]), capacity[i],
+                          S("[" + std::to_string(courseIds[i]) + "]"), manager, created});
+
+  // Four pupils a class, each with a parent who has no account password.
+  const char* pupils[] = {"小明", "小红", "乐乐", "豆豆", "果果", "朵朵",
+                          "天天", "安安", "可可", "多多", "贝贝", "甜甜"};
+  for (int i = 0; i < 12; ++i) {
+    const int clazz = i / 4;
+    char mobile[16];
+    std::snprintf(mobile, sizeof mobile, "158000001%02d", i + 1);
+    const I parent = insert(db, "INSERT INTO users (mobile, name, created_at) VALUES (?, ?, ?)",
+                            {S(mobile), S(pupils[i]) + "妈妈", static_cast<I>(now)});
+    const S birthday = std::to_string(2016 + i % 5) + "-0" + std::to_string(1 + i % 9) + "-15";
+    const I child = insert(db,
+                           "INSERT INTO children (parent_id, name, sex, birthday, relation_id)"
+                           " VALUES (?, ?, ?, ?, 2)",
+                           {parent, S(pupils[i]), static_cast<I>(i % 2), birthday});
+    insert(db,
+           "INSERT INTO sign_ups (organization_id, baby_id, baby_name, user_id, user_name,"
+           " user_phone, clazz_id, course_id, operate_id, create_time) VALUES"
+           " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+           {org, child, S(pupils[i]), parent, S(pupils[i]) + "妈妈", S(mobile), classIds[clazz],
+            S("[" + std::to_string(courseIds[clazz]) + "]"), static_cast<I>(DemoData::kManagerId),
+            created});
+  }
+
   struct Slot {
-    const char* course;
-    const char* clazz;
-    const char* room;
     const char* begin;
     const char* end;
   };
-  const Slot slots[] = {
-      {"创意美术", "美术一班", "101教室", "09:00", "10:30"},
-      {"少儿英语", "英语启蒙班", "202教室", "14:00", "15:00"},
-      {"乐高编程", "编程入门班", "301教室", "16:00", "17:30"},
+  const Slot slots[] = {{"09:00", "10:30"}, {"14:00", "15:00"}, {"16:00", "17:30"}};
+  const int sinceMonday = (today.tm_wday + 6) % 7;
+  auto lesson = [&](const S& date, int i, const char* release) {
+    insert(
+        db,
+        "INSERT INTO course_plans (org_id, attend_time, finish_time, clazz_id, class_id,"
+        " teacher_id, clazzroom_id, is_release, creator, create_time, update_time)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {org, date + " " + slots[i].begin, date + " " + slots[i].end, classIds[i], courseIds[i],
+         static_cast<I>(DemoData::kTeacherId), roomIds[i], S(release), manager, created, created});
   };
-  auto insert = db.prepare(
-      "INSERT INTO lessons (institution_id, teacher_id, course_name, class_name, classroom_name,"
-      " attend_date, begin_time, end_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-  for (int day = 0; day < 7; ++day) {
-    const std::string date = dayText(now + (day - sinceMonday) * 86400);
-    for (const Slot& s : slots) {
-      insert.bind(1, static_cast<int64_t>(DemoData::kInstitutionId))
-          .bind(2, static_cast<int64_t>(DemoData::kTeacherId))
-          .bind(3, s.course)
-          .bind(4, s.clazz)
-          .bind(5, s.room)
-          .bind(6, date)
-          .bind(7, s.begin)
-          .bind(8, s.end);
-      insert.run();
-      insert.reset();
-    }
+  for (int day = -7; day < 21; ++day) {
+    const S date = dayText(today, day - sinceMonday);
+    for (int i = 0; i < 3; ++i) lesson(date, i, day < 14 ? "1" : "0");
   }
+  // A draft of today's that the teacher does not see.
+  insert(
+      db,
+      "INSERT INTO course_plans (org_id, attend_time, finish_time, clazz_id, class_id,"
+      " teacher_id, clazzroom_id, is_release, creator, create_time, update_time)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)",
+      {org, dayText(today, 0) + " 18:00", dayText(today, 0) + " 19:00", classIds[0], courseIds[0],
+       static_cast<I>(DemoData::kTeacherId), roomIds[0], manager, created, created});
 }
 
 }  // namespace
@@ -115,6 +224,13 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
       {kManagerId, kManagerMobile, "演示校长", session::Membership::kManager, 0},
       {kTeacherId, kTeacherMobile, "演示老师", session::Membership::kTeacher, 1},
   };
+  db.prepare(
+        "INSERT OR IGNORE INTO institutions (id, name, created_at, address) VALUES (?, ?, ?, ?)")
+      .bind(1, static_cast<int64_t>(kOpenInstitutionId))
+      .bind(2, "演示新开分店")
+      .bind(3, now)
+      .bind(4, "上海市,上海市,徐汇区")
+      .run();
   for (const Person& p : people) {
     db.prepare(
           "INSERT OR IGNORE INTO users (id, mobile, name, created_at, info_id, sex, school,"
@@ -141,8 +257,17 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     if (accounts != nullptr && !password.empty())
       accounts->setPassword(db, p.id, account::AccountService::md5Hex(password));
   }
+  // An account that signed up without a teacher record and belongs nowhere yet.
+  db.prepare("INSERT OR IGNORE INTO users (id, mobile, name, created_at) VALUES (?, ?, ?, ?)")
+      .bind(1, static_cast<int64_t>(kNewcomerId))
+      .bind(2, kNewcomerMobile)
+      .bind(3, "演示新人")
+      .bind(4, now)
+      .run();
+  if (accounts != nullptr && !password.empty())
+    accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
-  seedLessons(db, static_cast<std::time_t>(now));
+  seedSchool(db, static_cast<std::time_t>(now));
 }
 
 }  // namespace orvo::server::demo

@@ -12,8 +12,13 @@ class AccountService;
 namespace orvo::server::demo {
 
 // The demo data --demo seeds: an institution with a manager and a teacher who sign in with
-// the demo password, a dictionary and a week of lessons from the Monday of the seeding
-// week. Seeding again adds nothing; only the accounts' password follows the one given.
+// the demo password, a dictionary, and the institution's course types, courses, classrooms,
+// classes with their pupils and four weeks of lessons from the Monday of the week before the
+// seeding week, dated by calendar days: three a day, published but for the last week, and
+// an unpublished draft today, all taught by the demo teacher; a second institution without
+// a manager, which a registering manager may take on; and an account without a teacher
+// record or institution (the demo password too). Seeding again adds nothing; only the
+// accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;
@@ -21,6 +26,9 @@ class DemoData {
   static constexpr long long kTeacherId = 2;
   static constexpr const char* kManagerMobile = "13800000001";
   static constexpr const char* kTeacherMobile = "13800000002";
+  static constexpr long long kOpenInstitutionId = 2;
+  static constexpr long long kNewcomerId = 3;
+  static constexpr const char* kNewcomerMobile = "13800000003";
 
   // Without accounts (or with an empty password) the accounts get no password and cannot
   // sign in.

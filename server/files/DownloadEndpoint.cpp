@@ -1,15 +1,18 @@
 #include "server/files/DownloadEndpoint.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
+#include "server/account/CodeProofs.h"
 #include "server/db/Database.h"
+#include "server/files/FileAccess.h"
 #include "server/files/FileStore.h"
 #include "server/http/FileResponse.h"
+#include "server/http/Request.h"
+#include "server/http/Response.h"
 #include "server/http/UrlCoding.h"
+#include "server/session/SessionStore.h"
 
 namespace orvo::server::files {
 
@@ -24,26 +27,26 @@ std::optional<int64_t> fileId(const std::string& text) {
 
 }  // namespace
 
-void DownloadEndpoint::post(const httplib::Request& req, httplib::Response& res) {
+void DownloadEndpoint::post(const http::Request& req, http::Response& res) {
   const auto fields = http::FormFields::parse(req.body, true);
   if (!fields) {
     res.status = 400;
     return;
   }
-  answer(*fields, true, res);
+  answer(req, *fields, true, res);
 }
 
-void DownloadEndpoint::get(const httplib::Request& req, httplib::Response& res) {
-  const auto fields = http::FormFields::parse(http::UrlCoding::queryOf(req.target), false);
+void DownloadEndpoint::get(const http::Request& req, http::Response& res) {
+  const auto fields = http::FormFields::parse(req.query(), false);
   if (!fields) {
     res.status = 400;
     return;
   }
-  answer(*fields, false, res);
+  answer(req, *fields, false, res);
 }
 
-void DownloadEndpoint::answer(const http::FormFields& fields, bool pathIsEncoded,
-                              httplib::Response& res) {
+void DownloadEndpoint::answer(const http::Request& req, const http::FormFields& fields,
+                              bool pathIsEncoded, http::Response& res) {
   const std::string* auid = fields.find("auid");
   const std::string* path = fields.find("path");
   if ((auid == nullptr) == (path == nullptr)) {  // neither, or both
@@ -61,14 +64,17 @@ void DownloadEndpoint::answer(const http::FormFields& fields, bool pathIsEncoded
     res.status = 400;
     return;
   }
+  const std::string token = session::SessionStore::tokenFromCookies(req.header("Cookie"));
+  const std::string proof = session::SessionStore::tokenFromCookies(
+      req.header("Cookie"), account::CodeProofs::kCookieName);
   std::optional<StoredFile> file;
-  db_.transaction(
-      [&](db::Connection& c) { file = id ? files_.byId(c, *id) : files_.byPath(c, *decodedPath); });
-  if (!file || !http::FileResponse::send(res, file->path, file->contentType)) {
-    res.status = 404;
-    return;
-  }
-  res.status = 200;
+  db_.transaction([&](db::Connection& c) {
+    const auto session = token.empty() ? std::nullopt : session::SessionStore::find(c, token);
+    if (!session && proof.empty()) return;
+    file = id ? files_.byId(c, *id) : files_.byPath(c, *decodedPath);
+    if (file && !FileAccess::mayRead(c, session ? &*session : nullptr, proof, *file)) file.reset();
+  });
+  if (!file || !http::FileResponse::send(req, res, file->path, file->contentType)) res.status = 404;
 }
 
 }  // namespace orvo::server::files

@@ -15,6 +15,7 @@
 
 #include "platform/file/AtomicFile.h"
 #include "server/db/Database.h"
+#include "server/files/PrivateFiles.h"
 #include "server/files/SafePath.h"
 #include "server/security/Random.h"
 
@@ -40,10 +41,8 @@ void writeWhole(const std::filesystem::path& target, std::span<const uint8_t> by
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path folder) : folder_(std::move(folder)) {
-  if (std::filesystem::create_directories(folder_))
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace);
-  std::filesystem::create_directories(folder_ / kUploads);
+  PrivateFiles::makeFolder(folder_);
+  PrivateFiles::makeFolder(folder_ / kUploads);
 }
 
 int64_t FileStore::store(db::Connection& db, std::span<const uint8_t> bytes,
@@ -96,8 +95,24 @@ std::optional<StoredFile> FileStore::byPath(db::Connection& db, std::string_view
   const auto relative = SafePath::confine(text);
   auto query = db.prepare("SELECT id, content_type FROM files WHERE stored_name = ?");
   query.bind(1, relative->generic_string());
-  if (query.step()) return StoredFile{query.int64(0), *path, query.text(1)};
-  return StoredFile{0, *path, contentTypeFor(*path)};
+  const bool inUploads = *relative->begin() == kUploads;
+  if (query.step()) return StoredFile{query.int64(0), *path, query.text(1), inUploads};
+  return StoredFile{0, *path, contentTypeFor(*path), inUploads};
+}
+
+size_t FileStore::removeLeftovers(db::Connection& db) const {
+  const auto uploads = folder_ / kUploads;
+  size_t removed = PrivateFiles::removeTemporaries(uploads);
+  const auto oldest = std::filesystem::file_time_type::clock::now() - kOrphanAge;
+  std::error_code error;
+  auto query = db.prepare("SELECT 1 FROM files WHERE stored_name = ?");
+  for (const auto& entry : std::filesystem::directory_iterator(uploads, error)) {
+    if (!entry.is_regular_file(error) || entry.last_write_time(error) > oldest || error) continue;
+    query.reset();
+    query.bind(1, std::string(kUploads) + "/" + entry.path().filename().string());
+    if (!query.step() && std::filesystem::remove(entry.path(), error)) ++removed;
+  }
+  return removed;
 }
 
 std::string FileStore::contentTypeFor(const std::filesystem::path& name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,13 +19,18 @@ struct StoredFile {
   int64_t id = 0;              // 0 for a file found by path that the files table does not list
   std::filesystem::path path;  // absolute, inside the file folder
   std::string contentType;
+  bool inUploads = false;  // inside the upload folder
 };
 
 // The files the server keeps: one folder, and the files table mapping each id to its
 // stored name (a path inside the folder) and content type.
 class FileStore {
  public:
-  // Creates the folder (mode 0700) when missing.
+  // How old an upload without a row must be before removeLeftovers takes it: younger ones may
+  // belong to an upload whose row is being written.
+  static constexpr std::chrono::hours kOrphanAge{1};
+
+  // Creates the folder and its upload folder (mode 0700) when missing.
   explicit FileStore(std::filesystem::path folder);
 
   const std::filesystem::path& folder() const { return folder_; }
@@ -40,6 +46,11 @@ class FileStore {
   std::optional<StoredFile> byId(db::Connection& db, int64_t id) const;
   // The file a client path names inside the folder (see SafePath::resolve), or nullopt.
   std::optional<StoredFile> byPath(db::Connection& db, std::string_view path) const;
+
+  // Removes, from the upload folder, the temporary files of writes a crash cut short and the
+  // uploads older than kOrphanAge that no row names (a crash between the file and its row).
+  // Answers how many files went. Run at start, before any upload.
+  size_t removeLeftovers(db::Connection& db) const;
 
   // The content type a file name's extension suggests.
   static std::string contentTypeFor(const std::filesystem::path& name);

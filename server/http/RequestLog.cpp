@@ -3,22 +3,15 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <optional>
+#include <utility>
 
 namespace orvo::server::http {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct ThreadRequest {
-  std::optional<Clock::time_point> start;
-  std::string call;
-};
-
-ThreadRequest& current() {
-  thread_local ThreadRequest request;
-  return request;
+std::string& currentCall() {
+  thread_local std::string call;
+  return call;
 }
 
 std::string timestamp() {
@@ -36,27 +29,19 @@ constexpr size_t kMaxFieldLength = 160;
 
 RequestLog::RequestLog(Sink sink) : sink_(std::move(sink)) {}
 
-void RequestLog::begin() {
-  current().start = Clock::now();
-  current().call.clear();
-}
+void RequestLog::nameCall(std::string_view name) { currentCall() = printable(name); }
 
-void RequestLog::nameCall(std::string_view name) { current().call = printable(name); }
+std::string RequestLog::takeCallName() { return std::exchange(currentCall(), {}); }
 
-void RequestLog::requestDone(std::string_view method, std::string_view path, int status) {
-  ThreadRequest& request = current();
+void RequestLog::requestDone(std::string_view method, std::string_view path, std::string_view call,
+                             int status, std::chrono::steady_clock::duration took) {
   std::string line = timestamp() + " " + printable(method) + " " + printable(path);
-  if (!request.call.empty()) line += " " + request.call;
+  if (!call.empty()) line += " " + printable(call);
   line += " " + std::to_string(status);
-  if (request.start) {
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - *request.start)
-            .count();
-    char took[32];
-    std::snprintf(took, sizeof took, " %.1fms", static_cast<double>(micros) / 1000.0);
-    line += took;
-  }
-  request = {};
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+  char text[32];
+  std::snprintf(text, sizeof text, " %.1fms", static_cast<double>(micros) / 1000.0);
+  line += text;
   emit(line);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -9,7 +10,7 @@ namespace orvo::server::http {
 
 // The server's log: one line per request (method, path, the remote call's class path and
 // method name, status, time taken) and a few notices. Never arguments, bodies, queries,
-// cookies, tokens or codes. Lines may come from any worker thread.
+// cookies, tokens or codes. Lines may come from any thread.
 class RequestLog {
  public:
   using Sink = std::function<void(const std::string& line)>;
@@ -17,13 +18,13 @@ class RequestLog {
   // Lines go to `sink`, or to stderr when it is empty.
   explicit RequestLog(Sink sink = {});
 
-  // Marks the start of the request the calling thread is handling.
-  static void begin();
-  // Names the remote call ("class.path.method") of the calling thread's request.
+  // Names the remote call ("class.path.method") of the request the calling thread handles.
   static void nameCall(std::string_view name);
-  // Writes the line of the request the calling thread has just answered and forgets its
-  // start and call name.
-  void requestDone(std::string_view method, std::string_view path, int status);
+  // The name given on the calling thread since the last take, or ""; forgets it.
+  static std::string takeCallName();
+  // Writes the line of an answered request; `call` may be empty.
+  void requestDone(std::string_view method, std::string_view path, std::string_view call,
+                   int status, std::chrono::steady_clock::duration took);
   // Writes a free line (start-up, notices).
   void note(std::string_view text);
 

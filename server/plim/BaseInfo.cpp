@@ -1,14 +1,17 @@
 #include "server/plim/BaseInfo.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/image/ImageFormat.h"
 #include "platform/value/Utf.h"
 #include "platform/value/Value.h"
+#include "server/account/CodeProofs.h"
 #include "server/db/Database.h"
 #include "server/files/FileStore.h"
 #include "server/rpc/CallContext.h"
+#include "server/rpc/CallEndpoint.h"
 #include "server/rpc/MethodTable.h"
 
 namespace orvo::server::plim {
@@ -31,6 +34,16 @@ const rpc::MethodRegistration kRegistration{BaseInfo::uploadLicenseDeclaration()
 }  // namespace
 
 rpc::CallAnswer BaseInfo::uploadLicense(rpc::CallContext& ctx, const platform::value::Array& args) {
+  // Who uploads: the signed-in user, else a client registering under its code's proof.
+  std::optional<int64_t> owner;
+  std::optional<account::CodeProof> proof;
+  if (ctx.session()) {
+    owner = ctx.session()->userId;
+  } else {
+    proof = account::CodeProofs::ofCaller(ctx, account::CodePurpose::Register);
+    if (!proof) return rpc::CallAnswer::fail(rpc::CallEndpoint::kNotSignedIn);
+  }
+
   const std::u16string kind = args.at(0).asString();
   ImageFormat wanted = ImageFormat::Unknown;
   if (kind == u".png") wanted = ImageFormat::Png;
@@ -45,15 +58,19 @@ rpc::CallAnswer BaseInfo::uploadLicense(rpc::CallContext& ctx, const platform::v
   if (!bytes || bytes->bytes.empty() || bytes->size() > kMaxBytes ||
       platform::image::sniffFormat(bytes->bytes) != wanted)
     return rpc::CallAnswer::ok(Value(0));
+  if (proof && !account::CodeProofs::countUpload(ctx.db(), *proof))
+    return rpc::CallAnswer::fail(u"上传次数过多，请重新获取验证码");
 
   const int64_t id = ctx.files().store(ctx.db(), bytes->bytes,
                                        kind == u".jpg" ? ".jpeg" : platform::value::toUtf8(kind),
-                                       platform::image::contentType(wanted), ctx.session()->userId);
-  ctx.db()
-      .prepare("UPDATE files SET label = ? WHERE id = ?")
-      .bind(1, platform::value::toUtf8(label))
-      .bind(2, id)
-      .run();
+                                       platform::image::contentType(wanted), owner);
+  auto mark = ctx.db().prepare("UPDATE files SET label = ?, proof_id = ? WHERE id = ?");
+  mark.bind(1, platform::value::toUtf8(label)).bind(3, id);
+  if (proof)
+    mark.bind(2, proof->id);
+  else
+    mark.bindNull(2);
+  mark.run();
   if (id <= INT32_MAX) return rpc::CallAnswer::ok(Value(static_cast<int32_t>(id)));
   return rpc::CallAnswer::ok(Value(static_cast<double>(id)));
 }
@@ -62,7 +79,7 @@ rpc::MethodDeclaration BaseInfo::uploadLicenseDeclaration() {
   using rpc::ArgKind;
   return {std::u16string(kClassPath),
           u"uploadLicense",
-          true,
+          false,
           {{ArgKind::Text}, {ArgKind::Bytes}, {ArgKind::Text, true, true}},
           &BaseInfo::uploadLicense};
 }

@@ -29,8 +29,10 @@ class BaseInfo {
   // uploadLicense(kind, bytes, folder): kind ".png" or ".jpeg", the encoded picture, and a
   // folder label (text or null) kept with the file as a plain label, never used as a path.
   // Answers the new file id (positive); 0 when the bytes are not a picture of that kind or
-  // are too large; an error for a kind or label that cannot be taken. Needs a session; the
-  // signed-in user owns the file.
+  // are too large; an error for a kind or label that cannot be taken. Needs a session, whose
+  // user owns the file, or a registration's code proof (account::CodeProofs), under which
+  // the file is kept until the account it registers owns it; a proof takes
+  // CodeProofs::kMaxUploads files.
   static rpc::CallAnswer uploadLicense(rpc::CallContext& ctx, const platform::value::Array& args);
   // The declaration registered in the server's method table.
   static rpc::MethodDeclaration uploadLicenseDeclaration();

@@ -35,6 +35,16 @@ void ArrayCollection::writeExternal(platform::amf3::Amf3Output& out) const {
 }
 
 Value ArrayCollection::of(std::shared_ptr<platform::value::Array> items) {
+  // Another list class may have taken the wire name (the app's, when app and server share
+  // one process): the list is made of that class, which goes out under the name.
+  const std::u16string path = platform::amf3::ClassAliases::global().classPathFor(kWireName);
+  if (!path.empty() && path != kClassPath) {
+    const auto info = platform::value::ClassRegistry::global().find(path);
+    if (auto other = info && info->factory ? info->factory() : nullptr;
+        other &&
+        other->setProperty(u"source", Value(items ? items : platform::value::Array::make())))
+      return Value(other);
+  }
   auto list = std::make_shared<ArrayCollection>();
   if (items) list->source = std::move(items);
   return Value(list);
@@ -43,6 +53,10 @@ Value ArrayCollection::of(std::shared_ptr<platform::value::Array> items) {
 std::shared_ptr<platform::value::Array> ArrayCollection::itemsOf(const Value& v) {
   if (v.isArray()) return v.asArray();
   if (auto list = v.as<ArrayCollection>()) return list->source;
+  // Another class read under the collection's wire name (the app's list type, when app and
+  // server share one process) holds its items as its "source".
+  if (auto other = v.asInstance(); other && other->getProperty(u"source").isArray())
+    return other->getProperty(u"source").asArray();
   return nullptr;
 }
 

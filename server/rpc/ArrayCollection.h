@@ -24,8 +24,8 @@ class ArrayCollection : public platform::value::Instance, public platform::amf3:
 
   // A list value of `items`, for a reply.
   static platform::value::Value of(std::shared_ptr<platform::value::Array> items);
-  // The items of a list value: an ArrayCollection's, or a plain array itself; null for any
-  // other value.
+  // The items of a list value: an ArrayCollection's, a plain array itself, or the "source"
+  // array of another list class; null for any other value.
   static std::shared_ptr<platform::value::Array> itemsOf(const platform::value::Value& v);
 
   std::shared_ptr<platform::value::Array> source = platform::value::Array::make();

@@ -5,12 +5,15 @@
 namespace orvo::server::rpc {
 
 CallContext::CallContext(db::Connection& db, std::optional<session::Session> session,
-                         std::string token, int64_t auid, CallServices services)
+                         std::string token, int64_t auid, CallServices services,
+                         std::string cookieHeader, std::string clientAddress)
     : db_(db),
       session_(std::move(session)),
       token_(std::move(token)),
       auid_(auid),
-      services_(services) {}
+      services_(services),
+      cookieHeader_(std::move(cookieHeader)),
+      clientAddress_(std::move(clientAddress)) {}
 
 void CallContext::signIn(int64_t userId) {
   if (!token_.empty()) session::SessionStore::endSession(db_, token_);
@@ -24,6 +27,14 @@ void CallContext::signOut() {
   token_.clear();
   session_.reset();
   replyCookie_ = session::SessionStore::clearingCookie();
+}
+
+void CallContext::endOtherSessions(int64_t userId) {
+  session::SessionStore::endSessionsOf(db_, userId, token_);
+}
+
+std::string CallContext::cookieToken(std::string_view name) const {
+  return session::SessionStore::tokenFromCookies(cookieHeader_, name);
 }
 
 }  // namespace orvo::server::rpc

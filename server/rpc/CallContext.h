@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/session/Session.h"
 
@@ -18,6 +19,9 @@ class SmsOutbox;
 namespace orvo::server::account {
 class AccountService;
 }
+namespace orvo::server::security {
+class LoginThrottle;
+}
 
 namespace orvo::server::rpc {
 
@@ -26,15 +30,19 @@ struct CallServices {
   files::FileStore* files = nullptr;
   sms::SmsOutbox* sms = nullptr;
   account::AccountService* accounts = nullptr;
+  security::LoginThrottle* throttle = nullptr;
 };
 
 // What a method's handler works with: the call's transaction, who is signed in (from the
-// session cookie only; the envelope's `loginuid` is never read), the record id of the call
-// and the server's parts. It lives for one call.
+// session cookie only; the envelope's `loginuid` is never read), the request's other cookies,
+// the record id of the call and the server's parts. It lives for one call.
 class CallContext {
  public:
+  // `token`: the session cookie's token (empty for none); `cookieHeader`: the request's
+  // Cookie header.
   CallContext(db::Connection& db, std::optional<session::Session> session, std::string token,
-              int64_t auid, CallServices services);
+              int64_t auid, CallServices services, std::string cookieHeader = {},
+              std::string clientAddress = {});
 
   // The call's transaction: rolled back when the method answers an error or throws.
   db::Connection& db() { return db_; }
@@ -46,12 +54,24 @@ class CallContext {
   sms::SmsOutbox& sms() { return *services_.sms; }
   // The accounts; null in a server built without them (some tests).
   account::AccountService* accounts() { return services_.accounts; }
+  // The sign-in throttle; null in a server built without one (some tests).
+  security::LoginThrottle* throttle() { return services_.throttle; }
+  // The caller's IP address in text form; empty when not known.
+  const std::string& clientAddress() const { return clientAddress_; }
 
   // Starts a session for the user (the sign-in); its cookie goes out with the reply if the
   // call succeeds. A session the caller had is ended.
   void signIn(int64_t userId);
   // Ends the caller's session and clears its cookie if the call succeeds.
   void signOut();
+  // Ends every session of the user but the caller's own.
+  void endOtherSessions(int64_t userId);
+  // The token the request's cookie `name` holds (see SessionStore::tokenFromCookies), or
+  // empty. Cookies other than the session's carry proofs a method hands out itself.
+  std::string cookieToken(std::string_view name) const;
+  // A Set-Cookie value for the reply if the call succeeds; it replaces one set earlier in
+  // the call. It takes the session cookie's path, so that every endpoint receives it.
+  void setReplyCookie(std::string value) { replyCookie_ = std::move(value); }
   // The Set-Cookie value the reply carries, or empty.
   const std::string& replyCookie() const { return replyCookie_; }
 
@@ -61,6 +81,8 @@ class CallContext {
   std::string token_;
   int64_t auid_;
   CallServices services_;
+  std::string cookieHeader_;
+  std::string clientAddress_;
   std::string replyCookie_;
 };
 

@@ -1,7 +1,5 @@
 #include "server/rpc/CallEndpoint.h"
 
-#include <httplib.h>
-
 #include <cmath>
 #include <optional>
 
@@ -11,7 +9,9 @@
 #include "platform/value/Utf.h"
 #include "server/db/Database.h"
 #include "server/db/DatabaseError.h"
+#include "server/http/Request.h"
 #include "server/http/RequestLog.h"
+#include "server/http/Response.h"
 #include "server/rpc/ArgumentCheck.h"
 #include "server/rpc/MethodTable.h"
 #include "server/session/SessionStore.h"
@@ -69,31 +69,16 @@ std::u16string echo(std::u16string text) {
 }  // namespace
 
 CallEndpoint::CallEndpoint(db::Database& db, const MethodTable& methods, CallServices services,
-                           http::RequestLog& log, size_t bodyLimit)
-    : db_(db), methods_(methods), services_(services), log_(log), bodyLimit_(bodyLimit) {}
+                           http::RequestLog& log)
+    : db_(db), methods_(methods), services_(services), log_(log) {}
 
-void CallEndpoint::serve(const httplib::Request& req, httplib::Response& res,
-                         const httplib::ContentReader& read) {
-  std::string body;
-  bool whole = false;
-  if (!req.is_multipart_form_data()) {
-    whole = read([this, &body](const char* data, size_t size) {
-      if (body.size() + size > bodyLimit_) return false;
-      body.append(data, size);
-      return true;
-    });
-  }
-  if (!whole && res.status >= 400) return;  // the library has answered (413)
-  if (!whole) {
-    // A multipart body is no envelope; what is left of it is not read.
-    res.set_header("Connection", "close");
-    body.clear();
-  }
-  const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
-  const Reply reply = answer(std::span(bytes, body.size()), req.get_header_value("Cookie"));
-  if (!reply.setCookie.empty()) res.set_header("Set-Cookie", reply.setCookie);
+void CallEndpoint::serve(const http::Request& req, http::Response& res) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
+  const Reply reply =
+      answer(std::span(bytes, req.body.size()), req.header("Cookie"), req.remoteAddress);
+  if (!reply.setCookie.empty()) res.setHeader("Set-Cookie", reply.setCookie);
   res.status = 200;
-  res.set_content(std::string(reply.body.begin(), reply.body.end()), "application/x-amf");
+  res.setContent(std::string(reply.body.begin(), reply.body.end()), "application/x-amf");
 }
 
 std::vector<uint8_t> CallEndpoint::errorReply(const std::u16string& text) {
@@ -101,7 +86,8 @@ std::vector<uint8_t> CallEndpoint::errorReply(const std::u16string& text) {
 }
 
 CallEndpoint::Reply CallEndpoint::answer(std::span<const uint8_t> body,
-                                         std::string_view cookieHeader) {
+                                         std::string_view cookieHeader,
+                                         std::string_view clientAddress) {
   try {
     if (body.empty()) return {errorReply(kMalformed), {}};
     platform::amf3::Amf3Input in(body, platform::amf3::Amf3Input::requestMemoryCap(body.size()));
@@ -113,7 +99,7 @@ CallEndpoint::Reply CallEndpoint::answer(std::span<const uint8_t> body,
     }
     ReleaseAtEnd release(in);
     if (!in.atEnd()) return {errorReply(kMalformed), {}};
-    return dispatch(envelope, cookieHeader);
+    return dispatch(envelope, cookieHeader, clientAddress);
   } catch (const std::exception& e) {
     log_.note(std::string("call failed: ") +
               (dynamic_cast<const db::DatabaseError*>(&e) ? e.what() : "an exception"));
@@ -125,7 +111,8 @@ CallEndpoint::Reply CallEndpoint::answer(std::span<const uint8_t> body,
   }
 }
 
-CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_view cookieHeader) {
+CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_view cookieHeader,
+                                           std::string_view clientAddress) {
   // The envelope is a record; whether it came typed or anonymous does not matter.
   if (!envelope.isRecord()) return {errorReply(kMalformed), {}};
   const Value classPath = envelope.get(u"classPath");
@@ -155,7 +142,8 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
       reply.body = errorReply(*problem);
       return false;
     }
-    CallContext context(c, std::move(session), token, *auid, services_);
+    CallContext context(c, std::move(session), token, *auid, services_, std::string(cookieHeader),
+                        std::string(clientAddress));
     CallAnswer result;
     try {
       result = spec->handler(context, argList);

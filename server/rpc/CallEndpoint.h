@@ -9,18 +9,14 @@
 #include "platform/value/Value.h"
 #include "server/rpc/CallContext.h"
 
-namespace httplib {
-struct Request;
-struct Response;
-class ContentReader;
-}  // namespace httplib
-
 namespace orvo::server::db {
 class Database;
 }
 namespace orvo::server::http {
 class RequestLog;
-}
+struct Request;
+struct Response;
+}  // namespace orvo::server::http
 
 namespace orvo::server::rpc {
 
@@ -41,34 +37,33 @@ class CallEndpoint {
   static constexpr char16_t kNotSignedIn[] = u"请先登录";
   static constexpr char16_t kInternal[] = u"服务器内部错误";
 
-  // `bodyLimit`: the largest body read, in bytes.
   CallEndpoint(db::Database& db, const MethodTable& methods, CallServices services,
-               http::RequestLog& log, size_t bodyLimit);
+               http::RequestLog& log);
 
-  // POST /amf3: reads the body and answers it (see answer). The body is read through the
-  // content reader because a plain handler would take a body sent with a form content type
-  // (libcurl's label for a raw post) for a form, refusing it above 8 KiB.
-  void serve(const httplib::Request& req, httplib::Response& res,
-             const httplib::ContentReader& read);
+  // POST /amf3: answers the body (see answer), whatever content type it is labelled with
+  // (libcurl labels a raw post as a form).
+  void serve(const http::Request& req, http::Response& res);
 
   struct Reply {
     std::vector<uint8_t> body;  // the AMF3 CallReply
     std::string setCookie;      // a Set-Cookie value, or empty
   };
-  // Answers one request body; `cookieHeader` is the request's Cookie header. Never throws.
-  Reply answer(std::span<const uint8_t> body, std::string_view cookieHeader);
+  // Answers one request body; `cookieHeader` is the request's Cookie header and
+  // `clientAddress` the caller's IP address. Never throws.
+  Reply answer(std::span<const uint8_t> body, std::string_view cookieHeader,
+               std::string_view clientAddress = {});
 
   // The AMF3 reply carrying only an error text.
   static std::vector<uint8_t> errorReply(const std::u16string& text);
 
  private:
-  Reply dispatch(const platform::value::Value& envelope, std::string_view cookieHeader);
+  Reply dispatch(const platform::value::Value& envelope, std::string_view cookieHeader,
+                 std::string_view clientAddress);
 
   db::Database& db_;
   const MethodTable& methods_;
   CallServices services_;
   http::RequestLog& log_;
-  size_t bodyLimit_;
 };
 
 }  // namespace orvo::server::rpc

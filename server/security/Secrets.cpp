@@ -8,8 +8,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 
+#include "platform/file/AtomicFile.h"
 #include "server/security/Random.h"
 
 namespace orvo::server::security {
@@ -78,33 +80,34 @@ std::string Secrets::newSalt() {
 
 std::string Secrets::readOrCreate(const std::filesystem::path& file, const std::string& fresh) {
   {
-    FileDescriptor fd(
-        ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0 && errno != ENOENT) failSystem("cannot open", file);
     if (fd.get() >= 0) {
-      const std::string line = fresh + "\n";
-      if (::write(fd.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
-          ::fsync(fd.get()) != 0)
-        failSystem("cannot write", file);
-      return fresh;
+      struct stat st {};
+      if (::fstat(fd.get(), &st) != 0) failSystem("cannot inspect", file);
+      if (!S_ISREG(st.st_mode)) throw std::runtime_error(file.string() + " is not a regular file");
+      if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0)
+        failSystem("cannot narrow the mode of", file);
+      std::string text;
+      char buffer[512];
+      ssize_t n;
+      while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0 && text.size() < 4096)
+        text.append(buffer, static_cast<size_t>(n));
+      if (n < 0) failSystem("cannot read", file);
+      // A secret is written whole with its line end; a file without one (or with an empty
+      // line) was cut short by a crash and is no secret.
+      const auto end = text.find('\n');
+      if (end != std::string::npos && end > 0 && text.find('\r') != 0)
+        return firstLine(std::move(text));
     }
-    if (errno != EEXIST) failSystem("cannot create", file);
   }
-  FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  if (fd.get() < 0) failSystem("cannot open", file);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) failSystem("cannot inspect", file);
-  if (!S_ISREG(st.st_mode)) throw std::runtime_error(file.string() + " is not a regular file");
-  if ((st.st_mode & 077) != 0 && ::fchmod(fd.get(), 0600) != 0)
-    failSystem("cannot narrow the mode of", file);
-  std::string text;
-  char buffer[512];
-  ssize_t n;
-  while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0 && text.size() < 4096)
-    text.append(buffer, static_cast<size_t>(n));
-  if (n < 0) failSystem("cannot read", file);
-  std::string token = firstLine(std::move(text));
-  if (token.empty()) throw std::runtime_error(file.string() + " holds no token");
-  return token;
+  // Absent, empty or torn: made anew, whole or not at all.
+  const std::string line = fresh + "\n";
+  std::string why;
+  if (!platform::file::AtomicFile::write(
+          file, std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()), &why))
+    throw std::runtime_error("cannot write " + file.string() + ": " + why);
+  return fresh;
 }
 
 }  // namespace orvo::server::security

@@ -73,6 +73,18 @@ void SessionStore::endSession(db::Connection& db, std::string_view token) {
       .run();
 }
 
+int SessionStore::removeExpired(db::Connection& db, int64_t nowSeconds) {
+  db.prepare("DELETE FROM sessions WHERE expires_at <= ?").bind(1, nowSeconds).run();
+  return db.changes();
+}
+
+void SessionStore::endSessionsOf(db::Connection& db, int64_t userId, std::string_view keepToken) {
+  db.prepare("DELETE FROM sessions WHERE user_id = ? AND token_digest <> ?")
+      .bind(1, userId)
+      .bind(2, keepToken.empty() ? std::string() : security::Secrets::sha256Hex(keepToken))
+      .run();
+}
+
 std::string SessionStore::cookieFor(std::string_view token) {
   return std::string(kCookieName) + "=" + std::string(token) +
          "; Path=/; HttpOnly; SameSite=Strict";
@@ -82,14 +94,14 @@ std::string SessionStore::clearingCookie() {
   return std::string(kCookieName) + "=; Path=/; Max-Age=0; HttpOnly; SameSite=Strict";
 }
 
-std::string SessionStore::tokenFromCookies(std::string_view header) {
+std::string SessionStore::tokenFromCookies(std::string_view header, std::string_view name) {
   while (!header.empty()) {
     const size_t end = std::min(header.find(';'), header.size());
     const std::string_view pair = trim(header.substr(0, end));
     header.remove_prefix(std::min(end + 1, header.size()));
     const size_t equals = pair.find('=');
     if (equals == std::string_view::npos) continue;
-    if (trim(pair.substr(0, equals)) == kCookieName) {
+    if (trim(pair.substr(0, equals)) == name) {
       const std::string_view value = trim(pair.substr(equals + 1));
       if (wellFormed(value)) return std::string(value);
     }

@@ -29,14 +29,20 @@ class SessionStore {
   static std::optional<Session> find(db::Connection& db, std::string_view token);
   // Ends the session a token names; nothing happens for an unknown token.
   static void endSession(db::Connection& db, std::string_view token);
+  // Removes every session expired by `nowSeconds` (seconds since 1970 UTC); answers how many.
+  static int removeExpired(db::Connection& db, int64_t nowSeconds);
+  // Ends every session of the user except the one `keepToken` names (none when empty).
+  static void endSessionsOf(db::Connection& db, int64_t userId, std::string_view keepToken);
 
   // The Set-Cookie value that hands a token to the client: HttpOnly, SameSite=Strict,
   // for the whole site.
   static std::string cookieFor(std::string_view token);
   // The Set-Cookie value that makes the client forget its session cookie.
   static std::string clearingCookie();
-  // The session token in a Cookie request header, or empty when there is none.
-  static std::string tokenFromCookies(std::string_view cookieHeader);
+  // The token held by the cookie `name` (the session cookie unless named) in a Cookie request
+  // header, or empty when there is no such cookie or its value is no well-formed token.
+  static std::string tokenFromCookies(std::string_view cookieHeader,
+                                      std::string_view name = kCookieName);
 };
 
 }  // namespace orvo::server::session

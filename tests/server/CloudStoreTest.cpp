@@ -4,6 +4,10 @@
 
 #include "ServerHarness.h"
 #include "platform/image/ImageCodec.h"
+#include "server/cloud/CloudEndpoint.h"
+#include "server/http/Request.h"
+#include "server/http/Router.h"
+#include "server/http/WorkPool.h"
 
 using namespace orvo::server;
 namespace image = orvo::platform::image;
@@ -156,6 +160,74 @@ TEST_F(CloudStoreTest, BadThumbnailRequestsAndKeysAreRefused) {
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, c.status);
     EXPECT_EQ(res->body.find(ServerHarness::kToken), std::string::npos);
+  }
+}
+
+TEST_F(CloudStoreTest, PicturesOfMoreThanFortyMegapixelsAreRefusedAtUpload) {
+  // Headers alone tell the size: a PNG's IHDR chunk, a JPEG's start-of-frame segment.
+  const auto png = [](uint32_t w, uint32_t h) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {w, h})
+      for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>(v >> shift));
+    return b + std::string(20, '\0');
+  };
+  const auto jpeg = [](uint32_t w, uint32_t h) {
+    // SOI, an APP0 segment of 16 bytes, then SOF0 with precision, height and width.
+    std::string b("\xff\xd8\xff\xe0\x00\x10JFIF", 10);
+    b += std::string(10, '\0');
+    b += std::string("\xff\xc0\x00\x11\x08", 5);
+    for (uint32_t v : {h, w}) {
+      b.push_back(static_cast<char>(v >> 8));
+      b.push_back(static_cast<char>(v));
+    }
+    return b + std::string(20, '\0');
+  };
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+  } cases[] = {
+      {"PNG of 40 MP", png(8000, 5000), 200},       {"PNG above 40 MP", png(8000, 5001), 413},
+      {"PNG of 8191 x 8191", png(8191, 8191), 413}, {"JPEG of 40 MP", jpeg(5000, 8000), 200},
+      {"JPEG above 40 MP", jpeg(8192, 8192), 413},  {"not a picture", "just text", 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto res = upload(ServerHarness::kToken, c.bytes);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, c.status);
+  }
+  int stored = 0;
+  for ([[maybe_unused]] const auto& entry :
+       std::filesystem::directory_iterator(harness.dataFolder() / "cloud" / "objects"))
+    ++stored;
+  EXPECT_EQ(stored, 3);
+}
+
+TEST(CloudEndpoint, ThumbnailsRunOnAPoolOfTheirOwn) {
+  ServerHarness place;  // only for its temporary folder
+  cloud::CloudStore store(place.dataFolder() / "cloud", "token");
+  http::WorkPool work(1);
+  http::WorkPool thumbnails(1);
+  http::Router router;
+  cloud::CloudEndpoint::install(router, store, work, thumbnails);
+  struct Case {
+    const char* method;
+    const char* target;
+    http::WorkPool* pool;  // null: no route
+  } cases[] = {
+      {"GET", "/key?imageView2/1/w/10/h/10", &thumbnails},
+      {"GET", "/key?anything", &thumbnails},
+      {"GET", "/key", &work},
+      {"POST", "/", &work},
+      {"POST", "/key", nullptr},
+  };
+  for (const auto& c : cases) {
+    http::Request req;
+    req.method = c.method;
+    req.target = c.target;
+    const auto route = router.find(req);
+    EXPECT_EQ(route ? route->pool : nullptr, c.pool) << c.method << " " << c.target;
   }
 }
 

@@ -38,11 +38,13 @@ ServerHarness::~ServerHarness() {
 void ServerHarness::start() {
   auto mutex = logMutex_;
   auto log = log_;
-  server_ = std::make_unique<orvo::server::TaveloServer>(settings_, methods_,
-                                                         [mutex, log](const std::string& line) {
-                                                           std::lock_guard lock(*mutex);
-                                                           log->push_back(line);
-                                                         });
+  server_ = std::make_unique<orvo::server::TaveloServer>(
+      settings_, methods_,
+      [mutex, log](const std::string& line) {
+        std::lock_guard lock(*mutex);
+        log->push_back(line);
+      },
+      clock);
   server_->start();
 }
 

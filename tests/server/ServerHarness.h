@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,13 +12,24 @@
 
 #include "platform/value/Record.h"
 #include "platform/value/Value.h"
+#include "server/ServerClock.h"
 #include "server/Settings.h"
 #include "server/TaveloServer.h"
 #include "server/rpc/MethodTable.h"
 
+// A clock the test moves by hand.
+class ManualClock : public orvo::server::ServerClock {
+ public:
+  int64_t monotonicMs() const override { return now_.load(); }
+  void advanceMs(int64_t ms) { now_ += ms; }
+
+ private:
+  std::atomic<int64_t> now_{1000000};
+};
+
 // A fresh tavelo-server for one test: its own temporary data folder and database, both
-// ports chosen free on 127.0.0.1, a known upload token, its log captured, and a method
-// table the test fills before start().
+// ports chosen free on 127.0.0.1, a known upload token, its log captured, a clock the test
+// moves (`clock`), and a method table the test fills before start().
 class ServerHarness {
  public:
   static constexpr char kToken[] = "harness-upload-token-0123456789";
@@ -41,6 +53,8 @@ class ServerHarness {
 
   // Posts an AMF3 body to /amf3.
   httplib::Result postCall(const std::string& body, const httplib::Headers& headers = {}) const;
+
+  ManualClock clock;
 
   std::vector<std::string> logLines() const;
   // The log lines once `done` holds for them, or after two seconds.

@@ -143,6 +143,25 @@ TEST_F(SessionStoreTest, OnlyADigestOfTheTokenIsStoredAndExpiredSessionsEnd) {
   });
 }
 
+TEST_F(SessionStoreTest, TheSweepRemovesExpiredSessionsThatNobodyLooksUp) {
+  std::string kept;
+  db().transaction([&](db::Connection& c) {
+    kept = SessionStore::createSession(c, 7);
+    for (int i = 0; i < 3; ++i) SessionStore::createSession(c, 7);
+    c.prepare("UPDATE sessions SET expires_at = 100 WHERE token_digest <> ?")
+        .bind(1, security::Secrets::sha256Hex(kept))
+        .run();
+  });
+  db().transaction([&](db::Connection& c) {
+    EXPECT_EQ(SessionStore::removeExpired(c, 99), 0);
+    EXPECT_EQ(SessionStore::removeExpired(c, 100), 3);
+    EXPECT_TRUE(SessionStore::find(c, kept));
+    auto left = c.prepare("SELECT count(*) FROM sessions");
+    left.step();
+    EXPECT_EQ(left.int64(0), 1);
+  });
+}
+
 TEST_F(SessionStoreTest, TokensAreFreshEachTime) {
   std::string a, b;
   db().transaction([&](db::Connection& c) {

@@ -15,7 +15,9 @@
 #include "server/demo/DemoData.h"
 #include "server/dic/Dictionary.h"
 #include "server/rpc/ArrayCollection.h"
+#include "server/security/LoginThrottle.h"
 #include "server/security/PasswordVault.h"
+#include "server/session/SessionStore.h"
 
 using namespace orvo::server;
 using account::AccountService;
@@ -259,19 +261,98 @@ TEST_F(SignInTest, MembershipsAndDetailsNeedASessionAndAnswerOnlyTheCallersOwn) 
     EXPECT_TRUE(call(service, u"getOrganizationDetail", {Value(id)}).data.isNull()) << id;
 }
 
+TEST_F(SignInTest, RepeatedWrongPasswordsShutTheNumberForAGrowingDelay) {
+  harness.start();
+  const std::string number = DemoData::kTeacherMobile;
+  const auto signsIn = [&](const std::string& password) {
+    cookie.clear();
+    return login(number, password).data.isRecord();
+  };
+  for (int i = 0; i < security::LoginThrottle::kNumberFailures; ++i) EXPECT_FALSE(signsIn("wrong"));
+  // Shut for a second: the right password is refused unchecked, then passes.
+  EXPECT_FALSE(signsIn(kPassword));
+  harness.clock.advanceMs(999);
+  EXPECT_FALSE(signsIn(kPassword));
+  harness.clock.advanceMs(1);
+  EXPECT_TRUE(signsIn(kPassword));
+  EXPECT_FALSE(cookie.empty());
+
+  // A success forgets the number's failures; past the threshold each failure doubles the delay.
+  for (int i = 0; i < security::LoginThrottle::kNumberFailures; ++i) EXPECT_FALSE(signsIn("wrong"));
+  int64_t delay = 1000;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(delay);
+    harness.clock.advanceMs(delay - 1);
+    EXPECT_FALSE(signsIn(kPassword));
+    harness.clock.advanceMs(1);
+    EXPECT_FALSE(signsIn("wrong"));
+    delay = std::min<int64_t>(delay * 2, 60000);
+  }
+  harness.clock.advanceMs(59999);
+  EXPECT_FALSE(signsIn(kPassword));
+  harness.clock.advanceMs(1);
+  EXPECT_TRUE(signsIn(kPassword));
+
+  // Failures spread wider than the window never add up to a shut.
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_FALSE(signsIn("wrong"));
+    harness.clock.advanceMs(security::LoginThrottle::kWindowMs / 4 + 1);
+  }
+  EXPECT_TRUE(signsIn(kPassword));
+}
+
+TEST_F(SignInTest, ManyWrongPasswordsFromOneAddressShutItForEveryNumber) {
+  harness.start();
+  // Four numbers a little below their own threshold each: the address's count reaches 20.
+  for (int i = 0; i < security::LoginThrottle::kAddressFailures; ++i)
+    EXPECT_TRUE(login("1390000000" + std::to_string(i % 5), "wrong").data.isNull());
+  EXPECT_TRUE(login(DemoData::kManagerMobile, kPassword).data.isNull());
+  harness.clock.advanceMs(security::LoginThrottle::kFirstDelayMs);
+  EXPECT_TRUE(login(DemoData::kManagerMobile, kPassword).data.isRecord());
+}
+
+TEST_F(SignInTest, AnInstitutionsDetailShowsAnyMemberOnlyItsPublicKeys) {
+  harness.start();
+  // A user of no institution at all.
+  harness.server().database().transaction([&](db::Connection& c) {
+    c.execute(
+        "INSERT INTO users (id, mobile, name, created_at) VALUES (50, '13900000050', 'x', 0)");
+    cookie = std::string(session::SessionStore::kCookieName) + "=" +
+             session::SessionStore::createSession(c, 50);
+  });
+  auto res = harness.postCall(
+      calls::encode(Value(calls::envelope(u"orvo.teacher.user.UserService",
+                                          u"getOrganizationDetail", {Value("1")}))),
+      {{"Cookie", cookie}});
+  ASSERT_TRUE(res);
+  const auto detail = calls::decode(res->body);
+  ASSERT_TRUE(detail.data.isRecord()) << detail.errorText();
+  std::vector<std::string> keys;
+  for (const auto& key : detail.data.asRecord()->keys())
+    keys.push_back(orvo::platform::value::toUtf8(key));
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"address", "auid", "briefAddress", "id", "logo", "manager_id",
+                                      "manager_name", "name", "profile", "telephone"}));
+  // Nothing of the manager's own: not the mobile number the manager signs in with.
+  EXPECT_EQ(res->body.find(DemoData::kManagerMobile), std::string::npos);
+}
+
 TEST_F(SignInTest, SeedingTwiceAddsNothing) {
   harness.start();
   harness.restart();
   harness.server().database().transaction([](db::Connection& c) {
-    for (const char* table : {"users", "memberships", "lessons", "dictionary_entries"}) {
+    for (const char* table : {"users", "memberships", "course_plans", "courses", "clazzes",
+                              "classrooms", "sign_ups", "dictionary_entries"}) {
       auto q = c.prepare(std::string("SELECT COUNT(*) FROM ") + table);
       q.step();
       EXPECT_GT(q.int64(0), 0) << table;
     }
-    auto lessons = c.prepare("SELECT COUNT(*), COUNT(DISTINCT attend_date) FROM lessons");
+    // Four weeks of three lessons a day, and today's draft.
+    auto lessons = c.prepare("SELECT COUNT(*), COUNT(DISTINCT attend_date) FROM course_plans");
     lessons.step();
-    EXPECT_EQ(lessons.int64(0), 21);
-    EXPECT_EQ(lessons.int64(1), 7);
+    EXPECT_EQ(lessons.int64(0), 85);
+    EXPECT_EQ(lessons.int64(1), 28);
   });
 }
 

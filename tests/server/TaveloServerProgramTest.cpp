@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "server/db/Database.h"
+#include "server/db/Migrator.h"
+#include "server/db/Schema.h"
+
 extern char** environ;
 
 namespace {
@@ -132,6 +136,37 @@ TEST_F(TaveloServerProgram, HelpAndBadFlagsExitAtOnce) {
   EXPECT_NE(bad.output().find("invalid value"), std::string::npos);
   Child badData({"--data", "/proc/no-such-place/x", "--port", "0", "--cloud-port", "0"});
   EXPECT_EQ(badData.exitCode(), 1);
+}
+
+TEST_F(TaveloServerProgram, ApprovingAManagerActivatesThePendingApplicationAndExits) {
+  {
+    orvo::server::db::Database db(folder / "tavelo.db");
+    orvo::server::db::Migrator::migrate(db, orvo::server::db::Schema::steps());
+    db.transaction([](orvo::server::db::Connection& c) {
+      c.execute(
+          "INSERT INTO users (id, mobile, name, created_at) VALUES (5, '13900000005', 'm', 0);"
+          "INSERT INTO institutions (id, name, created_at) VALUES (9, '新店', 0);"
+          "INSERT INTO memberships (user_id, institution_id, role, state)"
+          " VALUES (5, 9, 'manager', '未审核');");
+    });
+  }
+  Child approve({"--data", folder.string(), "--approve-manager", "13900000005"});
+  EXPECT_EQ(approve.exitCode(), 0) << approve.output();
+  EXPECT_NE(approve.output().find("13900000005 now manages 新店"), std::string::npos);
+  {
+    orvo::server::db::Database db(folder / "tavelo.db");
+    db.transaction([](orvo::server::db::Connection& c) {
+      auto q = c.prepare("SELECT state FROM memberships WHERE user_id = 5");
+      ASSERT_TRUE(q.step());
+      EXPECT_EQ(q.text(0), "正常");
+    });
+  }
+  Child again({"--data", folder.string(), "--approve-manager", "13900000005"});
+  EXPECT_EQ(again.exitCode(), 1);
+  EXPECT_NE(again.output().find("no pending manager application"), std::string::npos);
+  Child nowhere({"--data", (folder / "none").string(), "--approve-manager", "13900000005"});
+  EXPECT_EQ(nowhere.exitCode(), 1);
+  EXPECT_FALSE(std::filesystem::exists(folder / "none" / "tavelo.db")) << "no database is made";
 }
 
 }  // namespace

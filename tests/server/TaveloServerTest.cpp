@@ -47,6 +47,29 @@ TEST(ServerSettings, FlagsBeatTheEnvironmentWhichBeatsTheDefaults) {
   EXPECT_TRUE(Settings::parse(std::vector<std::string>{"--help"}, environment({})).help);
 }
 
+TEST(ServerSettings, TheRequestLimitsHaveTheirDefaultsAndUnits) {
+  const auto none = Settings::parse({}, environment({}));
+  ASSERT_TRUE(none.settings);
+  EXPECT_EQ(none.settings->callLimit, 8u << 20);
+  EXPECT_EQ(none.settings->headerLimit, 16u << 10);
+  EXPECT_EQ(none.settings->requestTimeout, std::chrono::seconds(10));
+  EXPECT_EQ(none.settings->idleTimeout, std::chrono::seconds(5));
+  EXPECT_EQ(none.settings->maxConnections, 10000u);
+
+  const std::vector<std::string> args{"--call-limit=2",      "--header-limit", "4",
+                                      "--request-timeout=3", "--idle-timeout", "1"};
+  const auto parsed = Settings::parse(args, environment({{"TAVELO_MAX_CONNECTIONS", "20000"}}));
+  ASSERT_TRUE(parsed.settings) << parsed.error;
+  EXPECT_EQ(parsed.settings->callLimit, 2u << 20);
+  EXPECT_EQ(parsed.settings->headerLimit, 4u << 10);
+  EXPECT_EQ(parsed.settings->requestTimeout, std::chrono::seconds(3));
+  EXPECT_EQ(parsed.settings->idleTimeout, std::chrono::seconds(1));
+  EXPECT_EQ(parsed.settings->maxConnections, 20000u);
+  for (const char* bad : {"--call-limit=0", "--header-limit=x", "--request-timeout=0",
+                          "--idle-timeout=99999", "--max-connections=0"})
+    EXPECT_FALSE(Settings::parse(std::vector<std::string>{bad}, environment({})).settings) << bad;
+}
+
 TEST(ServerSettings, BadValuesAreReportedWithoutRepeatingSecrets) {
   struct Case {
     std::vector<std::string> args;

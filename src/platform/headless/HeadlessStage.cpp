@@ -1,17 +1,36 @@
 #include "platform/headless/HeadlessStage.h"
 
-#include "platform/net/SystemBrowser.h"
-
 #include <algorithm>
+#include <chrono>
+
+#include "platform/net/SystemBrowser.h"
 
 namespace orvo::platform::headless {
 
 HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width, height, loop_) {
   // A headless run has no desktop to open an address on: it is recorded for the test instead.
   net::SystemBrowser::recordInsteadOfOpening(true);
+  loop_.setWaker(&waker_);
 }
 
-HeadlessStage::~HeadlessStage() = default;
+HeadlessStage::~HeadlessStage() { loop_.setWaker(nullptr); }
+
+bool HeadlessStage::waitForWake(double realMs) {
+  using Steady = std::chrono::steady_clock;
+  const auto start = Steady::now();
+  bool woken = loop_.hasSignals();
+  loop_.runDue();
+  if (woken) return true;
+  // The eventfd may still hold a wake-up whose signal a turn has taken since.
+  while (!woken) {
+    const double left =
+        realMs - std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+    if (!waker_.wait(std::max(0.0, left))) break;
+    woken = loop_.hasSignals();
+  }
+  loop_.runDue();
+  return woken;
+}
 
 void HeadlessStage::press(double x, double y, int id) { input().pointerDown(id, x, y); }
 

@@ -8,6 +8,7 @@
 #include "platform/display/Point.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StageHost.h"
+#include "platform/headless/EventFdWaker.h"
 #include "platform/input/InputRouter.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/VirtualClock.h"
@@ -22,6 +23,10 @@ namespace orvo::platform::headless {
 // (each step produces its touch and its mouse events, in the order InputRouter documents).
 // hover, wheel and rightClick are mouse-only. Nothing here advances the clock except
 // advance() and drag().
+//
+// What other threads report to the loop (network answers, a decoder's frames) comes in
+// real time: waitForWake() waits for it with the virtual clock standing still, and
+// advance() takes whatever has come by then.
 class HeadlessStage {
  public:
   explicit HeadlessStage(int width = 720, int height = 1280);
@@ -55,6 +60,11 @@ class HeadlessStage {
 
   // Steps the virtual clock: due timers and frames run in order.
   void advance(double ms) { loop_.advance(ms); }
+  // One turn of a loop that waits, the virtual clock standing still: runs what is queued or
+  // signalled already (a transfer the caller has started goes out there); when no wake
+  // source was signalled, waits at most `realMs` of real time for one to be and runs it and
+  // what it queues. Answers whether a signalled source ran.
+  bool waitForWake(double realMs);
   void resize(int width, int height) { host_.resize(width, height); }
 
   // Draws what changed and answers the dirty rectangles.
@@ -66,6 +76,8 @@ class HeadlessStage {
 
  private:
   loop::VirtualClock clock_;
+  // Outlives the loop, which calls it from other threads until it goes.
+  EventFdWaker waker_;
   loop::MainLoop loop_;
   display::StageHost host_;
 };

@@ -7,6 +7,7 @@
 #include "platform/loop/CallbackGuard.h"
 #include "platform/loop/SystemClock.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/loop/WakeQueue.h"
 
 namespace orvo::platform::loop {
 
@@ -28,12 +29,16 @@ constexpr double kFrameSlackMs = 1e-6;
 
 }  // namespace
 
-MainLoop::MainLoop(Clock& clock) : clock_(clock) {
+MainLoop::MainLoop(Clock& clock) : clock_(clock), wakes_(std::make_shared<WakeQueue>()) {
   frameDue_ = now() + 1000 / frameRate_;
   liveLoops().push_back(this);
 }
 
-MainLoop::~MainLoop() { std::erase(liveLoops(), this); }
+MainLoop::~MainLoop() {
+  // Before the sources' callbacks go (and with them the threads that signal).
+  wakes_->close();
+  std::erase(liveLoops(), this);
+}
 
 MainLoop* MainLoop::current() { return liveLoops().empty() ? nullptr : liveLoops().back(); }
 
@@ -100,16 +105,22 @@ void MainLoop::setFrameHandler(Callback tick) {
   frame_ = std::move(tick);
 }
 
-MainLoop::TaskId MainLoop::addPoller(Callback poll) {
-  if (!poll) return 0;
+WakeSource MainLoop::addWakeSource(Callback callback) {
+  if (!callback) return {};
   TaskId id = ++nextId_;
-  pollers_.push_back({id, std::move(poll)});
-  return id;
+  sources_.push_back({id, std::move(callback)});
+  wakes_->add(id);
+  return WakeSource(wakes_, id);
 }
 
-bool MainLoop::removePoller(TaskId id) {
-  return std::erase_if(pollers_, [id](const Poller& p) { return p.id == id; }) > 0;
+bool MainLoop::removeWakeSource(TaskId id) {
+  wakes_->remove(id);
+  return std::erase_if(sources_, [id](const Source& s) { return s.id == id; }) > 0;
 }
+
+void MainLoop::setWaker(Waker* waker) { wakes_->setWaker(waker); }
+
+bool MainLoop::hasSignals() const { return wakes_->pending(); }
 
 int MainLoop::nextDue(double limit) const {
   int best = -2;
@@ -163,29 +174,29 @@ void MainLoop::drainDeferred() {
   }
 }
 
-void MainLoop::runPollers() {
-  std::vector<Poller> snapshot = pollers_;
-  for (const Poller& p : snapshot) {
-    if (std::none_of(pollers_.begin(), pollers_.end(),
-                     [&](const Poller& q) { return q.id == p.id; }))
-      continue;
-    CallbackGuard::run(u"error in a poller", p.callback);
+void MainLoop::runSignalled() {
+  for (TaskId id : wakes_->take()) {
+    auto s = std::find_if(sources_.begin(), sources_.end(),
+                          [id](const Source& x) { return x.id == id; });
+    if (s == sources_.end()) continue;  // removed by an earlier callback
+    // A copy: the callback may remove its own source.
+    Callback callback = s->callback;
+    CallbackGuard::run(u"error in a wake source", callback);
+    drainDeferred();
   }
 }
 
 double MainLoop::untilNext(double now) const {
-  if (!deferred_.empty()) return 0;
+  if (!deferred_.empty() || hasSignals()) return 0;
   double next = kInfinity;
   for (const Timer& t : timers_) next = std::min(next, t.due);
   if (frame_) next = std::min(next, frameDue_);
-  double wait = std::max(0.0, next - now);
-  if (!pollers_.empty()) wait = std::min(wait, kPollIntervalMs);
-  return wait;
+  return std::max(0.0, next - now);
 }
 
 double MainLoop::runDue() {
   drainDeferred();
-  runPollers();
+  runSignalled();
   const double t = now();
   for (int e = nextDue(t); e != -2; e = nextDue(t)) {
     runEntry(e, t);
@@ -200,13 +211,13 @@ void MainLoop::advance(double ms) {
   if (!(ms > 0)) ms = 0;
   const double target = virtualClock->monotonicMs() + ms;
   drainDeferred();
-  runPollers();
+  runSignalled();
   for (int e = nextDue(target); e != -2; e = nextDue(target)) {
     const double due = std::min(target, e == -1 ? frameDue_ : timers_[e].due);
     virtualClock->moveTo(due);
     runEntry(e, virtualClock->monotonicMs());
     drainDeferred();
-    runPollers();
+    runSignalled();
   }
   virtualClock->moveTo(target);
   drainDeferred();

@@ -12,8 +12,8 @@ namespace orvo::platform::net {
 
 namespace {
 
-// The live clients by loop. A client is owned by the poller it registers on its loop, so it
-// goes when the loop goes, and leaves this list then.
+// The live clients by loop. A client is owned by the wake source it registers on its loop,
+// so it goes when the loop goes, and leaves this list then.
 std::vector<std::pair<loop::MainLoop*, HttpClient*>>& clients() {
   static std::vector<std::pair<loop::MainLoop*, HttpClient*>> list;
   return list;
@@ -27,8 +27,15 @@ HttpClient& HttpClient::forLoop(loop::MainLoop& loop) {
       std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.first == &loop; });
   if (found != list.end()) return *found->second;
   std::shared_ptr<HttpClient> client(new HttpClient());
+  // The source's callback runs on the loop's thread only, never before the engine is made.
+  loop::WakeSource wake = loop.addWakeSource([client] { client->engine_->turn(); });
+  try {
+    client->engine_ = std::make_shared<HttpEngine>(loop, wake);
+  } catch (...) {
+    loop.removeWakeSource(wake.id());
+    throw;
+  }
   list.emplace_back(&loop, client.get());
-  loop.addPoller([client] { client->engine_->poll(); });
   return *client;
 }
 
@@ -38,7 +45,7 @@ HttpClient& HttpClient::current() {
   return forLoop(*loop);
 }
 
-HttpClient::HttpClient() : engine_(std::make_shared<HttpEngine>()) {}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
   // The loop is being destroyed: it is not touched again.

@@ -56,8 +56,9 @@ class SdlWindow {
   loop::MainLoop& loop() { return loop_; }
 
   // Runs the main loop until the window is closed or quit() is called: each turn runs the
-  // due work, then sleeps in the window system until an event comes or the next work is due
-  // (it never spins). Raises std::logic_error before open().
+  // due work, then sleeps in the window system until an event comes, another thread wakes
+  // the loop (a network answer) or the next work is due (it never spins). Raises std::logic_error
+  // before open().
   void run();
   void quit() { loop_.quit(); }
   // One turn of run() that waits at most `maxWaitMs` for window events (for callers that

@@ -10,6 +10,7 @@
 #include "platform/loop/MainLoop.h"
 #include "platform/sdl/Cursors.h"
 #include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlWaker.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/sdl/VideoSubsystem.h"
 
@@ -28,9 +29,9 @@ class WindowSession {
 
   display::StageHost& host() { return *host_; }
 
-  // Waits at most `maxWaitMs` (0: not at all; infinity: until one comes) for a window event,
-  // then handles every event that is queued, and brings the text input and the cursor in
-  // line with the stage.
+  // Waits at most `maxWaitMs` (0: not at all; infinity: until one comes) for a window event
+  // or a wake-up of the loop (SdlWaker), then handles every event that is queued, and brings the
+  // text input and the cursor in line with the stage.
   void handleEvents(double maxWaitMs);
   // Whether the user asked to close the window.
   bool closed() const { return closed_; }
@@ -56,6 +57,8 @@ class WindowSession {
 
   loop::MainLoop& loop_;
   VideoSubsystem video_;
+  // Ends the event wait when another thread reports to the loop.
+  SdlWaker waker_{loop_};
   WindowHandle window_;
   RendererHandle renderer_;
   TextureHandle texture_;

@@ -3,7 +3,9 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -19,6 +21,7 @@
 #include "platform/storage/AppStorage.h"
 #include "server/db/Database.h"
 #include "server/db/Statement.h"
+#include "server/sms/SmsOutbox.h"
 #include "teacher/user/Login.h"
 #include "teacher/user/UserService.h"
 
@@ -53,8 +56,10 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
       });
   server_->start();
 
+  std::filesystem::create_directories(albumFolder());
   const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
-                                         std::string("--login-salt=") + kSalt};
+                                         std::string("--login-salt=") + kSalt,
+                                         "--album=" + albumFolder().string()};
   auto parsed =
       orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
   if (!parsed.ok()) throw std::runtime_error(parsed.error);
@@ -129,6 +134,23 @@ void SignInRoad::dropTeacherRecord(const char* mobile) {
         .bind(1, std::string_view(mobile))
         .run();
   });
+}
+
+std::string SignInRoad::lastCode(const std::string& mobile) const {
+  std::ifstream in(server_->sms().file());
+  std::string code;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string day, time, to, sent;
+    words >> day >> time >> to >> sent;
+    if (to == mobile) code = sent;
+  }
+  return code;
+}
+
+std::vector<std::string> SignInRoad::logLines() const {
+  std::lock_guard lock(logMutex_);
+  return log_;
 }
 
 int SignInRoad::callsReceived() const {

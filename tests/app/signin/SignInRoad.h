@@ -41,6 +41,11 @@ class SignInRoad {
   // device stays.
   void stopApp();
   void stopServer() { server_->stop(); }
+  orvo::server::TaveloServer& server() { return *server_; }
+  // The folder of pictures the app's album offers (empty at first).
+  std::filesystem::path albumFolder() const { return root_ / "album"; }
+  // The code of the last SMS the server sent to `mobile`, "" for none.
+  std::string lastCode(const std::string& mobile) const;
   void settle();
 
   // The membership state of the demo account `mobile` in the demo institution.
@@ -49,6 +54,8 @@ class SignInRoad {
   void dropTeacherRecord(const char* mobile);
   // Remote calls the server has received so far.
   int callsReceived() const;
+  // What the server has logged so far.
+  std::vector<std::string> logLines() const;
 
   std::shared_ptr<orvo::framework::component::UIComponent> topPage() const;
   int stackCount() const;

@@ -86,6 +86,11 @@ TEST(DaoAble, WhatSubclassesSupplyFailsOnTheBaseWithTheSystemsMessage) {
       [&] { b.setMapPropreties(Value(Record::make())); },
       [&] { b.setProperty(u"name", Value(1)); },
       [&] { (void)b.getData(); },
+      [&] { (void)b.getDao(); },
+      [&] { (void)b.length(); },
+      [&] { b._add(1, Value(Record::make())); },
+      [&] { b._update(Value(Record::make())); },
+      [&] { b._del(); },
       // No record class supplies expressions.
       [&] { (void)p.getValueByExpression(Value(u"name")); },
   };

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Sprite.h"
@@ -97,6 +99,44 @@ TEST(HeadlessStage, KeysTimersAndFramesRunOnTheHeadlessLoop) {
   h.advance(500);
   EXPECT_EQ(frames, 30);
   EXPECT_EQ(timers, 5);
+}
+
+TEST(HeadlessStage, AnotherThreadsSignalEndsTheWaitWithTheVirtualClockStill) {
+  using Steady = std::chrono::steady_clock;
+  auto msSince = [](Steady::time_point t) {
+    return std::chrono::duration<double, std::milli>(Steady::now() - t).count();
+  };
+  HeadlessStage stage(100, 100);
+  int reports = 0;
+  orvo::platform::loop::WakeSource source = stage.loop().addWakeSource([&] { ++reports; });
+
+  // Nothing signalled: the whole wait passes.
+  auto start = Steady::now();
+  EXPECT_FALSE(stage.waitForWake(60));
+  EXPECT_GE(msSince(start), 55);
+
+  start = Steady::now();
+  std::thread worker([source] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    source.signal();
+  });
+  EXPECT_TRUE(stage.waitForWake(10000));
+  worker.join();
+  EXPECT_EQ(reports, 1);
+  EXPECT_LT(msSince(start), 5000) << "the wait did not end at the signal";
+
+  // A signal taken by advance() leaves a spent wake-up behind, which does not end a wait.
+  source.signal();
+  stage.advance(16);
+  EXPECT_EQ(reports, 2);
+  start = Steady::now();
+  EXPECT_FALSE(stage.waitForWake(60));
+  EXPECT_GE(msSince(start), 55);
+  // A signal given before the call runs at once.
+  source.signal();
+  EXPECT_TRUE(stage.waitForWake(10000));
+  EXPECT_EQ(reports, 3);
+  EXPECT_EQ(stage.clock().monotonicMs(), 16);
 }
 
 }  // namespace

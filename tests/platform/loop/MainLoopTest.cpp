@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/debug/Trace.h"
 #include "platform/loop/SystemClock.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/loop/WakeSource.h"
+#include "platform/loop/Waker.h"
 
 using namespace orvo::platform::loop;
 using orvo::platform::debug::TraceCapture;
@@ -115,20 +122,143 @@ TEST_F(LoopTest, RunDueAnswersTheWaitUntilTheNextWork) {
   EXPECT_EQ(loop.runDue(), std::numeric_limits<double>::infinity());
   loop.addTimer(30, 1, note("t"));
   EXPECT_EQ(loop.runDue(), 30);
-  loop.addPoller([] {});
-  EXPECT_EQ(loop.runDue(), MainLoop::kPollIntervalMs);
+  // A source that has nothing to report does not make the loop wake: there is no polling.
+  WakeSource source = loop.addWakeSource(note("woken"));
+  EXPECT_EQ(loop.runDue(), 30);
+  source.signal();
+  EXPECT_TRUE(loop.hasSignals());
+  EXPECT_EQ(loop.runDue(), 30);  // ran it
+  EXPECT_FALSE(loop.hasSignals());
+  EXPECT_EQ(log, (Log{"woken@0"}));
 }
 
-TEST_F(LoopTest, PollersRunAtEveryTurn) {
-  int polls = 0;
-  auto id = loop.addPoller([&] { ++polls; });
-  loop.addTimer(10, 3, [] {});
-  loop.advance(100);
-  EXPECT_GE(polls, 4);
-  EXPECT_TRUE(loop.removePoller(id));
-  int before = polls;
-  loop.advance(100);
-  EXPECT_EQ(polls, before);
+// Counts the wake-ups a loop asks of its backend.
+struct CountingWaker : Waker {
+  void wake() override { ++wakes; }
+  std::atomic<int> wakes{0};
+};
+
+TEST_F(LoopTest, SignalsFromOtherThreadsRunTheirSourceOnceOnTheLoopsThread) {
+  CountingWaker waker;
+  loop.setWaker(&waker);
+  std::vector<std::thread::id> ranOn;
+  WakeSource source = loop.addWakeSource([&] { ranOn.push_back(std::this_thread::get_id()); });
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 4; ++i)
+    threads.emplace_back([source] {
+      for (int n = 0; n < 100; ++n) source.signal();
+    });
+  for (auto& t : threads) t.join();
+  // One wake-up for the first signal; the others join it.
+  EXPECT_EQ(waker.wakes, 1);
+  EXPECT_TRUE(ranOn.empty()) << "nothing runs before the loop turns";
+  loop.advance(0);
+  ASSERT_EQ(ranOn.size(), 1u);
+  EXPECT_EQ(ranOn[0], std::this_thread::get_id());
+
+  // Taken: the next signal wakes the backend again.
+  source.signal();
+  EXPECT_EQ(waker.wakes, 2);
+  loop.setWaker(nullptr);
+  source.signal();  // already pending: no second run, and no waker to call
+  loop.runDue();
+  EXPECT_EQ(ranOn.size(), 2u);
+
+  // A waker set while a signal waits is woken at once.
+  source.signal();
+  loop.setWaker(&waker);
+  EXPECT_EQ(waker.wakes, 3);
+  loop.setWaker(nullptr);
+}
+
+TEST_F(LoopTest, RemovedSourcesAndSourcesOfAGoneLoopIgnoreSignals) {
+  int runs = 0;
+  WakeSource removed = loop.addWakeSource([&] { ++runs; });
+  removed.signal();
+  EXPECT_TRUE(loop.removeWakeSource(removed.id()));
+  EXPECT_FALSE(loop.removeWakeSource(removed.id()));
+  EXPECT_FALSE(loop.hasSignals()) << "a pending signal goes with its source";
+  removed.signal();
+  loop.advance(10);
+  EXPECT_EQ(runs, 0);
+
+  WakeSource orphan;
+  orphan.signal();  // names no source
+  EXPECT_EQ(orphan.id(), 0u);
+  EXPECT_EQ(loop.addWakeSource(nullptr).id(), 0u);
+  {
+    VirtualClock other;
+    MainLoop gone(other);
+    CountingWaker waker;
+    gone.setWaker(&waker);
+    orphan = gone.addWakeSource([&] { ++runs; });
+  }
+  orphan.signal();  // the loop and its waker are gone: nothing happens
+  EXPECT_EQ(runs, 0);
+}
+
+TEST_F(LoopTest, ATurnRunsSignalledSourcesFirstAndTheirDeferredCallsRightAfter) {
+  TraceCapture trace;
+  loop.addTimer(10, 1, note("timer"));
+  WakeSource failing = loop.addWakeSource([] { throw std::runtime_error("report lost"); });
+  WakeSource reporting = loop.addWakeSource([&] {
+    log.push_back("report");
+    loop.callLater(note("after report"));
+  });
+  // A source may remove itself from its own callback.
+  WakeSource once;
+  once = loop.addWakeSource([&] {
+    log.push_back("once");
+    loop.removeWakeSource(once.id());
+  });
+  loop.advance(9);
+  failing.signal();
+  once.signal();
+  reporting.signal();
+  loop.advance(1);
+  once.signal();
+  loop.advance(1);
+  EXPECT_EQ(log, (Log{"once", "report", "after report@9", "timer@10"}));
+  EXPECT_TRUE(trace.contains(u"error in a wake source: report lost"));
+}
+
+TEST(MainLoop, AWaitingLoopWakesWhenAnotherThreadSignals) {
+  // A backend's wait: sleeps until the time is up or its waker is woken.
+  struct Backend : Waker {
+    void wake() override {
+      std::lock_guard lock(mutex);
+      woken = true;
+      ready.notify_all();
+    }
+    void wait(double ms) {
+      std::unique_lock lock(mutex);
+      ready.wait_for(lock, std::chrono::duration<double, std::milli>(ms), [&] { return woken; });
+      woken = false;
+    }
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool woken = false;
+  } backend;
+  SystemClock clock;
+  MainLoop loop(clock);
+  loop.setWaker(&backend);
+  loop.addTimer(20000, 1, [&] { loop.quit(); });  // the test's limit
+  double answeredAt = 0;
+  WakeSource source = loop.addWakeSource([&] {
+    answeredAt = clock.monotonicMs();
+    loop.quit();
+  });
+  const double start = clock.monotonicMs();
+  std::thread worker([source] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    source.signal();
+  });
+  loop.run([&](double ms) { backend.wait(ms); });
+  worker.join();
+  loop.setWaker(nullptr);
+  ASSERT_GT(answeredAt, 0) << "the loop slept through the signal";
+  EXPECT_GE(answeredAt - start, 45);
+  EXPECT_LT(answeredAt - start, 5000);
 }
 
 TEST_F(LoopTest, VirtualTimeKeepsDurationsApartFromTheWallClock) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/Shape.h"
@@ -28,6 +29,8 @@
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TouchEvent.h"
+#include "platform/loop/SystemClock.h"
+#include "platform/loop/WakeSource.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "platform/value/Utf.h"
@@ -61,6 +64,35 @@ std::shared_ptr<display::Sprite> filledBox(uint32_t color, double w, double h) {
   s->graphics().drawRect(0, 0, w, h);
   s->graphics().endFill();
   return s;
+}
+
+TEST(SdlWindow, AnotherThreadsSignalEndsTheWindowsWaitForEvents) {
+  TAVELO_REQUIRE_WINDOW_TOOLS();
+  XvfbServer x;
+  ASSERT_TRUE(x.ok()) << x.error();
+  useDisplay(x.display());
+  SdlWindow window;
+  display::StageHost& host = window.open();
+  // One frame every five seconds: only the signal can end the wait sooner.
+  host.stage().setFrameRate(0.2);
+  pumpFor(window, 200);  // the window's first events
+
+  loop::SystemClock clock;
+  double reportedAt = -1;
+  loop::WakeSource source = window.loop().addWakeSource([&] {
+    reportedAt = clock.monotonicMs();
+    window.quit();
+  });
+  window.loop().addTimer(20000, 1, [&] { window.quit(); });  // the test's limit
+  std::thread worker([source] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    source.signal();
+  });
+  const double start = clock.monotonicMs();
+  window.run();
+  worker.join();
+  ASSERT_GE(reportedAt, 0) << "the window slept through the signal";
+  EXPECT_LT(reportedAt - start, 2500);
 }
 
 TEST(SdlWindow, ARealWindowOnXvfbShowsTheStageAndTakesTheWindowSystemsInput) {

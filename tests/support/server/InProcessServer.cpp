@@ -7,9 +7,16 @@
 #include <stdexcept>
 #include <thread>
 
+#include "framework/esb/ESB.h"
+#include "framework/tools/MD5.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/net/HttpClient.h"
 #include "platform/storage/AppStorage.h"
+#include "platform/value/Array.h"
+#include "platform/value/Function.h"
 #include "server/Settings.h"
+#include "server/db/Database.h"
+#include "server/db/Statement.h"
 
 namespace orvo::tests {
 
@@ -38,6 +45,9 @@ InProcessServer::InProcessServer(const Options& options)
   s.cloudPort = 0;
   s.dataFolder = root_ / "server";
   s.uploadToken = options.uploadToken;
+  s.demo = options.demo;
+  s.demoPassword = kDemoPassword;
+  s.loginSalt = kLoginSalt;
   auto log = log_;
   auto mutex = logMutex_;
   server_ = std::make_unique<server::TaveloServer>(
@@ -95,6 +105,47 @@ int InProcessServer::countLog(const std::string& needle) const {
   int n = 0;
   for (const auto& line : *log_) n += line.find(needle) != std::string::npos;
   return n;
+}
+
+platform::value::Value InProcessServer::signIn(const std::string& mobile) {
+  using framework::tools::MD5;
+  using platform::value::Value;
+  const Value name(mobile);
+  const Value password = MD5::getMD5(Value(kDemoPassword));
+  const Value digest =
+      MD5::getMD5(Value(name.toString() + Value(kLoginSalt).toString() + password.toString()));
+  // Outlives a reply that comes after the wait.
+  auto reply = std::make_shared<std::optional<Value>>();
+  framework::esb::ESB::send4(
+      u"orvo.teacher.user.UserService", u"login",
+      platform::value::Array::of({name, digest, Value::null()}),
+      Value(platform::value::makeFunction([reply](Value user) { *reply = user; })));
+  runUntil([&] { return reply->has_value(); });
+  return reply->value_or(Value::null());
+}
+
+void InProcessServer::execute(const std::string& sql) {
+  server_->database().transaction([&](server::db::Connection& c) { c.execute(sql); });
+}
+
+std::vector<std::string> InProcessServer::rows(const std::string& sql, int columns) {
+  std::vector<std::string> out;
+  server_->database().transaction([&](server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    while (q.step()) {
+      std::string row;
+      for (int i = 0; i < columns; ++i)
+        row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
+      out.push_back(std::move(row));
+    }
+  });
+  return out;
+}
+
+void InProcessServer::settle() {
+  auto& http = platform::net::HttpClient::forLoop(loop);
+  runUntil([&] { return http.activeCount() == 0; });
+  runFor(20);
 }
 
 bool InProcessServer::runUntil(const std::function<bool()>& done, double limitMs) {

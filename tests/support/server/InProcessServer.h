@@ -12,6 +12,7 @@
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/SystemClock.h"
 #include "platform/system/Settings.h"
+#include "platform/value/Value.h"
 #include "server/TaveloServer.h"
 #include "server/rpc/MethodTable.h"
 
@@ -30,7 +31,13 @@ class InProcessServer {
     std::string uploadToken;
     // When set, the server answers a table of its own that this fills; else the global one.
     std::function<void(server::rpc::MethodTable&)> methods;
+    // Seeds the demo data, whose accounts sign in with kDemoPassword.
+    bool demo = false;
   };
+
+  // The demo accounts' password, and the login salt the server and signIn share.
+  static constexpr const char* kDemoPassword = "tavelo123";
+  static constexpr const char* kLoginSalt = "in-process-test-salt";
 
   explicit InProcessServer(const Options& options);
   ~InProcessServer();
@@ -55,6 +62,18 @@ class InProcessServer {
   // Request lines of the server log (both ports) that contain `needle`.
   int countLog(const std::string& needle) const;
 
+  // Signs the app's HTTP client in as the demo account `mobile` (the login call through the
+  // service bus, so the session cookie stays with the client) and answers the user record,
+  // null when the sign-in failed. Needs the demo data.
+  platform::value::Value signIn(const std::string& mobile);
+
+  // SQL on the server's database: statements, and the rows of a query, each its first
+  // `columns` columns as texts joined by "|" ("NULL" for null).
+  void execute(const std::string& sql);
+  std::vector<std::string> rows(const std::string& sql, int columns);
+
+  // Runs the loop until the app's HTTP client has no transfer left, then a little longer.
+  void settle();
   // Runs the loop until `done` holds or `limitMs` pass; answers `done()`.
   bool runUntil(const std::function<bool()>& done, double limitMs = 10000);
   // Runs the loop for `ms`.

@@ -1,0 +1,139 @@
+// The course catalogue: its description and its own calls.
+#include <string>
+
+#include "platform/value/Array.h"
+#include "platform/value/Record.h"
+#include "server/course/CourseBrief.h"
+#include "server/course/Entities.h"
+#include "server/course/QueryAll.h"
+#include "server/dao/Condition.h"
+#include "server/dao/EntityDescription.h"
+#include "server/dao/EntityRegistry.h"
+#include "server/rpc/MethodTable.h"
+
+namespace orvo::server::course {
+
+namespace {
+
+using dao::FieldCheck;
+using dao::FieldDescription;
+using platform::value::Array;
+using platform::value::Value;
+using rpc::CallAnswer;
+
+// An age in months as the app words it: "2岁6月", "2岁", "6月".
+std::u16string ageText(int64_t months) {
+  const auto num = [](int64_t n) {
+    const std::string s = std::to_string(n);
+    return std::u16string(s.begin(), s.end());
+  };
+  const int64_t years = months / 12, rest = months % 12;
+  if (years > 0 && rest > 0) return num(years) + u"岁" + num(rest) + u"月";
+  if (years > 0) return num(years) + u"岁";
+  return num(rest) + u"月";
+}
+
+// The age range as the app words it: each bound above 0 in words, joined by "-".
+Value fitAge(const dao::RowView& row) {
+  const double from = row.get(u"start_fit").toNumber(), to = row.get(u"end_fit").toNumber();
+  const std::u16string a = from > 0 ? ageText(static_cast<int64_t>(from)) : u"";
+  const std::u16string b = to > 0 ? ageText(static_cast<int64_t>(to)) : u"";
+  return Value(a.empty() && b.empty() ? std::u16string() : a + u"-" + b);
+}
+
+// A brief given as the editor holds it is kept as rich content (an empty one as an empty
+// brief).
+void normalize(platform::value::Record& fields) {
+  const Value brief = fields.get(u"brief");
+  if (brief.isRecord()) fields.set(u"brief", CourseBrief::toRichContent(brief));
+}
+
+dao::EntityDescription describe() {
+  dao::EntityDescription d;
+  d.classPath = std::u16string(Entities::kCourse);
+  d.displayName = u"课程";
+  d.table = "courses";
+  d.institutionField = u"organization_id";
+  d.institutionColumn = "organization_id";
+  d.fields = {
+      FieldDescription::stored(u"type_id", u"整型", u"课程类型"),
+      FieldDescription::stored(u"name", u"字符串", u"课程名称"),
+      FieldDescription::stored(u"organization_id", u"字符串", u"机构"),
+      FieldDescription::stored(u"teacher_id", u"列表", u"老师"),
+      FieldDescription::stored(u"course_count", u"整型", u"课时数"),
+      FieldDescription::stored(u"course_length", u"整型", u"课时长度"),
+      FieldDescription::stored(u"start_time", u"字符串", u"开始日期"),
+      FieldDescription::stored(u"end_time", u"字符串", u"结束日期"),
+      FieldDescription::stored(u"start_fit", u"整型", u"最小年龄"),
+      FieldDescription::stored(u"end_fit", u"整型", u"最大年龄"),
+      FieldDescription::stored(u"money", u"双精度型", u"学费"),
+      FieldDescription::stored(u"brief", u"列表", u"课程简介"),
+      FieldDescription::stored(u"goalTask", u"字符串", u"教学目标"),
+      FieldDescription::stored(u"intelligence", u"字符串", u"培养智力"),
+      FieldDescription::stored(u"train_id", u"字符串", u"教学模式"),
+      FieldDescription::stored(u"studyType", u"字符串", u"学习类型"),
+      FieldDescription::stored(u"ability", u"列表", u"能力"),
+      FieldDescription::stored(u"target", u"列表", u"目标"),
+      FieldDescription::stored(u"is_release", u"字符串", u"发布"),
+      FieldDescription::stored(u"creator", u"字符串", u"创建人"),
+      FieldDescription::stored(u"create_time", u"字符串", u"创建时间"),
+      FieldDescription::stored(u"update_time", u"字符串", u"修改时间"),
+      FieldDescription::stored(u"id", u"整型", u"编号"),
+      FieldDescription::stored(u"stu_num", u"整型", u"学生数"),
+      FieldDescription::stored(u"length_count", u"整型", u"总时长"),
+      FieldDescription::stored(u"courseRate", u"整型", u"评分"),
+      FieldDescription::stored(u"goal", u"列表", u"目标列表"),
+      FieldDescription::stored(u"teache_content", u"列表", u"教学内容"),
+      FieldDescription::stored(u"tese", u"列表", u"特色"),
+      // The joined values in the order they follow the id.
+      FieldDescription::joined(u"is_release_name", u"字符串", u"发布状态",
+                               "SELECT CASE t.is_release WHEN '1' THEN '已发布' ELSE '未发布' END"),
+      FieldDescription::derived(u"fitAge", u"字符串", u"适合年龄", fitAge),
+      FieldDescription::joined(
+          u"train_name", u"字符串", u"教学模式名称",
+          "SELECT group_concat(label, ',') FROM (SELECT e.label FROM dictionary_entries e"
+          " WHERE e.table_name = '教学模式'"
+          " AND instr(',' || t.train_id || ',', ',' || e.entry_id || ',') > 0"
+          " ORDER BY e.entry_id)"),
+      FieldDescription::joined(
+          u"teacher_name", u"字符串", u"老师姓名",
+          "SELECT group_concat(name, ',') FROM (SELECT u.name FROM json_each(t.teacher_id) j"
+          " JOIN users u ON u.id = j.value ORDER BY j.key)"),
+      FieldDescription::joined(u"organization_name", u"字符串", u"机构名称",
+                               "SELECT i.name FROM institutions i WHERE i.id = t.organization_id"),
+      FieldDescription::joined(u"typeName", u"字符串", u"课程类型名称",
+                               "SELECT y.name FROM course_types y WHERE y.id = t.type_id"
+                               " AND y.org_id = t.organization_id"),
+  };
+  d.conditionFields = {u"organization_id", u"name", u"is_release", u"type_id"};
+  d.references = {{u"teacher_id", u"", true}};
+  d.creatorField = u"creator";
+  d.createTimeField = u"create_time";
+  d.updateTimeField = u"update_time";
+  d.normalize = normalize;
+  return d;
+}
+
+const dao::EntityRegistration kDescription{describe};
+
+// "queryCourseByTypeNameOrName" [text]: the courses whose name or type name holds the text
+// ("" for all).
+std::variant<dao::Where, CallAnswer> byTypeNameOrName(rpc::CallContext&, const Array& args) {
+  const Value text = args.at(0);
+  dao::Where where;
+  if (text.isNullish() || text.toString().empty()) return where;
+  if (!text.isString()) return CallAnswer::fail(u"查询条件的值无效：queryCourseByTypeNameOrName");
+  const std::string pattern = "%" + dao::Condition::escapeLike(text.toUtf8()) + "%";
+  where.andAlso(
+      "t.name LIKE ? ESCAPE '\\' OR (SELECT y.name FROM course_types y WHERE y.id = t.type_id"
+      " AND y.org_id = t.organization_id) LIKE ? ESCAPE '\\'",
+      {dao::SqlValue(pattern), dao::SqlValue(pattern)});
+  return where;
+}
+
+const rpc::MethodRegistration kQueryAll{QueryAll::declaration(
+    std::u16string(Entities::kCourse), {{u"queryCourseByTypeNameOrName", byTypeNameOrName}})};
+
+}  // namespace
+
+}  // namespace orvo::server::course
