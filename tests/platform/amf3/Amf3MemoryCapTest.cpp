@@ -13,6 +13,7 @@
 
 using namespace orvo::platform;
 using amf3::Amf3Input;
+using amf3test::appendU29;
 using value::Array;
 using value::Record;
 using value::Value;
@@ -25,23 +26,6 @@ class Amf3MemoryCapTest : public ::testing::Test {
  protected:
   void SetUp() override { amf3test::registerTestClasses(); }
 };
-
-void appendU29(std::vector<uint8_t>& out, uint32_t v) {
-  if (v < 0x80) {
-    out.push_back(static_cast<uint8_t>(v));
-  } else if (v < 0x4000) {
-    out.insert(out.end(), {static_cast<uint8_t>(0x80 | (v >> 7)), static_cast<uint8_t>(v & 0x7F)});
-  } else if (v < 0x200000) {
-    out.insert(out.end(),
-               {static_cast<uint8_t>(0x80 | (v >> 14)),
-                static_cast<uint8_t>(0x80 | ((v >> 7) & 0x7F)), static_cast<uint8_t>(v & 0x7F)});
-  } else {
-    out.insert(
-        out.end(),
-        {static_cast<uint8_t>(0x80 | (v >> 22)), static_cast<uint8_t>(0x80 | ((v >> 15) & 0x7F)),
-         static_cast<uint8_t>(0x80 | ((v >> 8) & 0x7F)), static_cast<uint8_t>(v & 0xFF)});
-  }
-}
 
 // A dense array of about `bytes` bytes: `first` once, then `unit` as often as fits.
 std::vector<uint8_t> arrayOf(size_t bytes, const std::string& first, const std::string& unit) {
