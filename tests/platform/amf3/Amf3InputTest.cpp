@@ -143,6 +143,27 @@ TEST_F(Amf3InputTest, ResolvesStringObjectAndTraitsReferences) {
   EXPECT_EQ(bytes.at(0).identity(), bytes.at(1).identity());
 }
 
+TEST_F(Amf3InputTest, ANameTwiceInOneObjectKeepsItsFirstPlaceAndItsLastValue) {
+  std::string many = "0A 0B 01";  // dynamic names k0 .. k9, then k0 again (string 0)
+  for (int i = 0; i < 10; ++i)
+    many += " 05 6B " + std::to_string(30 + i) + " 04 0" + std::to_string(i);
+  many += " 00 04 7F 01";
+  const Fixture cases[] = {
+      {"0A 0B 01 03 61 04 01 03 62 04 02 00 04 03 01", "{a:3,b:2}"},  // dynamic
+      {"0A 23 03 4C 03 61 02 04 01 04 02", "L{a:2}"},                 // sealed
+      {"0A 1B 03 4C 03 61 04 01 02 04 02 01", "L{a:2}"},              // sealed, then dynamic
+      {"09 01 03 6B 04 01 00 04 02 01", "[;k=2]"},                    // an array's names
+      {"11 05 00 06 03 6B 04 01 06 00 04 02", "{k:2}"},               // a dictionary
+      {many.c_str(), "{k0:127,k1:1,k2:2,k3:3,k4:4,k5:5,k6:6,k7:7,k8:8,k9:9}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describe(decodeOk(c.bytes)), c.value) << c.bytes;
+  // Lookups agree once the record of many names builds its index.
+  const Value wide = decodeOk(many);
+  EXPECT_EQ(wide.get(u"k0").asInt(), 127);
+  EXPECT_EQ(wide.get(u"k9").asInt(), 9);
+  EXPECT_TRUE(wide.get(u"k10").isUndefined());
+}
+
 TEST_F(Amf3InputTest, ReadsCyclicGraphsThatReferToThemselves) {
   Value self = decodeOk("0A 0B 01 09 73 65 6C 66 0A 00 01");
   EXPECT_EQ(describe(self), "{self:@cycle}");
