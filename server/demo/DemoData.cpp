@@ -197,6 +197,38 @@ void seedSchool(db::Connection& db, std::time_t now) {
        static_cast<I>(DemoData::kTeacherId), roomIds[0], manager, created, created});
 }
 
+// The second teacher and a class that has no course yet.
+void seedSecondTeacherAndEmptyClass(db::Connection& db, const account::AccountService* accounts,
+                                    std::string_view password, std::time_t now) {
+  const int64_t org = DemoData::kInstitutionId;
+  insert(db,
+         "INSERT OR IGNORE INTO users (mobile, name, created_at, sex, school, course, years,"
+         " default_institution_id) VALUES (?, ?, ?, 0, '演示师范大学', '书法', 3, ?)",
+         {S(DemoData::kSecondTeacherMobile), S(DemoData::kSecondTeacherName), static_cast<I>(now),
+          org});
+  auto find = db.prepare("SELECT id FROM users WHERE mobile = ?");
+  find.bind(1, DemoData::kSecondTeacherMobile);
+  if (find.step()) {
+    const int64_t id = find.int64(0);
+    db.prepare("UPDATE users SET info_id = id WHERE id = ? AND info_id IS NULL").bind(1, id).run();
+    db.prepare(
+          "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state)"
+          " VALUES (?, ?, ?, ?)")
+        .bind(1, id)
+        .bind(2, org)
+        .bind(3, session::Membership::kTeacher)
+        .bind(4, session::Membership::kActive)
+        .run();
+    if (accounts != nullptr && !password.empty())
+      accounts->setPassword(db, id, account::AccountService::md5Hex(password));
+  }
+  insert(db,
+         "INSERT OR IGNORE INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+         " VALUES (?, ?, 10, NULL, ?, ?)",
+         {org, S(DemoData::kClassWithoutCourses), S(std::to_string(DemoData::kManagerId)),
+          dao::ColumnValue::now()});
+}
+
 // The lesson record of today's second lesson, so that its performance register opens at
 // once; the first lesson of the day stays without. Only while the institution has no record.
 void seedLessonRecord(db::Connection& db, std::time_t now) {
@@ -291,6 +323,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
+  seedSecondTeacherAndEmptyClass(db, accounts, password, static_cast<std::time_t>(now));
   seedLessonRecord(db, static_cast<std::time_t>(now));
 }
 
