@@ -71,12 +71,12 @@ void TaveloServer::start() {
   database_ = std::make_unique<db::Database>(settings_.database());
   const auto applied = db::Migrator::migrate(*database_, db::Schema::steps());
   if (!applied.empty()) log_.note("schema brought to version " + std::to_string(applied.back()));
+  files_ = std::make_unique<files::FileStore>(data / "files");
   if (settings_.demo)
     database_->transaction([this](db::Connection& c) {
-      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword);
+      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword, files_.get());
     });
 
-  files_ = std::make_unique<files::FileStore>(data / "files");
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);
   cloud_ = std::make_unique<cloud::CloudStore>(data / "cloud", token);
   removeLeftovers(leftovers);

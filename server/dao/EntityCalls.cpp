@@ -40,6 +40,39 @@ std::u16string sqlText(const SqlValue& v) {
 
 CallAnswer badId() { return CallAnswer::fail(u"记录id无效"); }
 
+bool absent(const Value* v) {
+  return !v || v->isNullish() || (v->isString() && v->asString().empty());
+}
+
+// Why a written value breaks its field's check before conversion, or nothing; `v` is null
+// when the map leaves the field out.
+std::optional<std::u16string> broken(const FieldDescription& field, const Value* v, bool adding) {
+  switch (field.check) {
+    case FieldCheck::DateTime:
+    case FieldCheck::Date: {
+      if (!v && !adding) return std::nullopt;
+      const bool dateOnly = field.check == FieldCheck::Date;
+      if (v && v->isString() && ColumnValue::isDateTime(v->asString(), dateOnly))
+        return std::nullopt;
+      return (dateOnly ? u"日期无效（" : u"日期时间无效（") + field.name + u"）：" +
+             (v ? echo(*v) : u"");
+    }
+    case FieldCheck::Required:
+      if ((!v && !adding) || !absent(v)) return std::nullopt;
+      return u"不能为空：" + field.name;
+    case FieldCheck::None:
+    case FieldCheck::NonNegative:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool negative(const SqlValue& column) {
+  if (const auto* i = std::get_if<int64_t>(&column)) return *i < 0;
+  if (const auto* d = std::get_if<double>(&column)) return *d < 0;
+  return false;
+}
+
 // The ids a reference field's value names: one id, a list of ids or a text of ids joined by
 // ","; 0 and "" name nothing. Nullopt when the value names no ids at all.
 std::optional<std::vector<int64_t>> referencedIds(const Value& v, bool many) {
@@ -198,17 +231,20 @@ std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(
   }
   if (!Access::canWrite(call_.session(), write.institution))
     return CallAnswer::fail(Access::kNotAllowed);
+  if (entity_.checkWrite) {
+    WriteCheck check{call_.db(), store_, fields, existing, write.institution};
+    if (auto answer = entity_.checkWrite(check)) return *answer;
+  }
 
   for (const FieldDescription* field : entity_.storedFields()) {
     if (field->name == entity_.institutionField || entity_.serverKept(field->name)) continue;
     const Value* v = fields.find(field->name);
-    if (field->check == FieldCheck::DateTime && (v || !existing)) {
-      const bool real = v && v->isString() && ColumnValue::isDateTime(v->asString());
-      if (!real) return refuse(u"日期时间无效（" + field->name + u"）：" + (v ? echo(*v) : u""));
-    }
+    if (auto problem = broken(*field, v, existing == nullptr)) return refuse(std::move(*problem));
     if (!v) continue;
     auto column = ColumnValue::toColumn(*field, *v);
     if (!column) return refuse(u"字段的值无效：" + field->name);
+    if (field->check == FieldCheck::NonNegative && negative(*column))
+      return refuse(u"字段的值不能为负数：" + field->name);
     if (auto problem = checkReference(*field, *v, write.institution)) return *problem;
     write.columns.emplace_back(field, std::move(*column));
   }
@@ -323,11 +359,31 @@ CallAnswer EntityCalls::update(const Value& id, const Value& map, Answer form) {
   return CallAnswer::ok(Value(store_.storedMap(*changed)));
 }
 
+bool EntityCalls::bulkChange(const Value& map) const {
+  const auto fields = map.asRecord();
+  if (!fields) return false;
+  for (const auto& [key, value] : fields->entries()) {
+    if (key == u"auid") continue;
+    if (std::find(entity_.bulkFields.begin(), entity_.bulkFields.end(), key) ==
+        entity_.bulkFields.end())
+      return false;
+  }
+  return true;
+}
+
 CallAnswer EntityCalls::updates(const Value& maps) {
   const auto items = rpc::ArrayCollection::itemsOf(maps);
   if (!items) return CallAnswer::fail(u"记录格式错误");
+  const bool rowByRow = !entity_.bulkFields.empty();
   auto out = Array::make();
   for (const Value& map : items->items) {
+    if (rowByRow) {
+      // Every check comes before a row's write, so a refused row has changed nothing.
+      CallAnswer one =
+          bulkChange(map) ? update(map.get(u"auid"), map, Answer::StoredMap) : CallAnswer::ok();
+      out->push(one.failed() || !one.data.isRecord() ? Value::null() : one.data);
+      continue;
+    }
     if (!map.isRecord()) return CallAnswer::fail(u"记录格式错误");
     CallAnswer one = update(map.get(u"auid"), map, Answer::StoredMap);
     if (one.failed() || (!one.data.isNull() && !one.data.isRecord())) return one;
@@ -349,13 +405,20 @@ CallAnswer EntityCalls::remove(const Value& idOrIds) {
     if (!id) return badId();
     ids.push_back(*id);
   }
+  std::vector<EntityStore::Row> rows;
   for (int64_t id : ids) {
-    const auto row = store_.byId(id);
+    auto row = store_.byId(id);
     if (!row) return CallAnswer::ok(Value(false));
     if (!Access::canWrite(call_.session(), row->institution))
       return CallAnswer::fail(Access::kNotAllowed);
+    if (entity_.removable && !entity_.removable(call_.db(), *row))
+      return CallAnswer::ok(Value(false));
+    rows.push_back(std::move(*row));
   }
-  for (int64_t id : ids) store_.remove(id);
+  for (const EntityStore::Row& row : rows) {
+    store_.remove(row.id);
+    if (entity_.afterRemove) entity_.afterRemove(call_.db(), row);
+  }
   return CallAnswer::ok(Value(true));
 }
 

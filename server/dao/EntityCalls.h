@@ -58,10 +58,11 @@ class EntityCalls {
   rpc::CallAnswer update(const platform::value::Value& id, const platform::value::Value& map,
                          Answer form);
   // Changes each record named by the "auid" of its map; answers a parallel list of stored
-  // maps, null where no record has the id.
+  // maps, null where no record has the id (and, for an entity with bulk fields, where the
+  // row was refused).
   rpc::CallAnswer updates(const platform::value::Value& maps);
   // Deletes the record, or each of a list: true, or false (nothing deleted) when one of them
-  // does not exist.
+  // does not exist or may not be deleted.
   rpc::CallAnswer remove(const platform::value::Value& idOrIds);
 
   // The readable rows that meet `where`.
@@ -84,6 +85,8 @@ class EntityCalls {
                                              const EntityStore::Row* existing) const;
   // A problem with a written value: a refusal text or an error, as set.
   rpc::CallAnswer refuse(std::u16string text) const;
+  // Whether a row of a change of several records names only the entity's bulk fields.
+  bool bulkChange(const platform::value::Value& map) const;
   rpc::CallAnswer records(const std::vector<EntityStore::Row>& rows) const;
 
   rpc::CallContext& call_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,20 +8,41 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "server/rpc/CallAnswer.h"
 
 namespace orvo::platform::value {
 class Array;
 class Record;
 }  // namespace orvo::platform::value
+namespace orvo::server::db {
+class Connection;
+}
 
 namespace orvo::server::dao {
 
 class RowView;
+class EntityStore;
+struct EntityRow;
 
-// What a written value must be beyond its type.
+// A write as an entity's own rules see it, before its fields are checked and converted.
+struct WriteCheck {
+  db::Connection& db;
+  const EntityStore& store;
+  // The incoming field map in the entity's normal form; the rules may change it.
+  platform::value::Record& fields;
+  // The record being changed; null for a new one.
+  const EntityRow* existing;
+  int64_t institution;
+};
+
+// What a written value must be beyond its type. DateTime, Date and Required hold a new
+// record to the rule also when the map leaves the field out.
 enum class FieldCheck {
   None,
-  DateTime,  // a real date and time "yyyy-MM-dd HH:mm"
+  DateTime,     // a real date and time "yyyy-MM-dd HH:mm"
+  Date,         // a real date "yyyy-MM-dd"
+  Required,     // a text that is not empty
+  NonNegative,  // a number of 0 or more, or none ("", null)
 };
 
 // One field of an entity. A stored field is a column of the entity's table under its own
@@ -100,6 +122,19 @@ struct EntityDescription {
   std::u16string updateTimeField;
   // Brings an incoming field map to the stored form before it is checked (may be empty).
   std::function<void(platform::value::Record&)> normalize;
+  // The entity's own rules for a write, run once the caller may write the institution and
+  // before the fields' checks: an answer ends the write with it (an error, or data the
+  // call answers instead, such as null), nothing goes on. May be empty.
+  std::function<std::optional<rpc::CallAnswer>(WriteCheck&)> checkWrite;
+  // When not empty, the fields a change of several records at once may name besides
+  // "auid": a row that names any other, or is refused for any reason, is answered null and
+  // left as it was, while the other rows are stored.
+  std::vector<std::u16string> bulkFields;
+  // Whether the record may be deleted (may be empty: every record may); a delete that names
+  // one that may not deletes nothing and answers false.
+  std::function<bool(db::Connection&, const EntityRow&)> removable;
+  // Runs after a record was deleted, in the same transaction (may be empty).
+  std::function<void(db::Connection&, const EntityRow&)> afterRemove;
   bool enabled = true;
 
   const FieldDescription* field(std::u16string_view name) const;

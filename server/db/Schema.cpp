@@ -277,6 +277,24 @@ CREATE INDEX sign_ups_by_child ON sign_ups(baby_id);
 -- The demo week of the sign-in's home page now lives in course_plans.
 DROP TABLE lessons;
 )sql"},
+    {7, "the course editor's ability lists",
+     R"sql(
+-- The groups of the two ability lists (list 'reaction' or 'target'). Courses keep their
+-- choices per group by position, so a group keeps its position and a new one goes last.
+CREATE TABLE ability_groups (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  list TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  UNIQUE (list, position)
+);
+CREATE TABLE abilities (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  group_id INTEGER NOT NULL REFERENCES ability_groups(id) ON DELETE CASCADE,
+  name TEXT NOT NULL
+);
+CREATE INDEX abilities_by_group ON abilities(group_id);
+)sql"},
 };
 
 }  // namespace
