@@ -222,6 +222,25 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 8, 22);
          stroke(c, kWhite, 3);
        }},
+      {"course/thumb.png", 60, 60,
+       [](cairo_t* c, double w, double) {
+         // A raised thumb: the cuff at the left, the fist and the thumb pointing up.
+         const Rgb k = kOrange;
+         roundRect(c, w * 0.1, w * 0.45, w * 0.16, w * 0.45, 3);
+         colour(c, k);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.32, w * 0.47);
+         cairo_line_to(c, w * 0.46, w * 0.26);
+         cairo_curve_to(c, w * 0.5, w * 0.12, w * 0.62, w * 0.12, w * 0.6, w * 0.3);
+         cairo_line_to(c, w * 0.57, w * 0.4);
+         cairo_line_to(c, w * 0.8, w * 0.4);
+         cairo_curve_to(c, w * 0.92, w * 0.4, w * 0.92, w * 0.52, w * 0.86, w * 0.56);
+         cairo_curve_to(c, w * 0.92, w * 0.62, w * 0.9, w * 0.7, w * 0.84, w * 0.72);
+         cairo_curve_to(c, w * 0.88, w * 0.8, w * 0.82, w * 0.88, w * 0.74, w * 0.9);
+         cairo_line_to(c, w * 0.32, w * 0.9);
+         cairo_close_path(c);
+         cairo_fill(c);
+       }},
       {"top/back.png", 64, 64,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.62, w * 0.2);

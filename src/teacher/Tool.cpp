@@ -5,6 +5,7 @@
 
 #include "framework/ArrayList.h"
 #include "framework/component/Container.h"
+#include "framework/component/FormItem.h"
 #include "framework/component/Image.h"
 #include "framework/component/ImagesViewer.h"
 #include "framework/component/Label.h"
@@ -27,6 +28,7 @@
 namespace orvo::teacher {
 
 using framework::component::Container;
+using framework::component::FormItem;
 using framework::component::Image;
 using framework::component::Label;
 using framework::component::TextInput;
@@ -496,6 +498,68 @@ const platform::value::ClassRegistration registration{[] {
                                           argument(a, 1).as<framework::ArrayList>(),
                                           argument(a, 2).toBoolean(), argument(a, 3));
                       return Value::null();
+                    }));
+  // The handlers of taps take what a tap passes as well (the component, then the event and
+  // a completion), so that they serve as handler values "orvo.teacher.Tool.viewImage".
+  c.statics.emplace(u"viewImage", Value(platform::value::makeFunction([](Value ui) {
+                      if (const auto a = ui.asArray()) ui = argument(*a, 0);
+                      Tool::viewImage(ui.as<UIComponent>());
+                    })));
+  c.statics.emplace(u"uploadImageForFormItem",
+                    Value(platform::value::makeFunction([](Value fi, Value e) {
+                      if (const auto a = fi.asArray()) {
+                        e = argument(*a, 1);
+                        fi = argument(*a, 0);
+                      }
+                      Tool::uploadImageForFormItem(fi.as<FormItem>(), e);
+                    })));
+  c.statics.emplace(u"uploadImageForFormItemTransparent",
+                    Value(platform::value::makeFunction([](Value fi, Value e, Value complete) {
+                      if (const auto a = fi.asArray()) {
+                        e = argument(*a, 1);
+                        complete = argument(*a, 2);
+                        fi = argument(*a, 0);
+                      }
+                      Tool::uploadImageForFormItemTransparent(fi.as<FormItem>(), e, complete);
+                    })));
+  c.statics.emplace(u"loadBytes", withArguments([](const Array& a) {
+                      Tool::loadBytes(argument(a, 0), argument(a, 1));
+                      return Value::null();
+                    }));
+  auto format = [](const Array& a, size_t i) {
+    const Value v = argument(a, i);
+    return v.isNullish() ? std::u16string(u"yyyy-MM-dd") : v.toString();
+  };
+  c.statics.emplace(u"getDateString", withArguments([format](const Array& a) {
+                      return Value(Tool::getDateString(argument(a, 0), format(a, 1)));
+                    }));
+  c.statics.emplace(u"getDateString2", withArguments([format](const Array& a) {
+                      return Value(Tool::getDateString2(argument(a, 0), format(a, 1)));
+                    }));
+  c.statics.emplace(u"getDateString3", withArguments([](const Array& a) {
+                      return Value(Tool::getDateString3(argument(a, 0)));
+                    }));
+  c.statics.emplace(u"getWeekStr", withArguments([](const Array& a) {
+                      return Value(Tool::getWeekStr(argument(a, 0)));
+                    }));
+  c.statics.emplace(u"compareDate", withArguments([](const Array& a) {
+                      return Value(Tool::compareDate(argument(a, 0), argument(a, 1)));
+                    }));
+  c.statics.emplace(u"getSunday",
+                    withArguments([](const Array& a) { return Tool::getSunday(argument(a, 0)); }));
+  c.statics.emplace(u"getSunday2",
+                    withArguments([](const Array& a) { return Tool::getSunday2(argument(a, 0)); }));
+  c.statics.emplace(u"getYearWeek", withArguments([](const Array& a) {
+                      return Value(Tool::getYearWeek(argument(a, 0)));
+                    }));
+  c.statics.emplace(u"getCircleNum", withArguments([](const Array& a) {
+                      return Value(Tool::getCircleNum(argument(a, 0)));
+                    }));
+  c.statics.emplace(u"getUrl", withArguments([](const Array& a) {
+                      return Value(Tool::getUrl(argument(a, 0), argument(a, 1), argument(a, 2)));
+                    }));
+  c.statics.emplace(u"getDicIcon", withArguments([](const Array& a) {
+                      return Value(Tool::getDicIcon(argument(a, 0), argument(a, 1)));
                     }));
   return c;
 }};

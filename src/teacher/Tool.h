@@ -11,6 +11,7 @@ class ArrayList;
 }
 namespace orvo::framework::component {
 class Container;
+class FormItem;
 class Image;
 class Label;
 class TextInput;
@@ -172,6 +173,61 @@ class Tool {
   static void displayImages(const std::shared_ptr<UIComponent>& ui,
                             const std::shared_ptr<framework::ArrayList>& images,
                             bool canDelete = false, const Value& imageClick = Value::null());
+  // The tap handler of a thumbnail whose data is a record with a "files" array (list or
+  // array): the gallery of all that record's pictures, opened at the tapped one.
+  static void viewImage(const std::shared_ptr<UIComponent>& ui);
+  // Tap handlers of a form row that shows a picture, given the row and the tap event. A tap
+  // on the row's picture (the event's target lies in a picture component or a caption tile
+  // of the row) opens the gallery on that picture alone. Any other tap (label, caption, background)
+  // offers the camera and the album and uploads the picture to the cloud store: as JPEG, then the
+  // row's picture component shows "qiniu:" + the new key; or, for the transparent form, as PNG,
+  // then `complete` gets "qiniu:" + the key and the row is left to the caller. The transparent
+  // form's row holds a caption tile (Icon) whose picture is the one shown.
+  static void uploadImageForFormItem(const std::shared_ptr<framework::component::FormItem>& fi,
+                                     const Value& e);
+  static void uploadImageForFormItemTransparent(
+      const std::shared_ptr<framework::component::FormItem>& fi, const Value& e,
+      const Value& complete);
+  // Calls complete(bytes) with a fresh copy of the encoded picture of a camera or album
+  // result: its bytes, or an event or record carrying them as "data". A result without a
+  // picture (the user left) calls nothing.
+  static void loadBytes(const Value& mp, const Value& complete);
+
+  // --- Date and number texts; dates are local dates, today is the device clock's ---
+
+  // The timestamp text of a list entry: "" for no date; "今天" or "昨天" followed by the time
+  // "HH:mm" for a date on today's or the previous calendar day; for another day of this year
+  // the date by `formatString` without its first five characters (the year and what follows
+  // it); the whole formatted text for another year.
+  static std::u16string getDateString(const Value& date,
+                                      std::u16string_view formatString = u"yyyy-MM-dd");
+  // getDateString of a text read by the pattern "yyyy-MM-dd HH:mm:ss".
+  static std::u16string getDateString2(const Value& date,
+                                       std::u16string_view formatString = u"yyyy-MM-dd");
+  // "MM-dd" of the date; "" for none.
+  static std::u16string getDateString3(const Value& date);
+  // "周日" to "周六"; "" for no date.
+  static std::u16string getWeekStr(const Value& date);
+  // -1 when d1 is no date, else 1 when d2 is none, else -1, 0 or 1 as d1 is before, at or
+  // after d2.
+  static int32_t compareDate(const Value& d1, const Value& d2);
+  // The Sunday on or before, and on or after, the date, at the same time of day (whole days
+  // of 24 hours away); the date itself on a Sunday. Null for no date.
+  static Value getSunday(const Value& date);
+  static Value getSunday2(const Value& date);
+  // The week of the year: with S the Sunday on or after 1 January 00:00, the number of
+  // started weeks from S to the date; 0 up to S, -1 for no date.
+  static int32_t getYearWeek(const Value& date);
+  // The circled digit (light on dark) of 0 to 20; "" for any other value.
+  static std::u16string getCircleNum(const Value& num);
+  // The server address of a stored file: rootUrl + tableName + "/" + id + "." + type.
+  static std::u16string getUrl(const Value& tableName, const Value& id, const Value& type);
+  // One entry {icon: "images/task/" + field + "/" + id + ".png", value: label} per entry of
+  // the server dictionary `label`, by id; empty when the dictionary lacks it.
+  static std::shared_ptr<framework::ArrayList> getDicIcon(const Value& field, const Value& label);
+
+  // The circled digits 0 to 20, light on dark.
+  static constexpr std::u16string_view _sircleNums = u"⓿❶❷❸❹❺❻❼❽❾❿⓫⓬⓭⓮⓯⓰⓱⓲⓳⓴";
 };
 
 }  // namespace orvo::teacher

@@ -5,8 +5,43 @@
 #include "platform/value/Array.h"
 #include "platform/value/Json.h"
 #include "platform/value/Utf.h"
+#include "server/rpc/ArrayCollection.h"
 
 namespace orvo::tests {
+
+namespace {
+
+std::string kindOf(const platform::value::Value& v) {
+  using platform::value::Kind;
+  switch (v.kind()) {
+    case Kind::Int:
+      return "int";
+    case Kind::Double:
+      return "double";
+    case Kind::String:
+      return "text";
+    case Kind::Boolean:
+      return "bool";
+    case Kind::Undefined:
+    case Kind::Null:
+      return "null";
+    case Kind::Date:
+      return "date";
+    case Kind::Record:
+      return "record";
+    case Kind::Array:
+      return "array";
+    case Kind::Bytes:
+      return "bytes";
+    case Kind::Instance:
+      if (server::rpc::ArrayCollection::itemsOf(v)) return "list";
+      return platform::value::toUtf8(v.asInstance()->classPath());
+    default:
+      return "other";
+  }
+}
+
+}  // namespace
 
 void CallRecorder::install(server::rpc::MethodTable& table,
                            const std::vector<std::pair<std::u16string, std::u16string>>& recorded) {
@@ -25,9 +60,11 @@ void CallRecorder::record(server::rpc::MethodTable& table, std::u16string_view c
                                                                const platform::value::Array& args) {
     const std::string json = platform::value::toUtf8(
         platform::value::toJson(platform::value::Value(platform::value::Array::make(args.items))));
+    std::string kinds;
+    for (const auto& v : args.items) kinds += (kinds.empty() ? "" : ",") + kindOf(v);
     {
       std::lock_guard lock(log->mutex);
-      log->calls.emplace_back(name, json);
+      log->calls.push_back({name, json, kinds});
     }
     return inner(call, args);
   };
@@ -37,14 +74,21 @@ void CallRecorder::record(server::rpc::MethodTable& table, std::u16string_view c
 std::vector<std::string> CallRecorder::calls() const {
   std::lock_guard lock(log_->mutex);
   std::vector<std::string> out;
-  for (const auto& [name, args] : log_->calls) out.push_back(name);
+  for (const auto& call : log_->calls) out.push_back(call.name);
   return out;
 }
 
 std::vector<std::string> CallRecorder::callsWithArguments() const {
   std::lock_guard lock(log_->mutex);
   std::vector<std::string> out;
-  for (const auto& [name, args] : log_->calls) out.push_back(name + " " + args);
+  for (const auto& call : log_->calls) out.push_back(call.name + " " + call.json);
+  return out;
+}
+
+std::vector<std::string> CallRecorder::callsWithKinds() const {
+  std::lock_guard lock(log_->mutex);
+  std::vector<std::string> out;
+  for (const auto& call : log_->calls) out.push_back(call.name + " " + call.kinds);
   return out;
 }
 

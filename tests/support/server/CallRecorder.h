@@ -12,7 +12,10 @@ namespace orvo::tests {
 
 // Records the remote calls a server answers, in the order they arrive: fill an
 // InProcessServer's own method table with `install` and read `calls`. Each call is written
-// "classPath.method" and, with its arguments, "classPath.method ARGS-AS-JSON".
+// "classPath.method" and, with its arguments, "classPath.method ARGS-AS-JSON"; the kinds of
+// its arguments as the server received them are "classPath.method KIND,KIND,..." (int,
+// double, text, bool, null, date, record, array, list, bytes, or the class path of another
+// object).
 class CallRecorder {
  public:
   // Copies the global methods into `table`, those named in `recorded` (class path, method
@@ -25,12 +28,16 @@ class CallRecorder {
 
   std::vector<std::string> calls() const;
   std::vector<std::string> callsWithArguments() const;
+  std::vector<std::string> callsWithKinds() const;
   void clear();
 
  private:
   struct Log {
     std::mutex mutex;
-    std::vector<std::pair<std::string, std::string>> calls;
+    struct Call {
+      std::string name, json, kinds;
+    };
+    std::vector<Call> calls;
   };
   std::shared_ptr<Log> log_ = std::make_shared<Log>();
 };
