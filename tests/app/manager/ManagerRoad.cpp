@@ -9,8 +9,10 @@
 #include "framework/component/Label.h"
 #include "framework/component/Page.h"
 #include "framework/component/PageTop.h"
+#include "framework/component/Text.h"
 #include "framework/component/UIComponent.h"
 #include "framework/system/Theme.h"
+#include "platform/input/Keyboard.h"
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
@@ -93,13 +95,25 @@ void ManagerRoad::tapRight() {
   tapAt(bar, bar.width() - 30, bar.height() / 2);
 }
 
+void ManagerRoad::back() {
+  road.stage().key(orvo::platform::input::Keyboard::BACK);
+  road.settle();
+}
+
 void ManagerRoad::press(const UIComponent& ui) {
   const_cast<UIComponent&>(ui).executeEvent(ui.click());
   road.settle();
 }
 
 void ManagerRoad::type(const UIComponent& field, const std::u16string& text) {
-  road.typeInto(field, text);
+  tap(field);
+  // What the field showed after its focus is cleared first, as a user would.
+  if (auto input = dynamic_cast<const orvo::framework::component::Text*>(&field))
+    const_cast<orvo::framework::component::Text*>(input)->setValue(Value(u""));
+  for (char16_t c : text) {
+    road.stage().type(std::u16string(1, c));
+    road.stage().advance(0);
+  }
   road.settle();
 }
 

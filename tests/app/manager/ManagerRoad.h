@@ -41,8 +41,11 @@ class ManagerRoad {
   void tapAt(const orvo::framework::component::UIComponent& ui, double x, double y);
   // The title bar's right zone of the page on top.
   void tapRight();
+  // The back key.
+  void back();
   // Runs a component's tap handler as a tap would, wherever it is (also off screen).
   void press(const orvo::framework::component::UIComponent& ui);
+  // Taps the field, empties it and types the text key by key.
   void type(const orvo::framework::component::UIComponent& field, const std::u16string& text);
   // Taps "搜索" beside the search bar's input.
   void search(const orvo::framework::component::UIComponent& input);

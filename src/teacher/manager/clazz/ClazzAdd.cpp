@@ -267,9 +267,8 @@ void ClazzAdd::buildBottom() {
         Value(Record::make(
             {{u"icon", Value(add ? u"images/top/add.png" : u"images/manager/signup.png")},
              {u"direction", Value(u"right")},
-             {u"iconPadding", Value(10 * r)},
              {u"horizontalAlign", Value(u"center")}})),
-        Value(add ? u"添加课程" : u"报名"), 360 * r, 100 * r, add ? 0 : 360 * r, 0);
+        Value(add ? u"添加课程" : u"报名"), 360 * r, 50 * r, add ? 0 : 360 * r, 25 * r);
     if (!*action) continue;
     (*action)->setClick(Value(makeFunction([weak, add] {
       auto self = weak.lock();
@@ -293,6 +292,8 @@ void ClazzAdd::colourActions(bool addChosen) {
     const uint32_t colour = chosen ? Theme::systemColor : 0x999999;
     action->setProperty(u"fontColor", Value(colour));
     action->setProperty(u"targetColor", Value(colour));
+    // The picture takes its colour when it loads.
+    action->setProperty(u"icon", action->getProperty(u"icon"));
     action->refresh();
   }
 }

@@ -75,12 +75,12 @@ class CaptionRow : public FormItem {
   void refresh() override {
     FormItem::refresh();
     const double r = Theme::ratio;
+    const double side = 48 * r;
     tile_ = Tool::createIcon(
         Value(platform::value::Record::make({{u"icon", Value(picture_)},
                                              {u"direction", Value(u"right")},
-                                             {u"iconPadding", Value(8 * r)},
                                              {u"fontColor", Value(Theme::fontColor)}})),
-        Value(caption_), kCaptionWidth * r, height() - 2 * r, 20 * r, 0);
+        Value(caption_), kCaptionWidth * r, side, 20 * r, (height() - side) / 2);
     if (tile_) addChild(tile_);
   }
   static constexpr double kCaptionWidth = 220;
