@@ -238,6 +238,16 @@ TEST_F(CourseCallsTest, TheDemoCatalogueHoldsEveryStateAndABriefWithPictures) {
   EXPECT_EQ(number("SELECT COUNT(*) FROM files WHERE label = '图标/基础数据/课程/简介'"
                    " AND owner_user_id = 1"),
             2);
+  // The manager's session reads them.
+  std::string cookie;
+  for (const auto& [name, value] : manager.cookies) cookie += name + "=" + value;
+  const std::string id =
+      rows("SELECT MIN(id) FROM files WHERE label = '图标/基础数据/课程/简介'").at(0);
+  auto picture = harness.api().Post("/download", {{"Cookie", cookie}}, "auid=" + id,
+                                    "application/x-www-form-urlencoded");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  EXPECT_EQ(picture->body.substr(1, 3), "PNG");
   EXPECT_EQ(rows("SELECT c.name FROM clazzes c WHERE c.org_id = 1 AND NOT EXISTS"
                  " (SELECT 1 FROM sign_ups s WHERE s.clazz_id = c.auid)"),
             std::vector<std::string>{"美术二班"});

@@ -156,6 +156,21 @@ TEST_F(ClassesTest, ANewClassIsCheckedAndComesFirst) {
             "12|[" + std::to_string(course) + "," + std::to_string(english) + "]|1");
 }
 
+TEST_F(ClassesTest, AnInstitutionWithoutClassesShowsThePanelUntilOneIsAdded) {
+  m.execute("DELETE FROM clazzes WHERE org_id = 1");
+  auto page = open();
+  EXPECT_TRUE(page->rows().empty());
+  ASSERT_EQ(page->pm()->numChildren(), 1);
+  m.tapRight();
+  auto editor = m.top<ClazzAdd>();
+  ASSERT_TRUE(editor);
+  m.type(*editor->nameInput(), u"新班");
+  m.tapRight();
+  ASSERT_EQ(m.top<Clazzs>(), page);
+  ASSERT_EQ(page->rows().size(), 1u);
+  EXPECT_EQ(page->pm()->numChildren(), 1) << "the panel gave way to the row";
+}
+
 TEST_F(ClassesTest, AnExistingClassSignsUpAndRemovesPupilsAtOnceAndSavesItsCourses) {
   auto page = open();
   auto row = rowNamed(*page, u"美术二班");
@@ -237,6 +252,10 @@ TEST_F(ClassesTest, AnExistingClassSignsUpAndRemovesPupilsAtOnceAndSavesItsCours
              " WHERE c.name = '一二三四五六七八九十'"),
       "0|2020-03-01|13900000088|" + platform::value::toUtf8(row->data().get(u"auid").toString()));
   m.shot("class-detail-students");
+  const auto chosen = editor->studentTab()->localToGlobal({20, 10});
+  const auto other = editor->courseTab()->localToGlobal({20, 10});
+  EXPECT_EQ(m.pixel(chosen.x, chosen.y), 0x8CDBF8u);
+  EXPECT_EQ(m.pixel(other.x, other.y), 0xFFFFFFu);
 
   // A full class answers with the server's text.
   m.execute("UPDATE clazzes SET num = 1 WHERE name = '美术二班'");

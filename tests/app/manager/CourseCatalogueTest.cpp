@@ -104,6 +104,21 @@ TEST_F(CourseCatalogueTest, ACatalogueOfTwoThousandCoursesBuildsNineRows) {
   EXPECT_EQ(page->pm()->numChildren(), 9);
 }
 
+TEST_F(CourseCatalogueTest, AnEmptyCatalogueShowsThePanelAndItsEditBarDoesNothing) {
+  m.execute("DELETE FROM courses WHERE organization_id = 1");
+  auto page = open();
+  ASSERT_EQ(page->pm()->numChildren(), 1);
+  m.tapRight();
+  ASSERT_EQ(page->editButtons().size(), 3u);
+  const int calls = m.calls();
+  for (const auto& button : page->editButtons()) {
+    m.tap(*button);
+    EXPECT_EQ(m.alert(), u"");
+  }
+  EXPECT_EQ(m.calls(), calls);
+  EXPECT_FALSE(m.top<CourseAdd>()) << "the edit bar's own taps open no editor";
+}
+
 TEST_F(CourseCatalogueTest, TheSearchTakesTheTextAsTypedAndSkipsTheFilterInForce) {
   auto page = open();
   const int calls = m.calls();
@@ -240,6 +255,8 @@ TEST_F(CourseCatalogueTest, TheEditorModifiesPublishesAndUnpublishesACourse) {
   EXPECT_EQ(row->badge()->getText(), u"已发布");
   EXPECT_FALSE(row->deleteIcon());
   EXPECT_EQ(stored("is_release", "自然科学"), "1");
+  const auto badge = row->badge()->localToGlobal({4, row->badge()->height() / 2});
+  EXPECT_EQ(m.pixel(badge.x, badge.y), CourseItem::kReleasedColor);
 
   editor = openCourse(*row);
   ASSERT_TRUE(editor);

@@ -8,10 +8,12 @@
 #include "framework/component/Label.h"
 #include "framework/component/TextInput.h"
 #include "framework/component/VGroup.h"
+#include "framework/reflect/Reflect.h"
 #include "framework/system/Theme.h"
 #include "framework/tools/Sort.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Utf.h"
+#include "teacher/Failure.h"
 #include "teacher/manager/student/StudentDetail.h"
 #include "teacher/manager/student/StudentItem.h"
 #include "teacher/manager/student/Students.h"
@@ -121,6 +123,24 @@ TEST_F(StudentsTest, TheFirstSearchAlwaysLoadsAndASearchTakesAPartOfTheName) {
   m.search(*page->textInput());
   EXPECT_TRUE(items(*page).empty());
   EXPECT_EQ(page->pm()->numChildren(), 1) << "the no-content panel";
+}
+
+TEST_F(StudentsTest, TheGuideMakesTheListsByTheirClassPathsAndANetworkFailureShowsItsPanel) {
+  for (const char16_t* path :
+       {u"orvo.teacher.manager.clazz.Clazzs", u"orvo.teacher.manager.course.Courses",
+        u"orvo.teacher.manager.student.Students"}) {
+    auto screen = framework::reflect::Reflect::reflect(Value(path)).as<ManagementList>();
+    ASSERT_TRUE(screen) << platform::value::toUtf8(path);
+    EXPECT_EQ(screen->classPath(), path);
+  }
+  auto page = open();
+  m.road.stopServer();
+  m.pull(*page->pm(), true);
+  ASSERT_EQ(page->pm()->numChildren(), 1);
+  auto panel = std::dynamic_pointer_cast<Failure>(page->pm()->getChildAt(0));
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(panel->notes, u"暂无网络\n请检查您的网络设置");
+  EXPECT_EQ(m.alert(), u"");
 }
 
 }  // namespace

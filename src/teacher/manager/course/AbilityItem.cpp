@@ -1,5 +1,7 @@
 #include "teacher/manager/course/AbilityItem.h"
 
+#include <cmath>
+
 #include "framework/ArrayList.h"
 #include "framework/component/CheckBoxGroup.h"
 #include "framework/component/Image.h"
@@ -67,7 +69,9 @@ void AbilityItem::refresh() {
   arrow_->refresh();
   arrow_->setValue(Value(u"images/more.png"));
   group_->setWidth(width() - left - 20 * r);
-  group_->setGridWidth(group_->width() / std::max(1, hGridNum));
+  group_->setOrientation(u"horizontal");
+  group_->setGridHGap(0);
+  group_->setGridWidth(std::floor(group_->displayAreaWidth() / std::max(1, hGridNum)));
   group_->setGridHeight(70 * r);
   group_->setBottomLine(false);
   group_->refresh();
