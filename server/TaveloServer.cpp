@@ -10,6 +10,7 @@
 #include "server/db/Database.h"
 #include "server/db/Schema.h"
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoVideo.h"
 #include "server/files/DownloadEndpoint.h"
 #include "server/files/FileStore.h"
 #include "server/files/PrivateFiles.h"
@@ -75,6 +76,7 @@ void TaveloServer::start() {
   if (settings_.demo)
     database_->transaction([this](db::Connection& c) {
       demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword, files_.get());
+      demo::DemoVideo::seed(c, *files_);
     });
 
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);

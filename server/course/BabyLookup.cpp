@@ -11,6 +11,7 @@
 #include "server/rpc/CallContext.h"
 #include "server/rpc/MethodTable.h"
 #include "server/session/Session.h"
+#include "server/teach/Services.h"
 
 namespace orvo::server::course {
 
@@ -54,7 +55,7 @@ CallAnswer queryBabyByPhone(rpc::CallContext& call, const Array& args) {
   return CallAnswer::ok(found);
 }
 
-const rpc::MethodRegistration kQueryBabyByPhone{{u"orvo.teacher.course.CourseService",
+const rpc::MethodRegistration kQueryBabyByPhone{{std::u16string(teach::Services::kCourseService),
                                                  u"queryBabyByPhone",
                                                  true,
                                                  {{ArgKind::Any, true}, {ArgKind::Any, true}},

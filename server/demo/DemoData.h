@@ -20,7 +20,8 @@ namespace orvo::server::demo {
 // two pictures in its brief when a file store is given), classrooms, classes with their
 // pupils, a class without pupils and four weeks of lessons from the Monday of the week before the
 // seeding week, dated by calendar days: three a day, published but for the last week, and
-// an unpublished draft today, all taught by the demo teacher; a second institution without
+// an unpublished draft today, all taught by the demo teacher, and the lesson record of
+// today's second lesson (the first stays without one); a second institution without
 // a manager, which a registering manager may take on; and an account without a teacher
 // record or institution (the demo password too). Seeding again adds nothing; only the
 // accounts' password follows the one given.

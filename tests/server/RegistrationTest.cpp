@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "CallClient.h"
 #include "ServerHarness.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodec.h"
@@ -45,47 +46,7 @@ std::vector<uint8_t> png() {
   return orvo::platform::image::ImageCodec::encodePng(b).bytes;
 }
 
-// One device's app: the cookies the server gave it go back with every later call.
-class Client {
- public:
-  explicit Client(ServerHarness& harness) : harness_(harness) {}
-
-  calls::Reply call(const std::u16string& classPath, const std::u16string& method,
-                    std::vector<Value> args) {
-    std::string header;
-    for (const auto& [name, value] : cookies)
-      header += (header.empty() ? "" : "; ") + name + "=" + value;
-    auto res = harness_.postCall(
-        calls::encode(Value(calls::envelope(classPath, method, args))),
-        header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}});
-    EXPECT_TRUE(res);
-    if (!res) return {};
-    for (auto [it, end] = res->headers.equal_range("Set-Cookie"); it != end; ++it) {
-      setCookies.push_back(it->second);
-      const std::string pair = it->second.substr(0, it->second.find(';'));
-      const std::string name = pair.substr(0, pair.find('='));
-      const std::string value = pair.substr(pair.find('=') + 1);
-      if (value.empty() || it->second.find("Max-Age=0") != std::string::npos)
-        cookies.erase(name);
-      else
-        cookies[name] = value;
-    }
-    return calls::decode(res->body);
-  }
-
-  calls::Reply login(const std::string& mobile, const std::string& password) {
-    return call(kUserService, u"login",
-                {Value(mobile),
-                 Value(AccountService::md5Hex(mobile + kSalt + AccountService::md5Hex(password))),
-                 Value(Record::make())});
-  }
-
-  std::map<std::string, std::string> cookies;
-  std::vector<std::string> setCookies;
-
- private:
-  ServerHarness& harness_;
-};
+using Client = CallClient;
 
 // What a reply's data says as text ("" for null).
 std::string text(const calls::Reply& r) {
