@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFormat.h"
@@ -16,6 +17,9 @@ namespace orvo::platform::text {
 class HtmlTextWriter {
  public:
   static std::u16string write(const StyledText& text, const TextFormat& base);
+  // The text as HTML content (also inside an attribute): "&", "<", ">" and '"' escaped, so
+  // that the reader gives the same characters back.
+  static std::u16string escaped(std::u16string_view text);
 };
 
 }  // namespace orvo::platform::text

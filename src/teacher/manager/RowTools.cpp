@@ -4,9 +4,14 @@
 #include <cstdio>
 
 #include "framework/component/UIComponent.h"
+#include "framework/system/Alert.h"
 #include "framework/system/Theme.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TouchEvent.h"
+#include "platform/text/HtmlTextWriter.h"
+#include "platform/value/Array.h"
+#include "platform/value/Function.h"
+#include "teacher/BaseItem.h"
 
 namespace orvo::teacher::manager {
 
@@ -27,34 +32,27 @@ bool RowTools::inDeleteZone(const framework::component::UIComponent& row, const 
   return tapX(row, event) > row.width() - kDeleteZone * framework::system::Theme::ratio;
 }
 
-std::u16string RowTools::escape(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t c : text) {
-    switch (c) {
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
+void RowTools::confirm(const std::u16string& question, std::function<void()> then) {
+  framework::system::Alert::show(
+      Value(question), Value(platform::value::makeFunction([then = std::move(then)](Value label) {
+        if (label.toString() == u"确定") then();
+      })),
+      Value(platform::value::Array::of({Value(u"取消"), Value(u"确定")})));
+}
+
+void RowTools::drawBottomLine(framework::component::UIComponent& row) {
+  const double r = framework::system::Theme::ratio;
+  auto& g = row.graphics();
+  g.lineStyle(1 * r, BaseItem::kLineColor, 1);
+  g.moveTo(0, row.height() - 0.5 * r);
+  g.lineTo(row.width(), row.height() - 0.5 * r);
 }
 
 std::u16string RowTools::coloured(std::u16string_view text, uint32_t rgb) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "#%06X", rgb & 0xFFFFFFu);
-  return u"<font color=\"" + std::u16string(hex, hex + 7) + u"\">" + escape(text) + u"</font>";
+  return u"<font color=\"" + std::u16string(hex, hex + 7) + u"\">" +
+         platform::text::HtmlTextWriter::escaped(text) + u"</font>";
 }
 
 }  // namespace orvo::teacher::manager

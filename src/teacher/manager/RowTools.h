@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,10 @@ class RowTools {
   // Whether a tap lies in the rightmost kDeleteZone design pixels of the row.
   static bool inDeleteZone(const framework::component::UIComponent& row,
                            const platform::value::Value& event);
-  // The text as HTML text content, so that no character of it is read as markup.
-  static std::u16string escape(std::u16string_view text);
+  // Asks `question` with the buttons "取消" and "确定"; `then` runs on "确定" only.
+  static void confirm(const std::u16string& question, std::function<void()> then);
+  // The thin line along the bottom edge of a row, over its drawing.
+  static void drawBottomLine(framework::component::UIComponent& row);
   // The text (escaped) in a colour of its own, as HTML.
   static std::u16string coloured(std::u16string_view text, uint32_t rgb = kGrey);
 };

@@ -233,6 +233,7 @@ TEST_F(CourseCatalogueTest, ANewCourseIsCheckedThenStoredWithItsBriefAndAbilitie
 
 TEST_F(CourseCatalogueTest, TheEditorModifiesPublishesAndUnpublishesACourse) {
   auto page = open();
+  m.shot("catalogue");
   auto row = rowNamed(*page, u"自然科学");
   ASSERT_TRUE(row && row->deleteIcon());
   auto editor = openCourse(*row);

@@ -54,14 +54,6 @@ namespace {
 constexpr uint32_t kChosenTab = 0x8CDBF8;
 constexpr uint32_t kPromptColor = 0xCCCCCC;
 
-Value confirmButtons() { return Value(Array::of({Value(u"取消"), Value(u"确定")})); }
-
-Value onConfirm(std::function<void()> then) {
-  return Value(makeFunction([then = std::move(then)](Value label) {
-    if (label.toString() == u"确定") then();
-  }));
-}
-
 Value userField(std::u16string_view key) { return UserService::currentUser.get(key); }
 
 // The position of a record id in a list of ids (numbers and their texts alike), or -1.
@@ -376,53 +368,49 @@ void ClazzAdd::courseTapped(const std::shared_ptr<course::CourseItem>& row, cons
   if (!RowTools::inDeleteZone(*row, event)) return;
   const std::weak_ptr<ClazzAdd> weak = std::dynamic_pointer_cast<ClazzAdd>(shared_from_this());
   const std::weak_ptr<course::CourseItem> weakRow = row;
-  Alert::show(Value(u"确定删除" + row->data().get(u"name").toString() + u"课程？"),
-              onConfirm([weak, weakRow] {
-                auto self = weak.lock();
-                auto r = weakRow.lock();
-                if (!self || !r) return;
-                const int32_t found = indexOfId(*self->courseIds_, r->data().get(u"auid"));
-                if (found < 0) {
-                  Alert::show(Value(u"删除失败！"));
-                  return;
-                }
-                self->courseIds_->removeItemAt(found);
-                Alert::show(Value(u"删除成功！"));
-                self->courses_->removeChild(r.get());
-                r->destory();
-                self->courseTile_->setNumber(Value(self->courseIds_->length()));
-                self->fitLists();
-              }),
-              confirmButtons());
+  RowTools::confirm(u"确定删除" + row->data().get(u"name").toString() + u"课程？", [weak, weakRow] {
+    auto self = weak.lock();
+    auto r = weakRow.lock();
+    if (!self || !r) return;
+    const int32_t found = indexOfId(*self->courseIds_, r->data().get(u"auid"));
+    if (found < 0) {
+      Alert::show(Value(u"删除失败！"));
+      return;
+    }
+    self->courseIds_->removeItemAt(found);
+    Alert::show(Value(u"删除成功！"));
+    self->courses_->removeChild(r.get());
+    r->destory();
+    self->courseTile_->setNumber(Value(self->courseIds_->length()));
+    self->fitLists();
+  });
 }
 
 void ClazzAdd::studentTapped(const std::shared_ptr<student::StudentItem>& row, const Value& event) {
   if (!RowTools::inDeleteZone(*row, event)) return;
   const std::weak_ptr<ClazzAdd> weak = std::dynamic_pointer_cast<ClazzAdd>(shared_from_this());
   const std::weak_ptr<student::StudentItem> weakRow = row;
-  Alert::show(Value(u"确定将" + row->data().get(u"bname").toString() + u"学生移除？"),
-              onConfirm([weak, weakRow] {
-                auto r = weakRow.lock();
-                if (!r) return;
-                SignUp::dao()->update(
-                    r->data().get(u"auid"), Value(Record::make({{u"tag", Value(u"1")}})),
-                    Value(makeFunction([weak, weakRow](Value done) {
-                      if (!done.toBoolean()) {
-                        Alert::show(Value(u"移除失败！"));
-                        return;
-                      }
-                      Alert::show(Value(u"移除成功！"));
-                      auto self = weak.lock();
-                      auto gone = weakRow.lock();
-                      if (!self) return;
-                      if (gone && self->students_->getChildIndex(gone.get()) >= 0) {
-                        self->students_->removeChild(gone.get());
-                        gone->destory();
-                      }
-                      self->pupilsChanged(-1);
-                    })));
-              }),
-              confirmButtons());
+  RowTools::confirm(
+      u"确定将" + row->data().get(u"bname").toString() + u"学生移除？", [weak, weakRow] {
+        auto r = weakRow.lock();
+        if (!r) return;
+        SignUp::dao()->update(r->data().get(u"auid"), Value(Record::make({{u"tag", Value(u"1")}})),
+                              Value(makeFunction([weak, weakRow](Value done) {
+                                if (!done.toBoolean()) {
+                                  Alert::show(Value(u"移除失败！"));
+                                  return;
+                                }
+                                Alert::show(Value(u"移除成功！"));
+                                auto self = weak.lock();
+                                auto gone = weakRow.lock();
+                                if (!self) return;
+                                if (gone && self->students_->getChildIndex(gone.get()) >= 0) {
+                                  self->students_->removeChild(gone.get());
+                                  gone->destory();
+                                }
+                                self->pupilsChanged(-1);
+                              })));
+      });
 }
 
 void ClazzAdd::pupilsChanged(int delta) {

@@ -3,7 +3,7 @@
 #include "framework/component/Label.h"
 #include "framework/system/Theme.h"
 #include "platform/value/ClassRegistry.h"
-#include "teacher/BaseItem.h"
+#include "teacher/manager/RowTools.h"
 #include "teacher/manager/clazz/ClazzTile.h"
 
 namespace orvo::teacher::manager::clazz {
@@ -60,11 +60,7 @@ void ClazzItem::refresh() {
 
 void ClazzItem::_drawSkin(uint32_t fc, double fa, uint32_t lc, double la) {
   UIComponent::_drawSkin(fc, fa, lc, la);
-  const double r = Theme::ratio;
-  auto& g = graphics();
-  g.lineStyle(1 * r, BaseItem::kLineColor, 1);
-  g.moveTo(0, height() - 0.5 * r);
-  g.lineTo(width(), height() - 0.5 * r);
+  RowTools::drawBottomLine(*this);
 }
 
 namespace {

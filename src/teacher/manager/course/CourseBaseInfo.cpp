@@ -4,7 +4,6 @@
 #include "framework/ArrayList.h"
 #include "framework/component/DateChoser.h"
 #include "framework/component/FormItem.h"
-#include "framework/component/Image.h"
 #include "framework/component/TextInput.h"
 #include "framework/esb/ESB.h"
 #include "framework/system/Application.h"
@@ -66,14 +65,10 @@ std::u16string textOf(const Value& v) { return v.isNullish() ? u"" : v.toString(
 }  // namespace
 
 CourseBaseInfo::CourseBaseInfo() {
-  const double r = Theme::ratio;
-  setTop(0);
-  setBottom(0);
-  setGap(2 * r);
+  setGap(2 * Theme::ratio);
   setBackground(true);
   setBackgroundColor(0xF0F0F0);
   setBackgroundAlpha(1);
-  setVerticalScrollEnabled(true);
 }
 
 CourseBaseInfo::~CourseBaseInfo() = default;
@@ -108,49 +103,22 @@ void CourseBaseInfo::refresh() {
     if (spec.kind == Kind::Number) input->setReg(std::u16string(u"number"));
     row->setComponent(Value(input));
     if (picker) {
-      auto arrow = std::make_shared<framework::component::Image>();
-      arrow->setWidth(34 * r);
-      arrow->setHeight(34 * r);
-      arrow->setValue(Value(u"images/more.png"));
-      row->setRightComponent(Value(arrow));
       void (CourseBaseInfo::*open)(const std::shared_ptr<FormItem>&) =
           spec.kind == Kind::Type      ? &CourseBaseInfo::courseTypeClick
           : spec.kind == Kind::Teacher ? &CourseBaseInfo::teacherClick
           : spec.kind == Kind::Date    ? &CourseBaseInfo::dateClick
                                        : &CourseBaseInfo::profileClick;
-      row->setClick(Value(makeFunction([weak, open](Value ui) {
-        auto self = weak.lock();
-        auto tapped = ui.as<FormItem>();
-        if (self && tapped) (self.get()->*open)(tapped);
-      })));
+      makePicker(row, [weak, open](const std::shared_ptr<FormItem>& tapped) {
+        if (auto self = weak.lock()) (self.get()->*open)(tapped);
+      });
     }
-    if (!data().isNullish()) {
-      const Value held = data().get(spec.key);
-      row->setData(held.isUndefined() ? Value::null() : held);
-    }
-    rows_.push_back(row);
-    addChild(row);
-    row->refresh();
+    addRow(row);
   }
   Form::refresh();
 }
 
-void CourseBaseInfo::destory() {
-  Form::destory();
-  rows_.clear();
-}
-
-std::shared_ptr<FormItem> CourseBaseInfo::row(std::u16string_view key) const {
-  for (const auto& r : rows_)
-    if (r->valueField() == key) return r;
-  return nullptr;
-}
-
 void CourseBaseInfo::setValue(const Value& map, bool) {
-  for (const auto& r : rows_) {
-    const Value v = map.isNullish() ? Value::null() : map.get(*r->valueField());
-    r->setValue(Value(textOf(v)));
-  }
+  showMap(map);
   if (auto type = row(u"type_id")) type->setValue(Value(textOf(map.get(u"typeName"))));
   if (auto teachers = row(u"teacher_id"))
     teachers->setValue(Value(textOf(map.get(u"teacher_name"))));

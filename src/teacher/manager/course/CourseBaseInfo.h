@@ -2,9 +2,8 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "framework/component/Form.h"
+#include "teacher/manager/course/CourseForm.h"
 
 namespace orvo::framework::component {
 class FormItem;
@@ -21,7 +20,7 @@ namespace orvo::teacher::manager::course {
 //
 // `data` (the course map, or null) is set before the first refresh; each row's data starts
 // as the map's value of its key.
-class CourseBaseInfo : public framework::component::Form {
+class CourseBaseInfo : public CourseForm {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.manager.course.CourseBaseInfo";
   static constexpr std::u16string_view kTeacherService = u"orvo.plim.BaseInfo";
@@ -31,7 +30,6 @@ class CourseBaseInfo : public framework::component::Form {
   std::u16string classPath() const override;
 
   void refresh() override;
-  void destory() override;
 
   // Every row shows the map's value of its key (a null map counts as empty); then the type
   // row shows typeName, the teacher row teacher_name and the brief row nothing. The rows'
@@ -46,13 +44,8 @@ class CourseBaseInfo : public framework::component::Form {
   void dateClick(const std::shared_ptr<framework::component::FormItem>& row);
   void profileClick(const std::shared_ptr<framework::component::FormItem>& row);
 
-  // The row of a key, or null.
-  std::shared_ptr<framework::component::FormItem> row(std::u16string_view key) const;
-
  private:
   void push(const std::shared_ptr<framework::component::UIComponent>& page);
-
-  std::vector<std::shared_ptr<framework::component::FormItem>> rows_;
 };
 
 }  // namespace orvo::teacher::manager::course

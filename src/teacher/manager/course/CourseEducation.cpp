@@ -2,7 +2,6 @@
 
 #include "framework/ArrayList.h"
 #include "framework/component/FormItem.h"
-#include "framework/component/Image.h"
 #include "framework/component/TextInput.h"
 #include "framework/system/Application.h"
 #include "framework/system/Theme.h"
@@ -30,11 +29,7 @@ constexpr const char16_t* kPickerKeys[] = {u"intelligence", u"train_id", u"study
 
 }  // namespace
 
-CourseEducation::CourseEducation() {
-  setTop(0);
-  setBottom(0);
-  setVerticalScrollEnabled(true);
-}
+CourseEducation::CourseEducation() = default;
 
 CourseEducation::~CourseEducation() = default;
 
@@ -76,48 +71,23 @@ void CourseEducation::refresh() {
     if (spec.open) {
       input->setEditable(false);
       input->setHorizontalAlign(u"right");
-      auto arrow = std::make_shared<framework::component::Image>();
-      arrow->setWidth(34 * r);
-      arrow->setHeight(34 * r);
-      arrow->setValue(Value(u"images/more.png"));
-      row->setRightComponent(Value(arrow));
       const auto open = spec.open;
-      row->setClick(Value(makeFunction([weak, open](Value ui) {
-        auto self = weak.lock();
-        auto tapped = ui.as<FormItem>();
-        if (self && tapped) (self.get()->*open)(tapped);
-      })));
+      makePicker(row, [weak, open](const std::shared_ptr<FormItem>& tapped) {
+        if (auto self = weak.lock()) (self.get()->*open)(tapped);
+      });
     } else {
       input->setVerticalAlign(u"top");
+      row->setVerticalAlign(u"top");
+      row->setTop(30 * r);
     }
     row->setComponent(Value(input));
-    if (!data().isNullish()) {
-      const Value held = data().get(spec.key);
-      row->setData(held.isUndefined() ? Value::null() : held);
-    }
-    rows_.push_back(row);
-    addChild(row);
-    row->refresh();
+    addRow(row);
   }
   Form::refresh();
 }
 
-void CourseEducation::destory() {
-  Form::destory();
-  rows_.clear();
-}
-
-std::shared_ptr<FormItem> CourseEducation::row(std::u16string_view key) const {
-  for (const auto& r : rows_)
-    if (r->valueField() == key) return r;
-  return nullptr;
-}
-
 void CourseEducation::setValue(const Value& map, bool) {
-  for (const auto& r : rows_) {
-    const Value v = map.isNullish() ? Value::null() : map.get(*r->valueField());
-    r->setValue(Value(v.isNullish() ? u"" : v.toString()));
-  }
+  showMap(map);
   for (const char16_t* key : kPickerKeys)
     if (auto r = row(key))
       r->setValue(Value(filled(map.isNullish() ? Value() : map.get(key)) ? u"已填" : u""));

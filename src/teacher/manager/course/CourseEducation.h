@@ -2,9 +2,8 @@
 
 #include <memory>
 #include <string_view>
-#include <vector>
 
-#include "framework/component/Form.h"
+#include "teacher/manager/course/CourseForm.h"
 
 namespace orvo::framework::component {
 class FormItem;
@@ -20,7 +19,7 @@ namespace orvo::teacher::manager::course {
 //
 // `data` (the course map, or null) is set before the first refresh; each row's data starts
 // as the map's value of its key.
-class CourseEducation : public framework::component::Form {
+class CourseEducation : public CourseForm {
  public:
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.manager.course.CourseEducation";
 
@@ -29,7 +28,6 @@ class CourseEducation : public framework::component::Form {
   std::u16string classPath() const override;
 
   void refresh() override;
-  void destory() override;
   // Every row shows the map's value of its key; then a picker row whose value is neither null
   // nor "" shows "已填", the others nothing.
   void setValue(const Value& map, bool oneLevel = true) override;
@@ -42,14 +40,10 @@ class CourseEducation : public framework::component::Form {
   void modelClick(const std::shared_ptr<framework::component::FormItem>& row);
   void learnTypeClick(const std::shared_ptr<framework::component::FormItem>& row);
 
-  std::shared_ptr<framework::component::FormItem> row(std::u16string_view key) const;
-
  private:
   // The check-box page of a dictionary for a picker row.
   void pick(const std::shared_ptr<framework::component::FormItem>& row, const char16_t* title,
             const char16_t* dictionary, int32_t perLine, bool lines);
-
-  std::vector<std::shared_ptr<framework::component::FormItem>> rows_;
 };
 
 }  // namespace orvo::teacher::manager::course

@@ -4,6 +4,7 @@
 #include "framework/component/Image.h"
 #include "framework/component/Label.h"
 #include "framework/system/Theme.h"
+#include "platform/text/HtmlTextWriter.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Record.h"
 #include "teacher/manager/RowTools.h"
@@ -75,12 +76,14 @@ void CourseItem::refresh() {
   const auto fit = plim::backstage::course::Course::getFitAge2(d.get(u"start_fit").toInt32(),
                                                                d.get(u"end_fit").toInt32());
   counts_->setValue(Value(RowTools::coloured(u"总课次：") +
-                          RowTools::escape(text(d, u"course_count")) + kSpaces +
-                          RowTools::coloured(u"适合年龄：") + RowTools::escape(fit)));
+                          platform::text::HtmlTextWriter::escaped(text(d, u"course_count")) +
+                          kSpaces + RowTools::coloured(u"适合年龄：") +
+                          platform::text::HtmlTextWriter::escaped(fit)));
   dates_ = line(Theme::fontSize_small, true);
-  dates_->setValue(
-      Value(RowTools::coloured(u"开课时间：") + RowTools::escape(text(d, u"start_time")) + kSpaces +
-            RowTools::coloured(u"结束时间：") + RowTools::escape(text(d, u"end_time"))));
+  dates_->setValue(Value(RowTools::coloured(u"开课时间：") +
+                         platform::text::HtmlTextWriter::escaped(text(d, u"start_time")) + kSpaces +
+                         RowTools::coloured(u"结束时间：") +
+                         platform::text::HtmlTextWriter::escaped(text(d, u"end_time"))));
   for (const auto& part : {title_, badge_, counts_, dates_}) addChild(part);
   if (showDeleteButton) {
     deleteIcon_ = std::make_shared<Image>();

@@ -48,6 +48,10 @@ void CourseProfile::refresh() {
   form_->setVerticalScrollEnabled(true);
   form_->setTop(20 * r);
   form_->setBottom(20 * r);
+  form_->setLeft(20 * r);
+  form_->setRight(20 * r);
+  form_->setGap(20 * r);
+  form_->setHorizontalAlign(std::u16string(u"left"));
   form_->setBackground(true);
   form_->setBackgroundColor(0xFFFFFF);
   form_->setBackgroundAlpha(1);
@@ -58,7 +62,7 @@ void CourseProfile::refresh() {
   text_->setBorder(false);
   text_->setVerticalAlign(u"top");
   text_->setWidth(width() - 40 * r);
-  text_->setHeight(360 * r);
+  text_->setHeight(300 * r);
   text_->setFocusIn(Value(makeFunction([weak] {
     auto self = weak.lock();
     if (self && self->text_->getText() == self->defaultText) {

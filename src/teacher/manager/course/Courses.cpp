@@ -41,17 +41,8 @@ namespace {
 
 constexpr char16_t kAdd[] = u"添加";
 
-Value confirmButtons() { return Value(Array::of({Value(u"取消"), Value(u"确定")})); }
-
 std::u16string countText(size_t n) {
   return platform::value::numberToString(static_cast<double>(n));
-}
-
-// Runs `then` when the confirmation is answered "确定".
-Value onConfirm(std::function<void()> then) {
-  return Value(makeFunction([then = std::move(then)](Value label) {
-    if (label.toString() == u"确定") then();
-  }));
 }
 
 }  // namespace
@@ -164,26 +155,23 @@ void Courses::openCourse(const std::shared_ptr<CourseItem>& row) {
 void Courses::deleteClick(const std::shared_ptr<CourseItem>& row) {
   const std::weak_ptr<Courses> weak = std::dynamic_pointer_cast<Courses>(shared_from_this());
   const std::weak_ptr<CourseItem> weakRow = row;
-  Alert::show(
-      Value(u"确定删除" + row->data().get(u"name").toString() + u"课程？"),
-      onConfirm([weak, weakRow] {
-        auto r = weakRow.lock();
-        if (!r) return;
-        Course::dao()->del(
-            r->data().get(u"auid"), Value(makeFunction([weak, weakRow](Value done) {
-              auto self = weak.lock();
-              auto gone = weakRow.lock();
-              if (!done.toBoolean()) {
-                Alert::show(Value(u"删除失败！"));
-                return;
-              }
-              if (self && gone && self->pm() && self->pm()->getChildIndex(gone.get()) >= 0) {
-                self->pm()->removeChild(gone.get());
-                gone->destory();
-              }
-            })));
-      }),
-      confirmButtons());
+  RowTools::confirm(u"确定删除" + row->data().get(u"name").toString() + u"课程？", [weak, weakRow] {
+    auto r = weakRow.lock();
+    if (!r) return;
+    Course::dao()->del(
+        r->data().get(u"auid"), Value(makeFunction([weak, weakRow](Value done) {
+          auto self = weak.lock();
+          auto gone = weakRow.lock();
+          if (!done.toBoolean()) {
+            Alert::show(Value(u"删除失败！"));
+            return;
+          }
+          if (self && gone && self->pm() && self->pm()->getChildIndex(gone.get()) >= 0) {
+            self->pm()->removeChild(gone.get());
+            gone->destory();
+          }
+        })));
+  });
 }
 
 void Courses::editCourse(const std::u16string& label) {
@@ -319,27 +307,25 @@ void Courses::deleteCourses() {
   if (!chosen) return;
   const std::weak_ptr<Courses> weak = std::dynamic_pointer_cast<Courses>(shared_from_this());
   const auto selected = *chosen;
-  Alert::show(Value(u"确定将这" + countText(selected.size()) + u"节排课删除？"),
-              onConfirm([weak, selected] {
-                auto ids = ArrayList::make();
-                for (const auto& row : selected) ids->addItem(row->data().get(u"auid"));
-                Course::dao()->dels(Value(ids), Value(makeFunction([weak, selected](Value done) {
-                                      if (!done.toBoolean()) {
-                                        Alert::show(Value(u"删除失败！"));
-                                        return;
-                                      }
-                                      Alert::show(Value(u"删除成功！"));
-                                      auto self = weak.lock();
-                                      if (!self || !self->pm()) return;
-                                      self->untickSelectAll();
-                                      for (const auto& row : selected)
-                                        if (self->pm()->getChildIndex(row.get()) >= 0) {
-                                          self->pm()->removeChild(row.get());
-                                          row->destory();
-                                        }
-                                    })));
-              }),
-              confirmButtons());
+  RowTools::confirm(u"确定将这" + countText(selected.size()) + u"节排课删除？", [weak, selected] {
+    auto ids = ArrayList::make();
+    for (const auto& row : selected) ids->addItem(row->data().get(u"auid"));
+    Course::dao()->dels(Value(ids), Value(makeFunction([weak, selected](Value done) {
+                          if (!done.toBoolean()) {
+                            Alert::show(Value(u"删除失败！"));
+                            return;
+                          }
+                          Alert::show(Value(u"删除成功！"));
+                          auto self = weak.lock();
+                          if (!self || !self->pm()) return;
+                          self->untickSelectAll();
+                          for (const auto& row : selected)
+                            if (self->pm()->getChildIndex(row.get()) >= 0) {
+                              self->pm()->removeChild(row.get());
+                              row->destory();
+                            }
+                        })));
+  });
 }
 
 void Courses::changeState(const std::u16string& operation) {
@@ -348,19 +334,19 @@ void Courses::changeState(const std::u16string& operation) {
   const std::u16string state = operation == u"发布" ? u"1" : u"0";
   const std::weak_ptr<Courses> weak = std::dynamic_pointer_cast<Courses>(shared_from_this());
   const auto selected = *chosen;
-  Alert::show(Value(u"确定将这" + countText(selected.size()) + u"节排课" + operation + u"？"),
-              onConfirm([weak, selected, operation, state] {
-                auto maps = ArrayList::make();
-                for (const auto& row : selected)
-                  maps->addItem(Value(Record::make(
-                      {{u"auid", row->data().get(u"auid")}, {u"is_release", Value(state)}})));
-                Course::dao()->updates(
-                    Value(maps), Value(makeFunction([weak, selected, operation, state](Value a) {
-                      if (auto self = weak.lock())
-                        self->stateChanged(selected, operation, state, a);
-                    })));
-              }),
-              confirmButtons());
+  RowTools::confirm(
+      u"确定将这" + countText(selected.size()) + u"节排课" + operation + u"？",
+      [weak, selected, operation, state] {
+        auto maps = ArrayList::make();
+        for (const auto& row : selected)
+          maps->addItem(Value(
+              Record::make({{u"auid", row->data().get(u"auid")}, {u"is_release", Value(state)}})));
+        Course::dao()->updates(Value(maps),
+                               Value(makeFunction([weak, selected, operation, state](Value a) {
+                                 if (auto self = weak.lock())
+                                   self->stateChanged(selected, operation, state, a);
+                               })));
+      });
 }
 
 void Courses::stateChanged(const std::vector<std::shared_ptr<CourseItem>>& rows,

@@ -10,7 +10,6 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/NumberText.h"
-#include "teacher/BaseItem.h"
 #include "teacher/manager/RowTools.h"
 #include "teacher/user/UserService.h"
 
@@ -169,11 +168,7 @@ void StudentItem::refresh() {
 
 void StudentItem::_drawSkin(uint32_t fc, double fa, uint32_t lc, double la) {
   UIComponent::_drawSkin(fc, fa, lc, la);
-  const double r = Theme::ratio;
-  auto& g = graphics();
-  g.lineStyle(1 * r, BaseItem::kLineColor, 1);
-  g.moveTo(0, height() - 0.5 * r);
-  g.lineTo(width(), height() - 0.5 * r);
+  RowTools::drawBottomLine(*this);
 }
 
 namespace {
