@@ -562,6 +562,89 @@ std::vector<Picture> pictures() {
   };
 }
 
+// A clock face with its hands at ten past ten.
+void clock(cairo_t* c, double s, Rgb k) {
+  cairo_arc(c, s / 2, s / 2, s * 0.4, 0, 2 * kPi);
+  stroke(c, k, s * 0.08);
+  cairo_move_to(c, s / 2, s * 0.26);
+  cairo_line_to(c, s / 2, s / 2);
+  cairo_line_to(c, s * 0.68, s * 0.6);
+  stroke(c, k, s * 0.08);
+}
+
+// An arrow head in a disc, pointing left or right.
+void arrowDisc(cairo_t* c, double s, bool right) {
+  cairo_arc(c, s / 2, s / 2, s / 2 - 1, 0, 2 * kPi);
+  colour(c, kSystem);
+  cairo_fill(c);
+  const double tip = right ? 0.62 : 0.38, back = right ? 0.42 : 0.58;
+  cairo_move_to(c, s * back, s * 0.28);
+  cairo_line_to(c, s * tip, s * 0.5);
+  cairo_line_to(c, s * back, s * 0.72);
+  stroke(c, kWhite, s * 0.09);
+}
+
+// The week schedule's pictures: the lesson row's clock and calendar, the lesson editor's row
+// pictures and the week copy's month arrows.
+std::vector<Picture> schedulePictures() {
+  return {
+      {"images/manager/courseplan/clock.png", 48, 48,
+       [](cairo_t* c, double w, double) { clock(c, w, kGrey); }},
+      {"images/manager/courseplan/attend_time.png", 48, 48,
+       [](cairo_t* c, double w, double) { clock(c, w, kSystem); }},
+      {"images/manager/courseplan/calendar.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, w * 0.12, w * 0.18, w * 0.76, w * 0.68, w * 0.08);
+         stroke(c, kGrey, w * 0.07);
+         cairo_move_to(c, w * 0.12, w * 0.38);
+         cairo_line_to(c, w * 0.88, w * 0.38);
+         cairo_move_to(c, w * 0.34, w * 0.1);
+         cairo_line_to(c, w * 0.34, w * 0.24);
+         cairo_move_to(c, w * 0.66, w * 0.1);
+         cairo_line_to(c, w * 0.66, w * 0.24);
+         stroke(c, kGrey, w * 0.07);
+       }},
+      {"images/manager/courseplan/clazz.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         for (double x : {0.3, 0.7}) {
+           cairo_arc(c, w * x, w * 0.34, w * 0.12, 0, 2 * kPi);
+           colour(c, kSystem);
+           cairo_fill(c);
+           cairo_arc(c, w * x, w * 0.86, w * 0.22, kPi, 2 * kPi);
+           cairo_fill(c);
+         }
+       }},
+      {"images/manager/courseplan/course.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, w * 0.18, w * 0.14, w * 0.64, w * 0.72, w * 0.06);
+         stroke(c, kSystem, w * 0.07);
+         cairo_move_to(c, w * 0.32, w * 0.36);
+         cairo_line_to(c, w * 0.68, w * 0.36);
+         cairo_move_to(c, w * 0.32, w * 0.52);
+         cairo_line_to(c, w * 0.6, w * 0.52);
+         stroke(c, kSystem, w * 0.07);
+       }},
+      {"images/manager/courseplan/teacher.png", 48, 48,
+       [](cairo_t* c, double w, double) { person(c, w, kSystem, kWhite); }},
+      {"images/manager/courseplan/classroom.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.12, w * 0.42);
+         cairo_line_to(c, w * 0.5, w * 0.14);
+         cairo_line_to(c, w * 0.88, w * 0.42);
+         stroke(c, kSystem, w * 0.07);
+         cairo_rectangle(c, w * 0.22, w * 0.42, w * 0.56, w * 0.44);
+         stroke(c, kSystem, w * 0.07);
+         cairo_rectangle(c, w * 0.42, w * 0.6, w * 0.16, w * 0.26);
+         colour(c, kSystem);
+         cairo_fill(c);
+       }},
+      {"images/manager/courseplan/pre.png", 52, 52,
+       [](cairo_t* c, double w, double) { arrowDisc(c, w, false); }},
+      {"images/manager/courseplan/next.png", 52, 52,
+       [](cairo_t* c, double w, double) { arrowDisc(c, w, true); }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -570,7 +653,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = std::filesystem::path(argv[1]);
-  for (const Picture& p : pictures()) {
+  std::vector<Picture> all = pictures();
+  for (Picture& p : schedulePictures()) all.push_back(std::move(p));
+  for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;
     std::filesystem::create_directories(file.parent_path());
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);

@@ -81,15 +81,14 @@ std::optional<CallAnswer> checkWrite(dao::WriteCheck& write) {
 }
 
 // Only a course never published that no lesson uses may go.
-bool removable(db::Connection& db, const dao::EntityRow& row) {
-  const auto course = dao::EntityRegistry::global().find(Entities::kCourse);
-  if (dao::RowView(*course, *row.values).get(u"is_release").toString() != u"") return false;
-  auto used = db.prepare("SELECT 1 FROM course_plans WHERE class_id = ? AND org_id = ? LIMIT 1");
-  return !used.bind(1, row.id).bind(2, row.institution).step();
+bool removable(db::Connection& db, int64_t id, const dao::RowView& stored) {
+  if (stored.get(u"is_release").toString() != u"") return false;
+  auto used = db.prepare("SELECT 1 FROM course_plans WHERE class_id = ? LIMIT 1");
+  return !used.bind(1, id).step();
 }
 
 // A deleted course leaves the course lists of the institution's classes and sign-ups.
-void afterRemove(db::Connection& db, const dao::EntityRow& row) {
+void afterRemove(db::Connection& db, int64_t id, int64_t institution) {
   const struct {
     const char* table;
     const char* list;
@@ -104,8 +103,8 @@ void afterRemove(db::Connection& db, const dao::EntityRow& row) {
                l.institution + " = ?2 AND json_valid(" + list +
                ") AND EXISTS (SELECT 1 FROM json_each(" + list +
                ") j WHERE CAST(j.value AS INTEGER) = ?1)")
-        .bind(1, row.id)
-        .bind(2, row.institution)
+        .bind(1, id)
+        .bind(2, institution)
         .run();
   }
 }
@@ -173,10 +172,10 @@ dao::EntityDescription describe() {
   d.createTimeField = u"create_time";
   d.updateTimeField = u"update_time";
   d.normalize = normalize;
-  d.checkWrite = checkWrite;
-  d.bulkFields = {u"is_release"};
-  d.removable = removable;
-  d.afterRemove = afterRemove;
+  d.rules.check = checkWrite;
+  d.generic.batchFields = {u"is_release"};
+  d.generic.removable = removable;
+  d.generic.removed = afterRemove;
   return d;
 }
 

@@ -84,7 +84,7 @@ dao::EntityDescription describe() {
                   {u"course_id", std::u16string(Entities::kCourse), true}};
   d.creatorField = u"operate_id";
   d.createTimeField = u"create_time";
-  d.checkWrite = [](dao::WriteCheck& write) -> std::optional<CallAnswer> {
+  d.rules.check = [](dao::WriteCheck& write) -> std::optional<CallAnswer> {
     // Taking out a pupil who is already out changes nothing and answers null.
     const Value* tag = write.fields.find(u"tag");
     if (write.existing && tag && tag->toString() == u"1" &&

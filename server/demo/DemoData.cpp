@@ -197,11 +197,6 @@ void seedSchool(db::Connection& db, files::FileStore* files, std::time_t now) {
                          " VALUES (?, ?, ?, ?, ?, ?)",
                          {org, S(classNames[i]), capacity[i],
                           S("[" + std::to_string(courseIds[i]) + "]"), manager, created});
-  // A class still waiting for its first pupils.
-  insert(db,
-         "INSERT INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
-         " VALUES (?, ?, 10, ?, ?, ?)",
-         {org, S("美术二班"), S("[" + std::to_string(courseIds[0]) + "]"), manager, created});
 
   // Four pupils a class, each with a parent who has no account password.
   const char* pupils[] = {"小明", "小红", "乐乐", "豆豆", "果果", "朵朵",
@@ -253,6 +248,53 @@ void seedSchool(db::Connection& db, files::FileStore* files, std::time_t now) {
       " VALUES (?, ?, ?, ?, ?, ?, ?, '0', ?, ?, ?)",
       {org, dayText(today, 0) + " 18:00", dayText(today, 0) + " 19:00", classIds[0], courseIds[0],
        static_cast<I>(DemoData::kTeacherId), roomIds[0], manager, created, created});
+}
+
+// The second teacher and a class that has no course yet.
+void seedSecondTeacherAndEmptyClass(db::Connection& db, const account::AccountService* accounts,
+                                    std::string_view password, std::time_t now) {
+  const int64_t org = DemoData::kInstitutionId;
+  insert(db,
+         "INSERT OR IGNORE INTO users (mobile, name, created_at, sex, school, course, years,"
+         " default_institution_id) VALUES (?, ?, ?, 0, '演示师范大学', '书法', 3, ?)",
+         {S(DemoData::kSecondTeacherMobile), S(DemoData::kSecondTeacherName), static_cast<I>(now),
+          org});
+  auto find = db.prepare("SELECT id FROM users WHERE mobile = ?");
+  find.bind(1, DemoData::kSecondTeacherMobile);
+  if (find.step()) {
+    const int64_t id = find.int64(0);
+    db.prepare("UPDATE users SET info_id = id WHERE id = ? AND info_id IS NULL").bind(1, id).run();
+    db.prepare(
+          "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state)"
+          " VALUES (?, ?, ?, ?)")
+        .bind(1, id)
+        .bind(2, org)
+        .bind(3, session::Membership::kTeacher)
+        .bind(4, session::Membership::kActive)
+        .run();
+    if (accounts != nullptr && !password.empty())
+      accounts->setPassword(db, id, account::AccountService::md5Hex(password));
+  }
+  insert(db,
+         "INSERT OR IGNORE INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+         " VALUES (?, ?, 10, NULL, ?, ?)",
+         {org, S(DemoData::kClassWithoutCourses), S(std::to_string(DemoData::kManagerId)),
+          dao::ColumnValue::now()});
+}
+
+// A class of the first course still waiting for its first pupils, once.
+void seedClassWithoutPupils(db::Connection& db) {
+  const I org = DemoData::kInstitutionId;
+  auto course = db.prepare(
+      "SELECT auid FROM courses WHERE organization_id = ? AND name = '创意美术' ORDER BY auid"
+      " LIMIT 1");
+  course.bind(1, org);
+  if (!course.step()) return;
+  insert(db,
+         "INSERT OR IGNORE INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+         " VALUES (?, '美术二班', 10, ?, ?, ?)",
+         {org, S("[" + std::to_string(course.int64(0)) + "]"),
+          S(std::to_string(DemoData::kManagerId)), dao::ColumnValue::now()});
 }
 
 // The lesson record of today's second lesson, so that its performance register opens at
@@ -350,6 +392,8 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   seedDictionary(db);
   seedAbilities(db);
   seedSchool(db, files, static_cast<std::time_t>(now));
+  seedSecondTeacherAndEmptyClass(db, accounts, password, static_cast<std::time_t>(now));
+  seedClassWithoutPupils(db);
   seedLessonRecord(db, static_cast<std::time_t>(now));
 }
 

@@ -248,9 +248,10 @@ TEST_F(CourseCallsTest, TheDemoCatalogueHoldsEveryStateAndABriefWithPictures) {
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->status, 200);
   EXPECT_EQ(picture->body.substr(1, 3), "PNG");
-  EXPECT_EQ(rows("SELECT c.name FROM clazzes c WHERE c.org_id = 1 AND NOT EXISTS"
-                 " (SELECT 1 FROM sign_ups s WHERE s.clazz_id = c.auid)"),
-            std::vector<std::string>{"美术二班"});
+  EXPECT_EQ(rows("SELECT c.name || '|' || COALESCE(c.course_ids, '-') FROM clazzes c"
+                 " WHERE c.org_id = 1 AND NOT EXISTS (SELECT 1 FROM sign_ups s"
+                 " WHERE s.clazz_id = c.auid) ORDER BY c.auid"),
+            (std::vector<std::string>{"书法兴趣班|-", "美术二班|[1]"}));
 }
 
 }  // namespace

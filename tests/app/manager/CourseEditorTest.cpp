@@ -76,7 +76,7 @@ TEST_F(CourseEditorTest, TheTeacherPickerTicksTheCoursesTeachersAndEmptiesTheRow
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->title(), u"授课教师");
   ASSERT_TRUE(picker->checkGroup());
-  ASSERT_EQ(picker->checkGroup()->boxes().size(), 2u) << "the manager and the teacher";
+  ASSERT_EQ(picker->checkGroup()->boxes().size(), 2u) << "the two demo teachers";
   EXPECT_EQ(picker->getLabelValue().toString(), u"演示老师");
   m.tap(*picker->checkGroup()->boxes()[1]);
   m.tapRight();

@@ -13,13 +13,8 @@
 #include "framework/component/UIComponent.h"
 #include "framework/system/Theme.h"
 #include "platform/input/Keyboard.h"
-#include "platform/value/Array.h"
-#include "platform/value/Record.h"
 #include "platform/value/Utf.h"
 #include "server/db/Database.h"
-#include "server/rpc/ArrayCollection.h"
-#include "server/rpc/CallContext.h"
-#include "server/rpc/MethodTable.h"
 #include "teacher/head/Head.h"
 
 using orvo::framework::component::Container;
@@ -27,27 +22,6 @@ using orvo::framework::component::UIComponent;
 using orvo::framework::system::Application;
 using orvo::platform::value::Value;
 
-namespace {
-
-// Stands in for the institution's teacher list until the schedule's server calls are here:
-// the active members of the institution, {uid, name} by user id.
-orvo::server::rpc::CallAnswer teachersOf(orvo::server::rpc::CallContext& call,
-                                         const orvo::platform::value::Array& args) {
-  auto q = call.db().prepare(
-      "SELECT u.id, u.name FROM memberships m JOIN users u ON u.id = m.user_id"
-      " WHERE m.institution_id = ? AND m.state = '正常' ORDER BY u.id");
-  q.bind(1, static_cast<int64_t>(args.at(0).toNumber()));
-  auto list = orvo::platform::value::Array::make();
-  while (q.step())
-    list->push(Value(orvo::platform::value::Record::make(
-        {{u"uid", Value(q.int64(0))}, {u"name", Value(q.text(1))}})));
-  return orvo::server::rpc::CallAnswer::ok(orvo::server::rpc::ArrayCollection::of(list));
-}
-
-const orvo::server::rpc::MethodRegistration kTeachers{
-    {u"orvo.plim.BaseInfo", u"loadTeacherByDepartment", true, {{}}, teachersOf}};
-
-}  // namespace
 
 ManagerRoad::ManagerRoad(const std::string& scanMobile, const std::string& scanChild) {
   if (!scanMobile.empty() || !scanChild.empty()) {
