@@ -71,8 +71,9 @@ class ClassesTest : public ::testing::Test {
 };
 
 TEST_F(ClassesTest, FifteenClassesComeSevenAtATimeByName) {
+  // Ten beside the demo's five.
   m.execute(
-      "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < 11)"
+      "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < 10)"
       " INSERT INTO clazzes (org_id, name, num) SELECT 1, '舞蹈' || i || '班', 10 FROM seq");
   auto page = open();
   EXPECT_EQ(page->rows().size(), 7u);

@@ -78,7 +78,7 @@ TEST_F(CourseEditorTest, TheTeacherPickerTicksTheCoursesTeachersAndEmptiesTheRow
   ASSERT_TRUE(picker->checkGroup());
   ASSERT_EQ(picker->checkGroup()->boxes().size(), 2u) << "the two demo teachers";
   EXPECT_EQ(picker->getLabelValue().toString(), u"演示老师");
-  m.tap(*picker->checkGroup()->boxes()[1]);
+  m.tap(*picker->checkGroup()->boxes()[0]);
   m.tapRight();
   ASSERT_EQ(m.top<CourseAdd>(), editor);
   EXPECT_EQ(row->getValue().toString(), u"");

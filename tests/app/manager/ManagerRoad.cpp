@@ -22,7 +22,6 @@ using orvo::framework::component::UIComponent;
 using orvo::framework::system::Application;
 using orvo::platform::value::Value;
 
-
 ManagerRoad::ManagerRoad(const std::string& scanMobile, const std::string& scanChild) {
   if (!scanMobile.empty() || !scanChild.empty()) {
     std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(road.server().port()),
