@@ -45,47 +45,7 @@ std::vector<uint8_t> png() {
   return orvo::platform::image::ImageCodec::encodePng(b).bytes;
 }
 
-// One device's app: the cookies the server gave it go back with every later call.
-class Client {
- public:
-  explicit Client(ServerHarness& harness) : harness_(harness) {}
-
-  calls::Reply call(const std::u16string& classPath, const std::u16string& method,
-                    std::vector<Value> args) {
-    std::string header;
-    for (const auto& [name, value] : cookies)
-      header += (header.empty() ? "" : "; ") + name + "=" + value;
-    auto res = harness_.postCall(
-        calls::encode(Value(calls::envelope(classPath, method, args))),
-        header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}});
-    EXPECT_TRUE(res);
-    if (!res) return {};
-    for (auto [it, end] = res->headers.equal_range("Set-Cookie"); it != end; ++it) {
-      setCookies.push_back(it->second);
-      const std::string pair = it->second.substr(0, it->second.find(';'));
-      const std::string name = pair.substr(0, pair.find('='));
-      const std::string value = pair.substr(pair.find('=') + 1);
-      if (value.empty() || it->second.find("Max-Age=0") != std::string::npos)
-        cookies.erase(name);
-      else
-        cookies[name] = value;
-    }
-    return calls::decode(res->body);
-  }
-
-  calls::Reply login(const std::string& mobile, const std::string& password) {
-    return call(kUserService, u"login",
-                {Value(mobile),
-                 Value(AccountService::md5Hex(mobile + kSalt + AccountService::md5Hex(password))),
-                 Value(Record::make())});
-  }
-
-  std::map<std::string, std::string> cookies;
-  std::vector<std::string> setCookies;
-
- private:
-  ServerHarness& harness_;
-};
+using Client = calls::Client;
 
 // What a reply's data says as text ("" for null).
 std::string text(const calls::Reply& r) {
@@ -395,13 +355,14 @@ TEST_F(RegistrationTest, ARegistrationThatDoesNotFitIsRefusedAndStoresNothing) {
   };
   const int64_t users = count("SELECT count(*) FROM users");
   const int64_t institutions = count("SELECT count(*) FROM institutions");
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
   for (const auto& c : cases) {
     EXPECT_EQ(text(registerWith(app, c.args)), c.refusal) << c.what;
     EXPECT_TRUE(app.cookies.count("tavelo_proof")) << c.what << ": the proof is still good";
   }
   EXPECT_EQ(count("SELECT count(*) FROM users"), users);
   EXPECT_EQ(count("SELECT count(*) FROM institutions"), institutions);
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   // Arguments of the wrong kinds are a malformed call.
   EXPECT_NE(registerWith(app, with(base, 8, Value("1"))).errorText(), "");
@@ -528,6 +489,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   const std::string newcomer = DemoData::kNewcomerMobile;
   std::vector<Value> args = registration(newcomer, demoSchool(), 0, false);
   args[1] = Value(AccountService::md5Hex("never read"));
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
 
   Client anonymous(harness);
   EXPECT_EQ(text(registerWith(anonymous, args)), "请先登录！");
@@ -547,7 +509,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   EXPECT_EQ(
       text(registerWith(app, registration(newcomer, newStore("新店", teachersLogo), 1, false))),
       "请上传店铺logo!");
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   ASSERT_EQ(text(registerWith(app, args)), "");
   EXPECT_EQ(count("SELECT count(*) FROM users WHERE mobile = '13800000003' AND info_id = id"
