@@ -279,4 +279,29 @@ int StringUtil::compareStringLength(const Value& str1, const Value& str2) {
   return a > b ? 1 : a == b ? 0 : -1;
 }
 
+std::u16string StringUtil::escapeHtml(const Value& str) {
+  const std::u16string text = textOrEmpty(str);
+  std::u16string out;
+  out.reserve(text.size());
+  for (char16_t c : text) {
+    switch (c) {
+      case u'&':
+        out += u"&amp;";
+        break;
+      case u'<':
+        out += u"&lt;";
+        break;
+      case u'>':
+        out += u"&gt;";
+        break;
+      case u'"':
+        out += u"&quot;";
+        break;
+      default:
+        out.push_back(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace orvo::framework::tools

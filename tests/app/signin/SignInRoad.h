@@ -13,6 +13,7 @@
 #include "platform/value/Value.h"
 #include "server/Settings.h"
 #include "server/TaveloServer.h"
+#include "server/rpc/MethodTable.h"
 
 namespace orvo::framework::component {
 class Label;
@@ -30,8 +31,11 @@ class SignInRoad {
   static constexpr const char* kTeacher = "13800000002";
   static constexpr const char* kManager = "13800000001";
 
-  // `server` tweaks the server's settings before it starts (the announced app version).
-  explicit SignInRoad(const std::function<void(orvo::server::Settings&)>& server = {});
+  // `server` tweaks the server's settings before it starts (the announced app version);
+  // `methods`, when given, fills a method table of the server's own in place of the global
+  // one (to record calls).
+  explicit SignInRoad(const std::function<void(orvo::server::Settings&)>& server = {},
+                      const std::function<void(orvo::server::rpc::MethodTable&)>& methods = {});
   ~SignInRoad();
 
   // Starts the app as a fresh process would (nobody signed in in memory) and lets its
@@ -68,6 +72,13 @@ class SignInRoad {
   void typeInto(const orvo::framework::component::UIComponent& field, const std::u16string& text);
   // Types into the sign-in page on top and presses "登陆".
   void signIn(const std::u16string& number, const std::u16string& password);
+  // Starts the app and signs in on its sign-in page as the demo account `mobile`; the home
+  // page comes up.
+  void startSignedIn(const char* mobile);
+  // Pushes `page` onto the page stack on top and lets its calls settle.
+  void push(const std::shared_ptr<orvo::framework::component::UIComponent>& page);
+  // Writes the stage's picture as NAME.png into the folder $TAVELO_KEEP_SHOTS names, when set.
+  void keepShot(const std::string& name);
 
   // The app's stage; each start gets a new one, with its own loop and HTTP connections.
   orvo::platform::headless::HeadlessStage& stage() { return *stage_; }
@@ -79,6 +90,8 @@ class SignInRoad {
 
   std::unique_ptr<orvo::platform::headless::HeadlessStage> stage_;
   std::filesystem::path root_;
+  // Declared before the server, which holds on to it.
+  std::unique_ptr<orvo::server::rpc::MethodTable> methods_;
   std::unique_ptr<orvo::server::TaveloServer> server_;
   orvo::platform::system::Settings previous_;
   mutable std::mutex logMutex_;
