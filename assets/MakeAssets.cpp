@@ -82,6 +82,22 @@ void tick(cairo_t* c, double s, Rgb disc) {
   stroke(c, kWhite, 4);
 }
 
+// A round face whose mouth smiles (mood 1), stays straight (0) or turns down (-1).
+void face(cairo_t* c, double s, int mood) {
+  cairo_arc(c, s / 2, s / 2, s / 2 - 2, 0, 2 * kPi);
+  colour(c, kOrange);
+  cairo_fill(c);
+  colour(c, kWhite);
+  cairo_arc(c, s * 0.35, s * 0.4, s * 0.06, 0, 2 * kPi);
+  cairo_fill(c);
+  cairo_arc(c, s * 0.65, s * 0.4, s * 0.06, 0, 2 * kPi);
+  cairo_fill(c);
+  cairo_move_to(c, s * 0.3, s * 0.66);
+  cairo_curve_to(c, s * 0.4, s * (0.66 + 0.1 * mood), s * 0.6, s * (0.66 + 0.1 * mood), s * 0.7,
+                 s * 0.66);
+  stroke(c, kWhite, 3);
+}
+
 struct Picture {
   const char* path;
   int w, h;
@@ -221,6 +237,45 @@ std::vector<Picture> pictures() {
          cairo_move_to(c, 8, 22);
          cairo_line_to(c, w - 8, 22);
          stroke(c, kWhite, 3);
+       }},
+      {"course/line.png", 40, 40,
+       [](cairo_t* c, double, double h) {
+         roundRect(c, 14, 6, 8, h - 12, 4);
+         colour(c, kSystem);
+         cairo_fill(c);
+       }},
+      {"course/inclass_1.png", 680, 60,
+       [](cairo_t* c, double w, double h) {
+         roundRect(c, 6, 14, 44, 32, 6);
+         colour(c, kSystem);
+         cairo_fill(c);
+         roundRect(c, 18, 9, 20, 8, 3);
+         cairo_fill(c);
+         cairo_arc(c, 28, 30, 9, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, 28, 30, 5, 0, 2 * kPi);
+         colour(c, kSystem);
+         cairo_fill(c);
+         cairo_move_to(c, 66, h / 2);
+         cairo_line_to(c, w - 6, h / 2);
+         stroke(c, kLight, 2);
+       }},
+      // The moods of the scale "心理情绪", low to happy: a face whose mouth bends with it.
+      {"work/heart_id/1.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, -1); }},
+      {"work/heart_id/2.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, 0); }},
+      {"work/heart_id/3.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, 1); }},
+      {"work/address.png", 30, 30,
+       [](cairo_t* c, double w, double) {
+         // A map pin: the round head over its point.
+         cairo_move_to(c, w / 2, w - 1);
+         cairo_arc(c, w / 2, w * 0.38, w * 0.32, kPi * 0.75, kPi * 2.25);
+         cairo_close_path(c);
+         colour(c, kGrey);
+         cairo_fill(c);
+         cairo_arc(c, w / 2, w * 0.4, w * 0.12, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
        }},
       {"course/thumb.png", 60, 60,
        [](cairo_t* c, double w, double) {

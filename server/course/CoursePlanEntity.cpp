@@ -62,8 +62,9 @@ dao::EntityDescription describe() {
       FieldDescription::joined(
           u"clazz_name", u"字符串", u"班级名称",
           "SELECT c.name FROM clazzes c WHERE c.auid = t.clazz_id AND c.org_id = t.org_id"),
-      // Performance entries and absences come with the teaching screens.
-      FieldDescription::joined(u"registerdNum", u"整型", u"已录入人数", "SELECT 0"),
+      // Pupils whose performance or absence in the lesson is recorded.
+      FieldDescription::joined(u"registerdNum", u"整型", u"已录入人数",
+                               "SELECT COUNT(*) FROM performs p WHERE p.course_plan_id = t.auid"),
       FieldDescription::joined(
           u"signUpNum", u"整型", u"报名人数",
           "SELECT COUNT(*) FROM sign_ups s WHERE s.clazz_id = t.clazz_id AND s.clazz_id <> 0"

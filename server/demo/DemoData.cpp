@@ -254,6 +254,29 @@ void seedApplicants(db::Connection& db, std::time_t now) {
   }
 }
 
+// The lesson record of today's second lesson, so that its performance register opens at
+// once; the first lesson of the day stays without. Only while the institution has no record.
+void seedLessonRecord(db::Connection& db, std::time_t now) {
+  auto any = db.prepare("SELECT 1 FROM class_performs WHERE org_id = ? LIMIT 1");
+  any.bind(1, static_cast<int64_t>(DemoData::kInstitutionId));
+  if (any.step()) return;
+  std::tm today{};
+  localtime_r(&now, &today);
+  auto lesson = db.prepare(
+      "SELECT auid, class_id FROM course_plans WHERE org_id = ? AND attend_date = ?"
+      " AND teacher_id = ? AND is_release = '1' ORDER BY auid LIMIT 1 OFFSET 1");
+  lesson.bind(1, static_cast<int64_t>(DemoData::kInstitutionId))
+      .bind(2, dayText(today, 0))
+      .bind(3, static_cast<int64_t>(DemoData::kTeacherId));
+  if (!lesson.step()) return;
+  insert(db,
+         "INSERT INTO class_performs (org_id, course_plan_id, course_id, uid, content, files,"
+         " good, bad, other, create_time) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?)",
+         {static_cast<I>(DemoData::kInstitutionId), lesson.int64(0), lesson.int64(1),
+          static_cast<I>(DemoData::kTeacherId), S("孩子们用英语唱了颜色歌，认识了六种颜色。"),
+          S("积极开口跟读"), S("注意力不集中"), S("安静听讲"), dao::ColumnValue::now()});
+}
+
 }  // namespace
 
 void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
@@ -325,6 +348,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
+  seedLessonRecord(db, static_cast<std::time_t>(now));
   seedApplicants(db, static_cast<std::time_t>(now));
 }
 

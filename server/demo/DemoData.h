@@ -15,8 +15,9 @@ namespace orvo::server::demo {
 // the demo password, a dictionary, and the institution's course types, courses, classrooms,
 // classes with their pupils and four weeks of lessons from the Monday of the week before the
 // seeding week, dated by calendar days: three a day, published but for the last week, and
-// an unpublished draft today, all taught by the demo teacher; classrooms without time slots,
-// with one and with five; teachers awaiting review, rejected, departed and one active whose
+// an unpublished draft today, all taught by the demo teacher, and the lesson record of
+// today's second lesson (the first stays without one); classrooms without time slots, with
+// one and with five; teachers awaiting review, rejected, departed and one active whose
 // courses overflow a line (none of them signs in); a second institution without
 // a manager, which a registering manager may take on; and an account without a teacher
 // record or institution (the demo password too). Seeding again adds nothing; only the

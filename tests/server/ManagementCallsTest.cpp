@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CallClient.h"
 #include "ServerHarness.h"
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
@@ -19,7 +20,7 @@ using demo::DemoData;
 using orvo::platform::value::Array;
 using orvo::platform::value::Record;
 using orvo::platform::value::Value;
-using Client = calls::Client;
+using Client = CallClient;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "CallClient.h"
 #include "ServerHarness.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodec.h"
@@ -45,7 +46,7 @@ std::vector<uint8_t> png() {
   return orvo::platform::image::ImageCodec::encodePng(b).bytes;
 }
 
-using Client = calls::Client;
+using Client = CallClient;
 
 // What a reply's data says as text ("" for null).
 std::string text(const calls::Reply& r) {

@@ -5,7 +5,6 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,24 +94,5 @@ struct Reply {
   std::string errorText() const { return error.toUtf8(); }
 };
 Reply decode(const std::string& body);
-
-// One device's app against a harness: the cookies the server gave it go back with every
-// later call.
-class Client {
- public:
-  explicit Client(ServerHarness& harness) : harness_(harness) {}
-
-  // A call with `auid` as the envelope's record id (an entity record's own call).
-  Reply call(const std::u16string& classPath, const std::u16string& method,
-             std::vector<orvo::platform::value::Value> args, int64_t auid = 0);
-  // The sign-in as the app sends it, with the harness's login salt.
-  Reply login(const std::string& mobile, const std::string& password);
-
-  std::map<std::string, std::string> cookies;
-  std::vector<std::string> setCookies;
-
- private:
-  ServerHarness& harness_;
-};
 
 }  // namespace calls

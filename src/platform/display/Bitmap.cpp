@@ -47,6 +47,11 @@ void Bitmap::paintContent(detail::PaintContext& context) const {
   cairo_paint_with_alpha(cr, context.alpha());
 }
 
+Rectangle Bitmap::opaqueBounds() const {
+  if (!data_ || data_->transparent()) return {};
+  return contentBounds();
+}
+
 Rectangle Bitmap::contentBounds() const {
   if (!data_) return {};
   return {0, 0, double(data_->width()), double(data_->height())};

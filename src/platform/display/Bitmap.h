@@ -25,6 +25,8 @@ class Bitmap : public DisplayObject {
 
   void paintContent(detail::PaintContext& context) const override;
   Rectangle contentBounds() const override;
+  // All of it for data without transparency.
+  Rectangle opaqueBounds() const override;
 
  private:
   friend class BitmapData;

@@ -18,24 +18,28 @@ void DisplayObject::setX(double x) {
   if (!std::isfinite(x) || x == x_) return;
   x_ = x;
   invalidate(false);
+  extentChanged(false);
 }
 
 void DisplayObject::setY(double y) {
   if (!std::isfinite(y) || y == y_) return;
   y_ = y;
   invalidate(false);
+  extentChanged(false);
 }
 
 void DisplayObject::setScaleX(double s) {
   if (!std::isfinite(s) || s == scaleX_) return;
   scaleX_ = s;
   invalidate(false);
+  extentChanged(false);
 }
 
 void DisplayObject::setScaleY(double s) {
   if (!std::isfinite(s) || s == scaleY_) return;
   scaleY_ = s;
   invalidate(false);
+  extentChanged(false);
 }
 
 void DisplayObject::setAlpha(double a) {
@@ -50,35 +54,42 @@ void DisplayObject::setVisible(bool v) {
   if (v == visible_) return;
   visible_ = v;
   invalidate(false);
+  extentChanged(false);
 }
 
 void DisplayObject::setScrollRect(const std::optional<Rectangle>& r) {
   if (r == scrollRect_) return;
   scrollRect_ = r;
-  // The clip belongs to the object's own drawing: cached filter images change with it.
+  // The clip belongs to the object's own drawing: cached filter images change with it. What
+  // lies inside is measured before the clip, so only the ancestors measure again.
   invalidate(true);
+  extentChanged(false);
 }
 
 void DisplayObject::setFilters(std::vector<DropShadowFilter> filters) {
   if (filters == filters_) return;
   filters_ = std::move(filters);
   if (filters_.empty()) filterCache_.reset();
+  // Shadows are measured into the ancestors' extents only.
   invalidate(true);
+  extentChanged(false);
 }
 
-double DisplayObject::width() const { return boundsIn(transform()).width; }
+double DisplayObject::width() const { return transform().transformRect(getBounds(nullptr)).width; }
 
-double DisplayObject::height() const { return boundsIn(transform()).height; }
+double DisplayObject::height() const {
+  return transform().transformRect(getBounds(nullptr)).height;
+}
 
 void DisplayObject::setWidth(double w) {
   if (!std::isfinite(w)) return;
-  double unscaled = boundsIn(Matrix{}).width;
+  double unscaled = getBounds(nullptr).width;
   if (unscaled > 0) setScaleX(std::max(0.0, w) / unscaled);
 }
 
 void DisplayObject::setHeight(double h) {
   if (!std::isfinite(h)) return;
-  double unscaled = boundsIn(Matrix{}).height;
+  double unscaled = getBounds(nullptr).height;
   if (unscaled > 0) setScaleY(std::max(0.0, h) / unscaled);
 }
 
@@ -125,23 +136,18 @@ Point DisplayObject::globalToLocal(Point global) const {
   return m.inverted().transformPoint(global);
 }
 
-Rectangle DisplayObject::boundsIn(const Matrix& toTarget) const {
-  Rectangle r = toTarget.transformRect(contentBounds());
-  if (const DisplayObjectContainer* c = asContainer()) {
-    for (const auto& child : c->children()) {
-      if (!child->visible_) continue;
-      r = r.unionWith(child->boundsIn(toTarget.concat(child->transform())));
-    }
-  }
-  if (scrollRect_) r = r.intersection(toTarget.transformRect(*scrollRect_));
-  return r;
-}
+void DisplayObject::extentChanged(bool own) { detail::SubtreeExtent::changed(*this, own); }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
-  if (!targetSpace || targetSpace == this) return boundsIn(Matrix{});
+  const Rectangle local = clipped(detail::SubtreeExtent::of(*this).inner);
+  if (!targetSpace || targetSpace == this) return local;
   Matrix target = targetSpace->concatenatedTransform();
   if (!target.invertible()) return {};
-  return boundsIn(target.inverted().concat(concatenatedTransform()));
+  return target.inverted().concat(concatenatedTransform()).transformRect(local);
+}
+
+Rectangle DisplayObject::hitBounds() const {
+  return clipped(detail::SubtreeExtent::of(*this).innerHit);
 }
 
 bool DisplayObject::hitTestPoint(double globalX, double globalY) const {
@@ -157,12 +163,13 @@ bool DisplayObject::hitTestPoint(double globalX, double globalY) const {
 }
 
 bool DisplayObject::hitTestLocal(Point local) const {
-  if (scrollRect_ && !scrollRect_->contains(local)) return false;
+  if (!hitBounds().contains(local)) return false;
   if (const DisplayObjectContainer* c = asContainer()) {
     const auto& kids = c->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-      const DisplayObject& child = **it;
-      if (!child.visible_) continue;
+    const auto& areas = c->childHitBounds();
+    for (size_t i = kids.size(); i-- > 0;) {
+      if (!areas[i].contains(local)) continue;
+      const DisplayObject& child = *kids[i];
       Matrix m = child.transform();
       if (!m.invertible()) continue;
       if (child.hitTestLocal(m.inverted().transformPoint(local))) return true;
@@ -175,9 +182,26 @@ void DisplayObject::paintContent(detail::PaintContext&) const {}
 
 Rectangle DisplayObject::contentBounds() const { return {}; }
 
+Rectangle DisplayObject::opaqueBounds() const { return {}; }
+
 bool DisplayObject::hitTestContent(Point local) const { return contentBounds().contains(local); }
 
 input::EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
+
+void DisplayObject::invalidateContent() {
+  invalidate(true);
+  extentChanged(true);
+}
+
+Rectangle DisplayObject::drawnArea() const {
+  Rectangle r = render_.drawn;
+  for (const DisplayObject* p = parent_; p && !r.isEmpty(); p = p->parent_) {
+    // An ancestor hidden now either hid the subtree at the last frame too, or has changed.
+    if (!p->visible_) return {};
+    r = p->transform().transformRect(p->clipped(r));
+  }
+  return r;
+}
 
 void DisplayObject::invalidate(bool content) {
   render_.dirty = true;

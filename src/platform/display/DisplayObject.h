@@ -10,6 +10,7 @@
 #include "platform/display/Matrix.h"
 #include "platform/display/Point.h"
 #include "platform/display/Rectangle.h"
+#include "platform/display/detail/SubtreeExtent.h"
 #include "platform/input/EventDispatcher.h"
 
 namespace orvo::platform::display {
@@ -21,6 +22,7 @@ class Renderer;
 namespace detail {
 class PaintContext;
 struct FilterCache;
+class TreePainter;
 }  // namespace detail
 
 // A node of the display tree. Its parent owns it through a shared pointer; the link up is
@@ -98,7 +100,13 @@ class DisplayObject : public input::EventDispatcher {
   Point globalToLocal(Point global) const;
   // Bounds of what this object and its visible descendants draw (strokes included, scroll
   // rectangles applied), in the space of `targetSpace` (null: this object's local space).
+  // Filters are not included. The bounds are kept between calls: every change that can move,
+  // resize or redraw something in the subtree drops them for the object and its ancestors.
   Rectangle getBounds(const DisplayObject* targetSpace) const;
+  // Where a hit on this object or one of its visible descendants can land, in local space:
+  // what each of them draws grown by one unit on every side, scroll rectangle applied. Kept
+  // like the bounds; hit testing skips a subtree whose area misses the point.
+  Rectangle hitBounds() const;
 
   // Whether what this visible object or one of its visible descendants draws covers the
   // global point where it shows (inside the scroll rectangles of its ancestors), whatever
@@ -112,10 +120,16 @@ class DisplayObject : public input::EventDispatcher {
   // the drawing surface and the alpha accumulated down the tree. Painting never changes
   // state.
   virtual void paintContent(detail::PaintContext& context) const;
-  // Bounds of the own content in local space; empty when the object draws nothing.
+  // Bounds of the own content in local space; empty when the object draws nothing (an object
+  // whose content bounds are empty is not painted). It may change only together with a call
+  // of invalidateContent().
   virtual Rectangle contentBounds() const;
+  // A local rectangle that the own content paints fully opaque when drawn at full opacity:
+  // nothing of what lies below shows through it, whatever comes above. Empty by default.
+  // Drawing may leave out what it hides.
+  virtual Rectangle opaqueBounds() const;
   // Whether the own content covers a local point. The default answers whether the point is
-  // inside contentBounds().
+  // inside contentBounds(); no answer is true outside contentBounds() grown by one unit.
   virtual bool hitTestContent(Point local) const;
   // Whether the object can be the target of pointer events (InteractiveObject and below).
   virtual bool isInteractive() const { return false; }
@@ -123,26 +137,42 @@ class DisplayObject : public input::EventDispatcher {
   virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
 
  protected:
-  // Tells the renderer that the own content changed: its area is drawn again and cached
-  // filter images are made again. Subclasses that draw call it after every change.
-  void invalidateContent() { invalidate(true); }
+  // Tells the renderer that the own content changed: its area is drawn again, the kept
+  // bounds of the object and its ancestors are measured again and cached filter images are
+  // made again. Subclasses that draw call it after every change.
+  void invalidateContent();
   EventDispatcher* bubbleParent() const override;
 
  private:
   friend class DisplayObjectContainer;
   friend class Renderer;
+  friend struct detail::SubtreeExtent;
+  friend class detail::TreePainter;
 
   // What the renderer keeps per object between frames.
   struct RenderState {
-    bool dirty = true;               // the object or its subtree must be drawn again
+    bool dirty = true;               // the object changed since the last frame: its area is drawn
     bool childDirty = false;         // some descendant is dirty
     uint64_t version = 1;            // changes with every content change in the subtree
-    Rectangle rendered;              // global bounds of the subtree as last drawn (clipped)
-    std::vector<Rectangle> exposed;  // (roots) global areas left by removed subtrees
+    Rectangle drawn;                 // the parent-space area the subtree covered at the last frame
+    double drawnSx = 0;              // the device scale `drawn` was measured at (shadows are
+    double drawnSy = 0;              // device pixels wide)
+    std::vector<Rectangle> exposed;  // (roots) device areas left by removed subtrees
   };
 
+  // Marks the object for the renderer (content: the own drawing changed, so cached filter
+  // images of the object and its ancestors are made again).
   void invalidate(bool content);
-  Rectangle boundsIn(const Matrix& toTarget) const;
+  // The kept extent changes: of this object and its ancestors (own: what it draws or its
+  // child list), or only of the ancestors (where it lies, whether it shows).
+  void extentChanged(bool own);
+  // A local-space rectangle cut to the scroll rectangle.
+  Rectangle clipped(const Rectangle& r) const {
+    return scrollRect_ ? r.intersection(*scrollRect_) : r;
+  }
+  // The device area the subtree covered at the last frame, as far as its ancestors have not
+  // changed since (an ancestor that has changed covers it with its own area).
+  Rectangle drawnArea() const;
 
   std::u16string name_;
   double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, alpha_ = 1;
@@ -151,6 +181,9 @@ class DisplayObject : public input::EventDispatcher {
   std::vector<DropShadowFilter> filters_;
   DisplayObjectContainer* parent_ = nullptr;
   RenderState render_;
+  mutable detail::SubtreeExtent extent_;
+  uint32_t indexInParent_ = 0;   // where extent_ of the parent keeps this object's entry
+  bool queuedInParent_ = false;  // in the parent's list of entries to measure again
   std::unique_ptr<detail::FilterCache> filterCache_;
 };
 

@@ -27,31 +27,35 @@ void DisplayObjectContainer::checkIndex(int index, int limit) const {
 }
 
 void DisplayObjectContainer::childrenChanged() {
-  // The container's union of child bounds must be computed again.
   render_.childDirty = true;
   ++render_.version;
   for (DisplayObject* p = parent_; p; p = p->parent_) {
     ++p->render_.version;
     p->render_.childDirty = true;
   }
+  listChanged();
 }
 
 void DisplayObjectContainer::insert(std::shared_ptr<DisplayObject> child, int index) {
   DisplayObject* raw = child.get();
   children_.insert(children_.begin() + index, std::move(child));
   raw->parent_ = this;
-  raw->render_.rendered = {};
+  // Drawn nowhere yet here; what it left as a root of its own is no longer anyone's to show.
+  raw->render_.drawn = {};
+  raw->render_.exposed.clear();
   raw->invalidate(true);
+  listChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::detach(int index) {
   std::shared_ptr<DisplayObject> child = children_[index];
   children_.erase(children_.begin() + index);
   // What the child drew is uncovered: the root keeps the area for the next frame.
-  if (!child->render_.rendered.isEmpty())
-    root()->render_.exposed.push_back(child->render_.rendered);
-  child->render_.rendered = {};
+  if (const Rectangle area = child->drawnArea(); !area.isEmpty())
+    root()->render_.exposed.push_back(area);
+  child->render_.drawn = {};
   child->parent_ = nullptr;
+  child->queuedInParent_ = false;
   childrenChanged();
   return child;
 }
@@ -129,6 +133,7 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
   children_.insert(children_.begin() + index, c);
   // Stacking changed where the child lies: its area is drawn again.
   c->invalidate(false);
+  listChanged();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* child1,
@@ -145,6 +150,17 @@ void DisplayObjectContainer::swapChildrenAt(int index1, int index2) {
   std::swap(children_[index1], children_[index2]);
   children_[index1]->invalidate(false);
   children_[index2]->invalidate(false);
+  listChanged();
+}
+
+void DisplayObjectContainer::listChanged() {
+  // The kept entries follow the list's order: all of them are measured again.
+  extent_.full = true;
+  extentChanged(true);
+}
+
+const std::vector<Rectangle>& DisplayObjectContainer::childHitBounds() const {
+  return detail::SubtreeExtent::of(*this).childHit;
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* object) const {

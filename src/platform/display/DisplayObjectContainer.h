@@ -57,6 +57,9 @@ class DisplayObjectContainer : public InteractiveObject {
 
   // The own child list, bottom first.
   const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
+  // Where a hit on each child or its subtree can land, in this container's space, in the
+  // order of children(); empty for a hidden child. Kept like the bounds (for hit testing).
+  const std::vector<Rectangle>& childHitBounds() const;
 
  private:
   // The own list's length; the operations above use it rather than numChildren(), which a
@@ -66,6 +69,7 @@ class DisplayObjectContainer : public InteractiveObject {
   void insert(std::shared_ptr<DisplayObject> child, int index);
   std::shared_ptr<DisplayObject> detach(int index);
   void childrenChanged();
+  void listChanged();
 
   std::vector<std::shared_ptr<DisplayObject>> children_;
   bool mouseChildren_ = true;

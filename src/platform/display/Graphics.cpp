@@ -120,6 +120,11 @@ Rectangle Graphics::bounds() const {
   return compiled().bounds;
 }
 
+Rectangle Graphics::opaqueBounds() const {
+  if (commands_.empty()) return {};
+  return compiled().opaque;
+}
+
 bool Graphics::hitTest(Point local) const {
   if (commands_.empty()) return false;
   return detail::GraphicsPainter::hitTest(compiled(), local);

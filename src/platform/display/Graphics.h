@@ -65,6 +65,10 @@ class Graphics {
   bool empty() const { return commands_.empty(); }
   // Bounds of what is drawn in local space, strokes included.
   Rectangle bounds() const;
+  // The largest rectangle filled (by drawRect, or a path of four straight axis-aligned sides)
+  // with an opaque colour; empty when there is none. What the drawing paints above it does
+  // not make it less opaque.
+  Rectangle opaqueBounds() const;
   // Whether a fill or a stroke covers the local point.
   bool hitTest(Point local) const;
   // Replays the drawing (used by the owner's paintContent).

@@ -4,13 +4,9 @@
 
 namespace orvo::platform::display {
 
-bool Rectangle::isEmpty() const { return !(width > 0 && height > 0); }
-
 bool Rectangle::contains(Point p) const {
   return !isEmpty() && p.x >= x && p.y >= y && p.x < right() && p.y < bottom();
 }
-
-bool Rectangle::intersects(const Rectangle& o) const { return !intersection(o).isEmpty(); }
 
 Rectangle Rectangle::intersection(const Rectangle& o) const {
   if (isEmpty() || o.isEmpty()) return {};

@@ -18,10 +18,13 @@ struct Rectangle {
   double right() const { return x + width; }
   double bottom() const { return y + height; }
 
-  bool isEmpty() const;
+  bool isEmpty() const { return !(width > 0 && height > 0); }
   // Half-open: the left and top edges belong to the rectangle, the right and bottom do not.
   bool contains(Point p) const;
-  bool intersects(const Rectangle& other) const;
+  bool intersects(const Rectangle& o) const {
+    return !isEmpty() && !o.isEmpty() && x < o.right() && o.x < right() && y < o.bottom() &&
+           o.y < bottom();
+  }
   Rectangle intersection(const Rectangle& other) const;  // empty when they do not meet
   Rectangle unionWith(const Rectangle& other) const;
   // Grown by d on every side.

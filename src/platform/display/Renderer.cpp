@@ -6,32 +6,15 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Surface.h"
-#include "platform/display/detail/BoxBlur.h"
-#include "platform/display/detail/CairoContext.h"
 #include "platform/display/detail/CairoSurface.h"
-#include "platform/display/detail/FilterCache.h"
-#include "platform/display/detail/PaintContext.h"
+#include "platform/display/detail/SubtreeExtent.h"
+#include "platform/display/detail/TreePainter.h"
 
 namespace orvo::platform::display {
 
+using detail::SubtreeExtent;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-// Shadow masks larger than this are not made (the object casts no shadow then).
-constexpr int64_t kMaxMaskPixels = 4096 * 4096;
-
-Point shadowOffset(const DropShadowFilter& f) {
-  double r = f.angle * kPi / 180;
-  return {f.distance * std::cos(r), f.distance * std::sin(r)};
-}
-
-int shadowPasses(const DropShadowFilter& f) { return std::clamp(f.quality, 1, 3); }
-
-// How far the blur spreads beyond the shape, in device pixels.
-int shadowPad(const DropShadowFilter& f) {
-  double blur = std::max(std::max(f.blurX, f.blurY), 0.0);
-  return static_cast<int>(std::ceil(shadowPasses(f) * blur / 2)) + 1;
-}
 
 // The pixels an area touches, with one pixel to spare for anti-aliasing and hinting.
 PixelRect toPixels(const Rectangle& r, int w, int h) {
@@ -88,18 +71,6 @@ std::vector<PixelRect> merge(const std::vector<Rectangle>& areas, int w, int h) 
   return rects;
 }
 
-void applyTransform(cairo_t* cr, const Matrix& m) {
-  cairo_matrix_t cm;
-  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-  cairo_transform(cr, &cm);
-}
-
-void clipTo(cairo_t* cr, const Rectangle& r) {
-  cairo_new_path(cr);
-  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-  cairo_clip(cr);
-}
-
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -119,16 +90,17 @@ const std::vector<PixelRect>& Renderer::render(DisplayObject& root, Surface& tar
       full_ || &root != lastRoot_ || &target != lastTarget_ || w != lastWidth_ || h != lastHeight_;
   dirty_.clear();
   if (full) {
-    measure(root, Matrix{}, screen);
+    settle(root, Matrix{}, screen, nullptr);
     dirty_.push_back({0, 0, w, h});
   } else {
     std::vector<Rectangle> areas;
-    collect(root, Matrix{}, screen, areas);
+    settle(root, Matrix{}, screen, &areas);
     areas.insert(areas.end(), root.render_.exposed.begin(), root.render_.exposed.end());
     dirty_ = merge(areas, w, h);
   }
   root.render_.exposed.clear();
-  if (!dirty_.empty()) draw(root, target, dirty_, background_, true);
+  if (!dirty_.empty())
+    detail::TreePainter::draw(root, target.cairoSurface().get(), dirty_, background_, true);
   full_ = false;
   lastRoot_ = &root;
   lastTarget_ = &target;
@@ -138,190 +110,37 @@ const std::vector<PixelRect>& Renderer::render(DisplayObject& root, Surface& tar
 }
 
 void Renderer::renderAll(DisplayObject& root, Surface& target, uint32_t background) {
-  draw(root, target, {{0, 0, target.width(), target.height()}}, background & 0xFFFFFF, false);
+  detail::TreePainter::draw(root, target.cairoSurface().get(),
+                            {{0, 0, target.width(), target.height()}}, background & 0xFFFFFF,
+                            false);
 }
 
-void Renderer::collect(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip,
-                       std::vector<Rectangle>& areas) {
+// Only the marked paths are walked. Below a changed object the marks are cleared without
+// adding areas (its own two areas cover its subtree), and so are they below a hidden one.
+// An object's `drawn` is kept in its parent's space, so that moving or scrolling an
+// ancestor leaves it right; only shadows depend on the device scale, which is why a scale
+// change walks on into the subtrees that cast them.
+void Renderer::settle(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip,
+                      std::vector<Rectangle>* areas) {
   auto& rs = o.render_;
-  if (rs.dirty) {
-    areas.push_back(rs.rendered);
-    areas.push_back(measure(o, parentToDevice, clip));
-    return;
-  }
-  if (!rs.childDirty) return;
-  rs.childDirty = false;
-  if (!o.visible_) {
-    clearMarks(o);
-    return;
-  }
   const Matrix m = parentToDevice.concat(o.transform());
-  const Rectangle inner = o.scrollRect_ ? clip.intersection(m.transformRect(*o.scrollRect_)) : clip;
-  Rectangle r = m.transformRect(o.contentBounds()).intersection(inner);
-  if (DisplayObjectContainer* c = o.asContainer())
-    for (const auto& child : c->children()) {
-      collect(*child, m, inner, areas);
-      r = r.unionWith(child->render_.rendered);
-    }
-  if (!o.filters_.empty()) r = r.unionWith(shadowArea(o, m, clip));
-  rs.rendered = r;
-}
-
-Rectangle Renderer::measure(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip) {
-  auto& rs = o.render_;
+  const bool rescaled = m.a != rs.drawnSx || m.d != rs.drawnSy;
+  const bool shadows = rescaled && (!o.filters_.empty() || SubtreeExtent::of(o).shadowsBelow);
+  if (!rs.dirty && !rs.childDirty && !shadows) return;
+  const bool changed = rs.dirty;
+  if (changed && areas) areas->push_back(parentToDevice.transformRect(rs.drawn).intersection(clip));
+  rs.drawn = o.visible_ ? o.transform().transformRect(SubtreeExtent::visualBounds(o, m.a, m.d))
+                        : Rectangle{};
+  rs.drawnSx = m.a;
+  rs.drawnSy = m.d;
+  if (changed && areas) areas->push_back(parentToDevice.transformRect(rs.drawn).intersection(clip));
+  const bool walk = rs.childDirty || (shadows && SubtreeExtent::of(o).shadowsBelow);
   rs.dirty = rs.childDirty = false;
-  if (!o.visible_) {
-    clearMarks(o);
-    return {};
-  }
-  const Matrix m = parentToDevice.concat(o.transform());
+  DisplayObjectContainer* c = o.asContainer();
+  if (!walk || !c) return;
   const Rectangle inner = o.scrollRect_ ? clip.intersection(m.transformRect(*o.scrollRect_)) : clip;
-  Rectangle r = m.transformRect(o.contentBounds()).intersection(inner);
-  if (DisplayObjectContainer* c = o.asContainer())
-    for (const auto& child : c->children()) r = r.unionWith(measure(*child, m, inner));
-  if (!o.filters_.empty()) r = r.unionWith(shadowArea(o, m, clip));
-  rs.rendered = r;
-  return r;
-}
-
-void Renderer::clearMarks(DisplayObject& o) {
-  o.render_.dirty = o.render_.childDirty = false;
-  o.render_.rendered = {};
-  if (DisplayObjectContainer* c = o.asContainer())
-    for (const auto& child : c->children()) clearMarks(*child);
-}
-
-Rectangle Renderer::shadowArea(const DisplayObject& o, const Matrix& toDevice,
-                               const Rectangle& clip) {
-  const Rectangle shape = toDevice.transformRect(o.boundsIn(Matrix{}));
-  if (shape.isEmpty()) return {};
-  Rectangle area;
-  for (const DropShadowFilter& f : o.filters_) {
-    Point off = shadowOffset(f);
-    double pad = shadowPad(f);
-    Rectangle r{shape.x + off.x - pad, shape.y + off.y - pad, shape.width + 2 * pad,
-                shape.height + 2 * pad};
-    area = area.unionWith(r.intersection(clip));
-  }
-  return area;
-}
-
-void Renderer::draw(DisplayObject& root, Surface& target, const std::vector<PixelRect>& rects,
-                    uint32_t background, bool cull) {
-  cairo_surface_t* surface = target.cairoSurface().get();
-  {
-    detail::CairoContext context(surface);
-    cairo_t* cr = context.get();
-    Rectangle bounds;
-    for (const PixelRect& r : rects) {
-      cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-      bounds = bounds.unionWith({double(r.x), double(r.y), double(r.width), double(r.height)});
-    }
-    cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, ((background >> 16) & 255) / 255.0, ((background >> 8) & 255) / 255.0,
-                         (background & 255) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    detail::PaintContext top(cr, 1);
-    paintNode(root, top, cull ? &bounds : nullptr);
-  }
-  cairo_surface_flush(surface);
-}
-
-void Renderer::paintNode(DisplayObject& o, detail::PaintContext& parent, const Rectangle* cull) {
-  if (!o.visible_) return;
-  const double a = parent.alpha() * o.alpha_;
-  if (a <= 0) return;
-  if (cull && !o.render_.rendered.intersects(*cull)) return;
-  cairo_t* cr = parent.cairo();
-  detail::CairoSave save(cr);
-  applyTransform(cr, o.transform());
-  detail::PaintContext context(cr, a);
-  // Shadows spread beyond the object's own clip, so they come first.
-  if (!o.filters_.empty()) paintShadows(o, context);
-  if (o.scrollRect_) clipTo(cr, *o.scrollRect_);
-  paintInner(o, context, cull);
-}
-
-void Renderer::paintInner(DisplayObject& o, detail::PaintContext& context, const Rectangle* cull) {
-  o.paintContent(context);
-  if (DisplayObjectContainer* c = o.asContainer())
-    for (const auto& child : c->children()) paintNode(*child, context, cull);
-}
-
-void Renderer::paintShadows(DisplayObject& o, detail::PaintContext& context) {
-  cairo_t* cr = context.cairo();
-  cairo_matrix_t ctm;
-  cairo_get_matrix(cr, &ctm);
-  const double fracX = ctm.x0 - std::floor(ctm.x0), fracY = ctm.y0 - std::floor(ctm.y0);
-  if (!o.filterCache_) o.filterCache_ = std::make_unique<detail::FilterCache>();
-  auto& masks = o.filterCache_->masks;
-  masks.resize(o.filters_.size());
-
-  for (size_t i = 0; i < o.filters_.size(); ++i) {
-    const DropShadowFilter& f = o.filters_[i];
-    detail::FilterCache::Mask& k = masks[i];
-    const bool valid = k.version == o.render_.version && k.filter == f && k.xx == ctm.xx &&
-                       k.yx == ctm.yx && k.xy == ctm.xy && k.yy == ctm.yy && k.fracX == fracX &&
-                       k.fracY == fracY;
-    if (!valid) {
-      k = {};
-      k.filter = f;
-      k.version = o.render_.version;
-      k.xx = ctm.xx, k.yx = ctm.yx, k.xy = ctm.xy, k.yy = ctm.yy;
-      k.fracX = fracX, k.fracY = fracY;
-      k.tx = ctm.x0, k.ty = ctm.y0;
-      const Matrix toDevice{ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0};
-      const Rectangle shape = toDevice.transformRect(o.boundsIn(Matrix{}));
-      if (!shape.isEmpty()) {
-        const int pad = shadowPad(f);
-        const int ox = static_cast<int>(std::floor(shape.x)) - pad;
-        const int oy = static_cast<int>(std::floor(shape.y)) - pad;
-        const int w = static_cast<int>(std::ceil(shape.right())) + pad - ox;
-        const int h = static_cast<int>(std::ceil(shape.bottom())) + pad - oy;
-        if (int64_t(w) * h <= kMaxMaskPixels) {
-          detail::CairoSurface mask = detail::CairoSurface::image(CAIRO_FORMAT_A8, w, h);
-          if (mask) {
-            {
-              detail::CairoContext mc(mask.get());
-              cairo_matrix_t m = ctm;
-              m.x0 -= ox;
-              m.y0 -= oy;
-              cairo_set_matrix(mc.get(), &m);
-              if (o.scrollRect_) clipTo(mc.get(), *o.scrollRect_);
-              detail::PaintContext inner(mc.get(), 1);
-              paintInner(o, inner, nullptr);
-            }
-            cairo_surface_flush(mask.get());
-            uint8_t* data = cairo_image_surface_get_data(mask.get());
-            const int stride = cairo_image_surface_get_stride(mask.get());
-            detail::boxBlur(data, w, h, stride, f.blurX, f.blurY, shadowPasses(f));
-            const double strength = std::clamp(f.strength, 0.0, 255.0);
-            if (strength != 1)
-              for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                  uint8_t& v = data[y * stride + x];
-                  v = static_cast<uint8_t>(std::min(255.0, std::round(v * strength)));
-                }
-            cairo_surface_mark_dirty(mask.get());
-            k.originX = ox;
-            k.originY = oy;
-            k.surface = std::move(mask);
-          }
-        }
-      }
-    }
-    if (!k.surface) continue;
-    const Point off = shadowOffset(f);
-    detail::CairoSave save(cr);
-    cairo_identity_matrix(cr);
-    const double alpha = std::clamp(f.alpha, 0.0, 1.0) * context.alpha();
-    cairo_set_source_rgba(cr, ((f.color >> 16) & 255) / 255.0, ((f.color >> 8) & 255) / 255.0,
-                          (f.color & 255) / 255.0, alpha);
-    cairo_mask_surface(cr, k.surface.get(), k.originX + (ctm.x0 - k.tx) + off.x,
-                       k.originY + (ctm.y0 - k.ty) + off.y);
-  }
+  std::vector<Rectangle>* below = changed || !o.visible_ ? nullptr : areas;
+  for (const auto& child : c->children()) settle(*child, m, inner, below);
 }
 
 }  // namespace orvo::platform::display

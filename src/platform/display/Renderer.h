@@ -13,17 +13,19 @@ namespace orvo::platform::display {
 class DisplayObject;
 class Surface;
 
-namespace detail {
-class PaintContext;
-}
-
 // Draws a display tree into a Surface, redrawing only what changed since the last frame.
 //
 // Every change of a display object (position, scale, alpha, visibility, scroll rectangle,
-// drawing, bitmap pixels, filters, child list) marks its area: the bounds it had when last
-// drawn and the bounds it has now. A frame clips to those areas (merged into a few
+// drawing, bitmap pixels, filters, child list) marks its area: the area it covered when last
+// drawn and the area it covers now. A frame clips to those areas (merged into a few
 // rectangles), clears them to the background and draws the objects that meet them. One
 // renderer serves one tree: the marks live in the tree's objects.
+//
+// A frame costs what changed and what shows: the walk over the marks follows only the paths
+// to changed objects, areas come from the bounds each object keeps (see
+// DisplayObject::getBounds), a subtree whose kept area misses the rectangles being drawn
+// (or lies outside its ancestors' scroll rectangles) is neither measured nor drawn, and what
+// an opaque object hides is not drawn (detail::TreePainter).
 class Renderer {
  public:
   Renderer();
@@ -50,17 +52,8 @@ class Renderer {
   static constexpr size_t kMaxDirtyRects = 16;
 
  private:
-  static void collect(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip,
-                      std::vector<Rectangle>& areas);
-  static Rectangle measure(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip);
-  static void clearMarks(DisplayObject& o);
-  static void paintNode(DisplayObject& o, detail::PaintContext& parent, const Rectangle* cull);
-  static void paintInner(DisplayObject& o, detail::PaintContext& context, const Rectangle* cull);
-  static void paintShadows(DisplayObject& o, detail::PaintContext& context);
-  static Rectangle shadowArea(const DisplayObject& o, const Matrix& toDevice,
-                              const Rectangle& clip);
-  static void draw(DisplayObject& root, Surface& target, const std::vector<PixelRect>& rects,
-                   uint32_t background, bool cull);
+  static void settle(DisplayObject& o, const Matrix& parentToDevice, const Rectangle& clip,
+                     std::vector<Rectangle>* areas);
 
   bool full_ = true;
   const DisplayObject* lastRoot_ = nullptr;

@@ -12,6 +12,8 @@ void Shape::paintContent(detail::PaintContext& context) const { graphics_.paint(
 
 Rectangle Shape::contentBounds() const { return graphics_.bounds(); }
 
+Rectangle Shape::opaqueBounds() const { return graphics_.opaqueBounds(); }
+
 bool Shape::hitTestContent(Point local) const { return graphics_.hitTest(local); }
 
 }  // namespace orvo::platform::display

@@ -19,6 +19,7 @@ class Shape : public DisplayObject {
 
   void paintContent(detail::PaintContext& context) const override;
   Rectangle contentBounds() const override;
+  Rectangle opaqueBounds() const override;
   bool hitTestContent(Point local) const override;
 
  private:

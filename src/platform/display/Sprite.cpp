@@ -12,6 +12,8 @@ void Sprite::paintContent(detail::PaintContext& context) const { graphics_.paint
 
 Rectangle Sprite::contentBounds() const { return graphics_.bounds(); }
 
+Rectangle Sprite::opaqueBounds() const { return graphics_.opaqueBounds(); }
+
 bool Sprite::hitTestContent(Point local) const { return graphics_.hitTest(local); }
 
 }  // namespace orvo::platform::display

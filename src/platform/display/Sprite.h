@@ -19,6 +19,7 @@ class Sprite : public DisplayObjectContainer {
 
   void paintContent(detail::PaintContext& context) const override;
   Rectangle contentBounds() const override;
+  Rectangle opaqueBounds() const override;
   // What the drawing covers (fills at any alpha and strokes), not its bounding box.
   bool hitTestContent(Point local) const override;
 

@@ -19,13 +19,14 @@ struct Hit {
   InteractiveObject* target = nullptr;
 };
 
-// The point in the object's local space, or nothing when the object cannot be hit at all.
+// The point in the object's local space, or nothing when nothing in the subtree can be hit
+// there: a subtree whose kept hit area misses the point is not looked into.
 bool toLocal(const DisplayObject& o, Point parentPoint, Point& local) {
   if (!o.visible()) return false;
   const display::Matrix t = o.transform();
   if (!t.invertible()) return false;
   local = t.inverted().transformPoint(parentPoint);
-  return !(o.scrollRect() && !o.scrollRect()->contains(local));
+  return o.hitBounds().contains(local);
 }
 
 Hit visit(DisplayObject& o, Point parentPoint) {
@@ -39,8 +40,10 @@ Hit visit(DisplayObject& o, Point parentPoint) {
     return c->mouseEnabled() && c->hitTestLocal(p) ? Hit{Hit::Target, c} : Hit{};
   bool claimed = false;
   const auto& kids = c->children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-    Hit h = visit(**it, p);
+  const auto& areas = c->childHitBounds();
+  for (size_t i = kids.size(); i-- > 0;) {
+    if (!areas[i].contains(p)) continue;
+    Hit h = visit(*kids[i], p);
     if (h.kind == Hit::Target) return h;
     if (h.kind == Hit::Claim) {
       claimed = true;
@@ -57,8 +60,10 @@ DisplayObject* under(DisplayObject& o, Point parentPoint, const DisplayObject* s
   if (!toLocal(o, parentPoint, p)) return nullptr;
   if (DisplayObjectContainer* c = o.asContainer()) {
     const auto& kids = c->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (DisplayObject* d = under(**it, p, skip)) return d;
+    const auto& areas = c->childHitBounds();
+    for (size_t i = kids.size(); i-- > 0;)
+      if (areas[i].contains(p))
+        if (DisplayObject* d = under(*kids[i], p, skip)) return d;
   }
   return o.hitTestContent(p) ? &o : nullptr;
 }

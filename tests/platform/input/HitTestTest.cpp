@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -132,6 +134,54 @@ TEST_F(HitTestTest, ObjectUnderPointSkipsTheDraggedSubtree) {
   EXPECT_EQ(HitTest::objectUnderPoint(*stage, {50, 50}, dragged.get()), inner);
   EXPECT_EQ(HitTest::objectUnderPoint(*stage, {100, 100}, dragged.get()), target);
   EXPECT_EQ(HitTest::objectUnderPoint(*stage, {250, 250}, dragged.get()), nullptr);
+}
+
+// A row that counts the hit tests of its drawing.
+class CountingRow : public InteractiveObject {
+ public:
+  Rectangle contentBounds() const override { return {0, 0, 100, height}; }
+  bool hitTestContent(Point local) const override {
+    ++asked;
+    return InteractiveObject::hitTestContent(local);
+  }
+  void grow(double h) {
+    height = h;
+    invalidateContent();
+  }
+  double height = 10;
+  mutable int asked = 0;
+};
+
+TEST_F(HitTestTest, OnlyWhatLiesUnderThePointIsAsked) {
+  auto list = std::make_shared<Sprite>();
+  stage->addChild(list);
+  list->setScrollRect(Rectangle{0, 0, 100, 300});
+  std::vector<std::shared_ptr<CountingRow>> rows;
+  for (int i = 0; i < 2000; ++i) {
+    rows.push_back(std::make_shared<CountingRow>());
+    rows.back()->setY(i * 10);
+    list->addChild(rows.back());
+  }
+  auto asked = [&] {
+    int n = 0;
+    for (auto& r : rows) n += std::exchange(r->asked, 0);
+    return n;
+  };
+  EXPECT_EQ(at(50, 55), rows[5].get());
+  EXPECT_EQ(asked(), 1);
+  // Kept areas follow the rows: moved, grown, added, hidden, scrolled.
+  rows[1500]->setY(52);
+  EXPECT_EQ(at(50, 55), rows[1500].get());
+  rows[1999]->grow(40);  // the top-most row now also covers 50 .. 90
+  rows[1999]->setY(50);
+  rows.push_back(std::make_shared<CountingRow>());
+  list->addChildAt(rows.back(), 0);
+  EXPECT_EQ(at(50, 85), rows[1999].get());
+  rows[1999]->setVisible(false);
+  EXPECT_EQ(at(50, 85), rows[8].get());
+  list->setScrollRect(Rectangle{0, 10000, 100, 300});
+  EXPECT_EQ(at(50, 5), rows[1000].get());
+  EXPECT_LE(asked(), 8);
 }
 
 }  // namespace

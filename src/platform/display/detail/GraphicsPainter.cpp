@@ -263,6 +263,37 @@ Rectangle extents(cairo_t* cr, bool strokeExtents) {
   return {x1, y1, x2 - x1, y2 - y1};
 }
 
+// The rectangle a path outlines when it is one closed run of four straight axis-aligned
+// sides (a fourth side back to the start may be left to the closing); otherwise empty.
+Rectangle rectangleOf(const std::vector<PathOp>& path) {
+  std::vector<Point> corners;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const PathOp& op = path[i];
+    if (op.kind == PathOp::Close) {
+      if (i + 1 != path.size()) return {};
+    } else if (op.kind == PathOp::Cubic || (op.kind == PathOp::Move) != (i == 0)) {
+      return {};
+    } else {
+      corners.push_back(op.p[0]);
+    }
+  }
+  if (corners.size() == 5 && corners[4] == corners[0]) corners.pop_back();
+  if (corners.size() != 4) return {};
+  // Sides turn by a right angle at every corner: across, down, back, up (in some order).
+  for (size_t i = 0; i < 4; ++i) {
+    const Point a = corners[i], b = corners[(i + 1) % 4], c = corners[(i + 2) % 4];
+    const bool across = a.y == b.y && a.x != b.x, upDown = a.x == b.x && a.y != b.y;
+    if (!across && !upDown) return {};
+    if (across == (b.y == c.y)) return {};
+  }
+  double x0 = corners[0].x, y0 = corners[0].y, x1 = x0, y1 = y0;
+  for (const Point& p : corners) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // A rectangle that may be a line (zero width or height) grown into an area.
 Rectangle grow(const Rectangle& r, double d) {
   return {r.x - d, r.y - d, r.width + 2 * d, r.height + 2 * d};
@@ -296,6 +327,12 @@ std::shared_ptr<const CompiledGraphics> GraphicsPainter::compile(
     }
   }
   out->bounds = bounds;
+  for (const FillGroup& g : out->groups) {
+    const auto* solid = std::get_if<SolidFill>(&g.fill);
+    if (!solid || solid->alpha < 1) continue;
+    const Rectangle r = rectangleOf(g.path);
+    if (r.width * r.height > out->opaque.width * out->opaque.height) out->opaque = r;
+  }
   return out;
 }
 

@@ -37,6 +37,7 @@ struct FillGroup {
 struct CompiledGraphics {
   std::vector<FillGroup> groups;
   Rectangle bounds;  // local, strokes included
+  Rectangle opaque;  // local: the largest rectangle filled with an opaque colour
 };
 
 // Interprets, measures, hit-tests and paints recorded drawing commands on cairo.
