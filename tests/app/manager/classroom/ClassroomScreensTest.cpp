@@ -23,6 +23,7 @@
 #include "framework/tools/DateUtil.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Function.h"
+#include "platform/value/Record.h"
 #include "platform/value/Utf.h"
 #include "server/db/Database.h"
 #include "support/server/CallRecorder.h"
@@ -317,6 +318,18 @@ TEST_F(ClassroomScreens, TheDetailShowsTheRoomReadOnlyAndItsEditsReachTheListRow
   EXPECT_EQ(alert(), u"服务器消息:本机构已存在同名的教室101教室");
   EXPECT_EQ(top<AddClassroom>(), editor);
   EXPECT_EQ(one("SELECT COUNT(*) FROM classrooms WHERE name = '舞蹈房'"), "1");
+}
+
+TEST(ClassRoomsRowTest, TheRowShowsEveryValueAsPlainText) {
+  SignInRoad road;
+  road.startApp();
+  Label shown;
+  shown.setIsHtmlText(true);
+  shown.setMultiline(true);
+  shown.refresh();
+  shown.setValue(Value(ClassRooms::rowText(Value(platform::value::Record::make(
+      {{u"name", Value(u"<b>A&amp;B</b>")}, {u"profile", Value(u"x<y \"z\"")}})))));
+  EXPECT_EQ(shown.textField()->text(), u"<b>A&amp;B</b>\n\nx<y \"z\"");
 }
 
 }  // namespace

@@ -65,9 +65,14 @@ TEST_F(TimeBetweenTest, AFreshTableHasTheCaptionRowAndThreeEmptySlotRows) {
   EXPECT_EQ(table->getValue().toString(), u"") << "no filled row is a valid, empty text";
   EXPECT_EQ(failure(), u"");
   const double high = table->height();
-  table->addRow();
-  EXPECT_EQ(table->rows().size(), 4u);
+  road.stage().stage().addChild(table);
+  road.tap(*table->addButton());
+  EXPECT_EQ(table->rows().size(), 4u) << "新增";
   EXPECT_DOUBLE_EQ(table->height(), high + table->itemHeight) << "the table grows with its rows";
+  road.tap(*table->rows()[3]->startLabel());
+  EXPECT_TRUE(PopUp::currentPop()) << "an editable row opens the wheels";
+  PopUp::close();
+  road.stage().stage().removeChild(table.get());
 }
 
 TEST_F(TimeBetweenTest, TheSlotTextEndsWithACommaWhenARowFollowsTheLastFilledOne) {

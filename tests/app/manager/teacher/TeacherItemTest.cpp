@@ -112,10 +112,11 @@ TEST(TeacherItemTest, ALongCourseEndsInAnEllipsisThatFitsTheTextBlock) {
   EXPECT_EQ(row->badge()->backgroundColor(), TeacherItem::kActiveColor);
 
   row->setData(Value(Record::make(
-      {{u"name", Value(u"赵敏")}, {u"course", Value(u"美术")}, {u"state", Value(u"过期")}})));
+      {{u"name", Value(u"<i>赵敏</i>")}, {u"course", Value(u"美术&amp;")}, {u"state", Value(u"过期")}})));
   row->drawSkin();
   row->updateState();
-  EXPECT_EQ(row->courseShown(), u"美术");
+  EXPECT_EQ(row->courseShown(), u"美术&amp;");
+  EXPECT_EQ(row->text()->textField()->text().substr(0, 9), u"<i>赵敏</i>") << "shown as typed";
   EXPECT_EQ(row->badge()->getText(), u"未审核");
   EXPECT_EQ(row->badge()->backgroundColor(), TeacherItem::kPendingColor);
 }
