@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/locale/Converter.h"
+#include "platform/text/HtmlTextWriter.h"
 #include "platform/text/RestrictPattern.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
@@ -280,28 +281,7 @@ int StringUtil::compareStringLength(const Value& str1, const Value& str2) {
 }
 
 std::u16string StringUtil::escapeHtml(const Value& str) {
-  const std::u16string text = textOrEmpty(str);
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
+  return platform::text::HtmlTextWriter::escape(textOrEmpty(str));
 }
 
 }  // namespace orvo::framework::tools

@@ -76,7 +76,7 @@ class StringUtil {
                                  const platform::value::Value& str2);
 
   // The text with "&", "<", ">" and '"' written as entities, so that it shows as it is inside
-  // a field's HTML text (no text counts as "").
+  // a field's HTML text, also within an attribute (no text counts as "").
   static std::u16string escapeHtml(const platform::value::Value& str);
 };
 

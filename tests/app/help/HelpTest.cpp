@@ -153,9 +153,7 @@ TEST_F(HelpTest, ThreeTilesARowTouchBothEdgesOfTheGuide) {
 
 TEST_F(HelpTest, TheGuideShowsTheCountsAndItsNumberedPath) {
   // No active teacher: a kind without records.
-  road.server().database().transaction([](server::db::Connection& c) {
-    c.execute("UPDATE memberships SET state = '未审核' WHERE role = 'teacher'");
-  });
+  road.execute("UPDATE memberships SET state = '未审核' WHERE role = 'teacher'");
   auto guide = openGuide();
   EXPECT_DOUBLE_EQ(guide->width(), 660);
   ASSERT_EQ(guide->items().size(), 7u);

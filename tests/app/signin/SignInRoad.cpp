@@ -152,6 +152,19 @@ void SignInRoad::dropTeacherRecord(const char* mobile) {
   });
 }
 
+void SignInRoad::execute(const std::string& sql) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
+}
+
+std::string SignInRoad::one(const std::string& sql) {
+  std::string out;
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
+  });
+  return out;
+}
+
 std::string SignInRoad::lastCode(const std::string& mobile) const {
   std::ifstream in(server_->sms().file());
   std::string code;
@@ -266,6 +279,12 @@ void SignInRoad::pickFromAlbum(const UIComponent& tile, uint32_t argb) {
   auto picture = picker ? firstImage(*picker) : nullptr;
   if (!picture) throw std::runtime_error("no album picture");
   press(*picture);
+}
+
+std::u16string SignInRoad::takeAlert() {
+  const std::u16string text = alertText();
+  if (!text.empty()) pressAlert(u"确定");
+  return text;
 }
 
 void SignInRoad::tap(const UIComponent& ui) {

@@ -56,6 +56,10 @@ class SignInRoad {
   void setState(const char* mobile, const std::string& state);
   // Makes the demo account `mobile` one without a teacher record.
   void dropTeacherRecord(const char* mobile);
+  // SQL on the server's database: statements, and the first column of a query's first row as
+  // text ("" for no row, "NULL" for null).
+  void execute(const std::string& sql);
+  std::string one(const std::string& sql);
   // Remote calls the server has received so far.
   int callsReceived() const;
   // What the server has logged so far.
@@ -67,6 +71,8 @@ class SignInRoad {
   std::u16string alertText() const;
   std::vector<std::u16string> alertButtons() const;
   void pressAlert(std::u16string_view label);
+  // The alert's text ("" for none), the alert then closed with "确定".
+  std::u16string takeAlert();
 
   void tap(const orvo::framework::component::UIComponent& ui);
   // Runs the component's tap handler directly (for parts a tap on the stage cannot reach).

@@ -9,6 +9,7 @@
 #include "framework/component/VGroup.h"
 #include "framework/system/Application.h"
 #include "framework/system/Theme.h"
+#include "framework/tools/ColorUtil.h"
 #include "framework/tools/StringUtil.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
@@ -36,11 +37,9 @@ using plim::backstage::course::Classroom;
 
 namespace {
 
+// An HTML colour: "#" and six hexadecimal digits.
 std::u16string colour(uint32_t rgb) {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  std::u16string out = u"#";
-  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kHex[(rgb >> shift) & 0xF]);
-  return out;
+  return u"#" + framework::tools::ColorUtil::RGBToHEX(rgb).substr(2);
 }
 
 std::u16string size(int32_t points) {

@@ -4,6 +4,7 @@
 #include "framework/component/Label.h"
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/Theme.h"
+#include "framework/tools/ColorUtil.h"
 #include "framework/tools/DateUtil.h"
 #include "framework/tools/Qiniu.h"
 #include "framework/tools/StringUtil.h"
@@ -28,11 +29,9 @@ constexpr double kPortrait = 110;
 constexpr double kGap = 20;
 constexpr double kBadgeHeight = 36;
 
+// An HTML colour: "#" and six hexadecimal digits.
 std::u16string colour(uint32_t rgb) {
-  static constexpr char16_t kHex[] = u"0123456789ABCDEF";
-  std::u16string out = u"#";
-  for (int shift = 20; shift >= 0; shift -= 4) out.push_back(kHex[(rgb >> shift) & 0xF]);
-  return out;
+  return u"#" + framework::tools::ColorUtil::RGBToHEX(rgb).substr(2);
 }
 
 std::u16string field(const Value& record, std::u16string_view key) {

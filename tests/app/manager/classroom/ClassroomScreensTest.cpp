@@ -60,17 +60,6 @@ class ClassroomScreens : public ::testing::Test {
         }) {}
   void SetUp() override { road.startSignedIn(SignInRoad::kManager); }
 
-  void execute(const std::string& sql) {
-    road.server().database().transaction([&](server::db::Connection& c) { c.execute(sql); });
-  }
-  std::string one(const std::string& sql) {
-    std::string out;
-    road.server().database().transaction([&](server::db::Connection& c) {
-      auto q = c.prepare(sql);
-      if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
-    });
-    return out;
-  }
   template <class P>
   std::shared_ptr<P> top() {
     return std::dynamic_pointer_cast<P>(road.topPage());
@@ -82,11 +71,6 @@ class ClassroomScreens : public ::testing::Test {
     road.tap(*bar->rightLabel());
   }
   // The alert's text, the alert then closed ("" for none).
-  std::u16string alert() {
-    const std::u16string text = road.alertText();
-    if (!text.empty()) road.pressAlert(u"确定");
-    return text;
-  }
   // The rows of the classroom list, their three lines as shown.
   std::vector<std::u16string> rows(const ClassRooms& list) {
     std::vector<std::u16string> out;
@@ -115,7 +99,7 @@ class ClassroomScreens : public ::testing::Test {
 };
 
 TEST_F(ClassroomScreens, AddingChecksTheRowsThenTheNameAndPutsTheNewRoomOnTop) {
-  execute("DELETE FROM classrooms");
+  road.execute("DELETE FROM classrooms");
   auto list = std::make_shared<ClassRooms>();
   road.push(list);
   EXPECT_EQ(list->title(), u"教室管理");
@@ -128,7 +112,7 @@ TEST_F(ClassroomScreens, AddingChecksTheRowsThenTheNameAndPutsTheNewRoomOnTop) {
   ASSERT_EQ(editor->times()->rows().size(), 3u);
   road.keepShot("classroom-add");
   tapRight(*editor);
-  EXPECT_EQ(alert(), u"请填写教室名称！");
+  EXPECT_EQ(road.takeAlert(), u"请填写教室名称！");
 
   road.typeInto(*input(*editor, u"name"), u"五楼教室");
   const struct {
@@ -148,19 +132,20 @@ TEST_F(ClassroomScreens, AddingChecksTheRowsThenTheNameAndPutsTheNewRoomOnTop) {
   for (const auto& r : refusals) {
     fill(r.slots);
     tapRight(*editor);
-    EXPECT_EQ(alert(), r.message);
+    EXPECT_EQ(road.takeAlert(), r.message);
     EXPECT_EQ(top<AddClassroom>(), editor) << "the editor stays";
   }
   EXPECT_EQ(calls("orvo.framework.db.Dao.addReturnData"), 0);
 
   fill({u"08:00-09:00", u"10:00-11:00"});
   tapRight(*editor);
-  EXPECT_EQ(alert(), u"添加成功");
+  EXPECT_EQ(road.takeAlert(), u"添加成功");
   EXPECT_EQ(top<ClassRooms>(), list) << "the list closes the editor";
   EXPECT_EQ(rows(*list), (std::vector<std::u16string>{u"五楼教室\n\n"}));
-  EXPECT_EQ(one("SELECT useTime FROM classrooms WHERE name = '五楼教室'"),
+  EXPECT_EQ(road.one("SELECT useTime FROM classrooms WHERE name = '五楼教室'"),
             "08:00-09:00,10:00-11:00,");
-  EXPECT_EQ(one("SELECT org_id || '/' || creator FROM classrooms WHERE name = '五楼教室'"), "1/1");
+  EXPECT_EQ(road.one("SELECT org_id || '/' || creator FROM classrooms WHERE name = '五楼教室'"),
+            "1/1");
 
   // A second room of that name is refused before anything is added.
   tapRight(*list);
@@ -168,10 +153,10 @@ TEST_F(ClassroomScreens, AddingChecksTheRowsThenTheNameAndPutsTheNewRoomOnTop) {
   road.typeInto(*input(*editor, u"name"), u"五楼教室");
   const int adds = calls("orvo.framework.db.Dao.addReturnData");
   tapRight(*editor);
-  EXPECT_EQ(alert(), u"本机构已存在同名的教室五楼教室");
+  EXPECT_EQ(road.takeAlert(), u"本机构已存在同名的教室五楼教室");
   EXPECT_EQ(calls("orvo.framework.db.Dao.addReturnData"), adds);
   EXPECT_EQ(top<AddClassroom>(), editor);
-  EXPECT_EQ(one("SELECT COUNT(*) FROM classrooms"), "1");
+  EXPECT_EQ(road.one("SELECT COUNT(*) FROM classrooms"), "1");
 }
 
 TEST_F(ClassroomScreens, TheWheelsStartAtTheHalfsTimeOrNowAndWriteEveryTurn) {
@@ -281,7 +266,7 @@ TEST_F(ClassroomScreens, TheDetailShowsTheRoomReadOnlyAndItsEditsReachTheListRow
   EXPECT_EQ(editor->times()->getValue().toString(), u"18:00-19:30,");
   const int received = road.callsReceived();
   tapRight(*editor);
-  EXPECT_EQ(alert(), u"修改成功");
+  EXPECT_EQ(road.takeAlert(), u"修改成功");
   EXPECT_EQ(road.callsReceived(), received) << "no change, no request";
   EXPECT_EQ(top<ClassroomDetail>(), detail);
   EXPECT_EQ(redrawn, 1);
@@ -292,12 +277,12 @@ TEST_F(ClassroomScreens, TheDetailShowsTheRoomReadOnlyAndItsEditsReachTheListRow
   input(*editor, u"configure")->setValue(Value(u"新的镜墙"));
   recorder.clear();
   tapRight(*editor);
-  EXPECT_EQ(alert(), u"修改成功");
+  EXPECT_EQ(road.takeAlert(), u"修改成功");
   EXPECT_EQ(
       recorder.callsWithArguments(),
       (std::vector<std::string>{
           "orvo.plim.backstage.course.Classroom.updateReturnData [{\"configure\":\"新的镜墙\"}]"}));
-  EXPECT_EQ(one("SELECT configure FROM classrooms WHERE name = '舞蹈房'"), "新的镜墙");
+  EXPECT_EQ(road.one("SELECT configure FROM classrooms WHERE name = '舞蹈房'"), "新的镜墙");
   EXPECT_EQ(detail->data().as<plim::backstage::course::Classroom>()->configure(), u"新的镜墙");
   bool shown = false;
   for (int i = 0; i < detail->group()->numChildren(); ++i)
@@ -315,9 +300,9 @@ TEST_F(ClassroomScreens, TheDetailShowsTheRoomReadOnlyAndItsEditsReachTheListRow
   editor = top<AddClassroom>();
   input(*editor, u"name")->setValue(Value(u"101教室"));
   tapRight(*editor);
-  EXPECT_EQ(alert(), u"服务器消息:本机构已存在同名的教室101教室");
+  EXPECT_EQ(road.takeAlert(), u"服务器消息:本机构已存在同名的教室101教室");
   EXPECT_EQ(top<AddClassroom>(), editor);
-  EXPECT_EQ(one("SELECT COUNT(*) FROM classrooms WHERE name = '舞蹈房'"), "1");
+  EXPECT_EQ(road.one("SELECT COUNT(*) FROM classrooms WHERE name = '舞蹈房'"), "1");
 }
 
 TEST(ClassRoomsRowTest, TheRowShowsEveryValueAsPlainText) {

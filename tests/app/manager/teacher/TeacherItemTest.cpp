@@ -111,8 +111,9 @@ TEST(TeacherItemTest, ALongCourseEndsInAnEllipsisThatFitsTheTextBlock) {
   EXPECT_EQ(row->badge()->getText(), u"正常");
   EXPECT_EQ(row->badge()->backgroundColor(), TeacherItem::kActiveColor);
 
-  row->setData(Value(Record::make(
-      {{u"name", Value(u"<i>赵敏</i>")}, {u"course", Value(u"美术&amp;")}, {u"state", Value(u"过期")}})));
+  row->setData(Value(Record::make({{u"name", Value(u"<i>赵敏</i>")},
+                                   {u"course", Value(u"美术&amp;")},
+                                   {u"state", Value(u"过期")}})));
   row->drawSkin();
   row->updateState();
   EXPECT_EQ(row->courseShown(), u"美术&amp;");

@@ -44,19 +44,8 @@ class TeacherScreens : public ::testing::Test {
         }) {}
   void SetUp() override { road.startSignedIn(SignInRoad::kManager); }
 
-  void execute(const std::string& sql) {
-    road.server().database().transaction([&](server::db::Connection& c) { c.execute(sql); });
-  }
-  std::string one(const std::string& sql) {
-    std::string out;
-    road.server().database().transaction([&](server::db::Connection& c) {
-      auto q = c.prepare(sql);
-      if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
-    });
-    return out;
-  }
   std::string stateOf(const std::string& name) {
-    return one(
+    return road.one(
         "SELECT m.state FROM memberships m JOIN users u ON u.id = m.user_id WHERE u.name = '" +
         name + "'");
   }
@@ -153,23 +142,18 @@ class TeacherScreens : public ::testing::Test {
   bool sheetShown(const TeacherDetail& detail) {
     return detail.sheet() && PopUpWindow::global()->currentPop() == detail.sheet();
   }
-  std::u16string alert() {
-    const std::u16string text = road.alertText();
-    if (!text.empty()) road.pressAlert(u"确定");
-    return text;
-  }
 
   tests::CallRecorder recorder;
   SignInRoad road;
 };
 
 TEST_F(TeacherScreens, FifteenTeachersComeSortedInBatchesOfSevenFromOneCall) {
-  execute("DELETE FROM memberships WHERE role = 'teacher'");
+  road.execute("DELETE FROM memberships WHERE role = 'teacher'");
   for (int i = 15; i >= 1; --i)  // joined in the reverse order of their names
-    execute("INSERT INTO users (mobile, name, created_at) VALUES ('1390000" +
-            std::to_string(1000 + i) + "', '老师" + std::to_string(i) +
-            "', 0); INSERT INTO memberships (user_id, institution_id, role, state) VALUES"
-            " (last_insert_rowid(), 1, 'teacher', '未审核');");
+    road.execute("INSERT INTO users (mobile, name, created_at) VALUES ('1390000" +
+                 std::to_string(1000 + i) + "', '老师" + std::to_string(i) +
+                 "', 0); INSERT INTO memberships (user_id, institution_id, role, state) VALUES"
+                 " (last_insert_rowid(), 1, 'teacher', '未审核');");
   auto list = openList();
   EXPECT_EQ(list->title(), u"教师管理");
   EXPECT_FALSE(std::dynamic_pointer_cast<PageTop>(list->pageTopUI())->rightLabel());
@@ -204,7 +188,7 @@ TEST_F(TeacherScreens, FifteenTeachersComeSortedInBatchesOfSevenFromOneCall) {
 }
 
 TEST_F(TeacherScreens, NoTeachersOrNoNetworkShowTheirPlaceholders) {
-  execute("DELETE FROM memberships WHERE role = 'teacher'");
+  road.execute("DELETE FROM memberships WHERE role = 'teacher'");
   auto list = openList();
   EXPECT_TRUE(placeholder(*list, u"images/nocontent.png"));
   pull(*list, false);
@@ -270,26 +254,26 @@ TEST_F(TeacherScreens, TheReviewMovesTheMembershipAndTheListFollows) {
   ASSERT_TRUE(detail);
   review(*detail);
   EXPECT_EQ(sheetButtons(*detail), (std::vector<std::u16string>{u"通过", u"不通过", u"取消"}));
-  execute(
+  road.execute(
       "UPDATE memberships SET state = '正常' WHERE user_id ="
       " (SELECT id FROM users WHERE name = '王晓燕')");
   tapSheet(*detail, u"通过");
-  EXPECT_EQ(alert(), u"通过失败！");
+  EXPECT_EQ(road.takeAlert(), u"通过失败！");
   EXPECT_TRUE(sheetShown(*detail));
   EXPECT_EQ(detail->data().get(u"state").toString(), u"未审核");
-  execute(
+  road.execute(
       "UPDATE memberships SET state = '未审核' WHERE user_id ="
       " (SELECT id FROM users WHERE name = '王晓燕')");
   recorder.clear();
   tapSheet(*detail, u"通过");
-  EXPECT_EQ(alert(), u"通过成功！");
+  EXPECT_EQ(road.takeAlert(), u"通过成功！");
   EXPECT_EQ(recorder.callsWithKinds(),
             (std::vector<std::string>{"orvo.teacher.user.UserService.updateState int,text,int"}));
   EXPECT_EQ(recorder.callsWithArguments()[0],
             "orvo.teacher.user.UserService.updateState [" +
-                one("SELECT m.id FROM memberships m JOIN users u ON u.id = m.user_id"
-                    " WHERE u.name = '王晓燕'") +
-                ",\"正常\"," + one("SELECT id FROM users WHERE name = '王晓燕'") + "]");
+                road.one("SELECT m.id FROM memberships m JOIN users u ON u.id = m.user_id"
+                         " WHERE u.name = '王晓燕'") +
+                ",\"正常\"," + road.one("SELECT id FROM users WHERE name = '王晓燕'") + "]");
   EXPECT_EQ(road.topPage(), list) << "back to the list";
   EXPECT_FALSE(PopUpWindow::global()->currentPop());
   EXPECT_EQ(row(*list, u"王晓燕")->badge()->getText(), u"正常");
@@ -300,13 +284,13 @@ TEST_F(TeacherScreens, TheReviewMovesTheMembershipAndTheListFollows) {
   review(*detail);
   EXPECT_EQ(sheetButtons(*detail), (std::vector<std::u16string>{u"通过", u"不通过", u"取消"}));
   tapSheet(*detail, u"不通过");
-  EXPECT_EQ(alert(), u"不通过成功！");
+  EXPECT_EQ(road.takeAlert(), u"不通过成功！");
   EXPECT_FALSE(row(*list, u"李建国"));
   EXPECT_EQ(stateOf("李建国"), "审核不通过");
   detail = openDetail(*list, u"陈思远");
   review(*detail);
   tapSheet(*detail, u"离职");
-  EXPECT_EQ(alert(), u"离职成功！");
+  EXPECT_EQ(road.takeAlert(), u"离职成功！");
   EXPECT_FALSE(row(*list, u"陈思远"));
   EXPECT_EQ(stateOf("陈思远"), "过期");
   EXPECT_EQ(list->currentIndex, 5) << "a removal leaves the batch index";
@@ -321,7 +305,7 @@ TEST_F(TeacherScreens, TheReviewMovesTheMembershipAndTheListFollows) {
   // A stopped server: the alert, the sheet and the record stay.
   road.stopServer();
   tapSheet(*detail, u"通过");
-  EXPECT_EQ(alert(), u"网络请求失败");
+  EXPECT_EQ(road.takeAlert(), u"网络请求失败");
   EXPECT_TRUE(sheetShown(*detail));
   EXPECT_EQ(detail->data().get(u"state").toString(), u"过期");
 }
