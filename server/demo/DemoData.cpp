@@ -214,8 +214,9 @@ int64_t birthdaySeconds(const char* day) {
   return static_cast<int64_t>(std::mktime(&tm));
 }
 
-// Teachers whose applications the manager reviews, one active with more courses than a line
-// holds. None of them has a password.
+// Teachers whose memberships the manager reviews: awaiting review (without birthday, with the
+// default portrait path and more courses than a line holds), rejected and departed. None of
+// them has a password.
 void seedApplicants(db::Connection& db, std::time_t now) {
   struct Applicant {
     const char* mobile;
@@ -227,11 +228,10 @@ void seedApplicants(db::Connection& db, std::time_t now) {
     const char* state;
   };
   const Applicant applicants[] = {
-      {"13800000011", "王晓燕", 1, "", "images/register/head.png", "少儿英语", "未审核"},
+      {"13800000011", "王晓燕", 1, "", "images/register/head.png",
+       "创意美术，少儿英语，乐高编程，自然科学，书法，围棋，舞蹈，钢琴", "未审核"},
       {"13800000012", "李建国", 0, "1988-11-02", "", "乐高编程", "审核不通过"},
       {"13800000013", "赵敏", 1, "1995-03-18", "", "创意美术", "过期"},
-      {"13800000014", "陈思远", 0, "1990-07-25", "",
-       "创意美术，少儿英语，乐高编程，自然科学，书法，围棋，舞蹈，钢琴", "正常"},
   };
   for (const Applicant& a : applicants) {
     auto known = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
@@ -252,6 +252,38 @@ void seedApplicants(db::Connection& db, std::time_t now) {
            {user, static_cast<I>(DemoData::kInstitutionId), S(session::Membership::kTeacher),
             S(a.state)});
   }
+}
+
+// The second teacher and a class that has no course yet.
+void seedSecondTeacherAndEmptyClass(db::Connection& db, const account::AccountService* accounts,
+                                    std::string_view password, std::time_t now) {
+  const int64_t org = DemoData::kInstitutionId;
+  insert(db,
+         "INSERT OR IGNORE INTO users (mobile, name, created_at, sex, school, course, years,"
+         " default_institution_id) VALUES (?, ?, ?, 0, '演示师范大学', '书法', 3, ?)",
+         {S(DemoData::kSecondTeacherMobile), S(DemoData::kSecondTeacherName), static_cast<I>(now),
+          org});
+  auto find = db.prepare("SELECT id FROM users WHERE mobile = ?");
+  find.bind(1, DemoData::kSecondTeacherMobile);
+  if (find.step()) {
+    const int64_t id = find.int64(0);
+    db.prepare("UPDATE users SET info_id = id WHERE id = ? AND info_id IS NULL").bind(1, id).run();
+    db.prepare(
+          "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state)"
+          " VALUES (?, ?, ?, ?)")
+        .bind(1, id)
+        .bind(2, org)
+        .bind(3, session::Membership::kTeacher)
+        .bind(4, session::Membership::kActive)
+        .run();
+    if (accounts != nullptr && !password.empty())
+      accounts->setPassword(db, id, account::AccountService::md5Hex(password));
+  }
+  insert(db,
+         "INSERT OR IGNORE INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+         " VALUES (?, ?, 10, NULL, ?, ?)",
+         {org, S(DemoData::kClassWithoutCourses), S(std::to_string(DemoData::kManagerId)),
+          dao::ColumnValue::now()});
 }
 
 // The lesson record of today's second lesson, so that its performance register opens at
@@ -348,6 +380,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
+  seedSecondTeacherAndEmptyClass(db, accounts, password, static_cast<std::time_t>(now));
   seedLessonRecord(db, static_cast<std::time_t>(now));
   seedApplicants(db, static_cast<std::time_t>(now));
 }

@@ -177,10 +177,10 @@ TEST_F(ManagementCallsTest, TheTeacherListHoldsEveryTeacherMembershipWithItsRowF
   const auto all = items(manager.call(kUserService, u"getTeachers", {Value("1"), Value("")}));
   std::vector<std::string> names;
   for (const Value& row : all->items) names.push_back(row.get(u"name").toUtf8());
-  EXPECT_EQ(names, (std::vector<std::string>{"演示老师", "王晓燕", "李建国", "赵敏", "陈思远"}))
+  EXPECT_EQ(names, (std::vector<std::string>{"演示老师", "演示老师二", "王晓燕", "李建国", "赵敏"}))
       << "no manager, every state, in the order they joined";
 
-  const Value pending = all->at(1);
+  const Value pending = all->at(2);
   EXPECT_EQ(pending.get(u"id").toNumber(), user("13800000011"));
   EXPECT_EQ(pending.get(u"torg_id").toNumber(), link("13800000011"));
   EXPECT_EQ(pending.get(u"phonenum").toUtf8(), "13800000011");
@@ -188,21 +188,20 @@ TEST_F(ManagementCallsTest, TheTeacherListHoldsEveryTeacherMembershipWithItsRowF
   EXPECT_EQ(pending.get(u"sex").toNumber(), 1);
   EXPECT_TRUE(pending.get(u"birthday").isNull());
   EXPECT_EQ(pending.get(u"portrait").toUtf8(), "images/register/head.png");
-  EXPECT_EQ(pending.get(u"course").toUtf8(), "少儿英语");
+  EXPECT_EQ(pending.get(u"course").toUtf8(),
+            "创意美术，少儿英语，乐高编程，自然科学，书法，围棋，舞蹈，钢琴");
   EXPECT_EQ(pending.get(u"state").toUtf8(), "未审核");
   EXPECT_FALSE(pending.get(u"profile").toUtf8().empty());
-  EXPECT_TRUE(all->at(2).get(u"birthday").isDate());
-  EXPECT_EQ(all->at(2).get(u"state").toUtf8(), "审核不通过");
-  EXPECT_EQ(all->at(3).get(u"state").toUtf8(), "过期");
+  EXPECT_TRUE(all->at(3).get(u"birthday").isDate());
+  EXPECT_EQ(all->at(3).get(u"state").toUtf8(), "审核不通过");
+  EXPECT_EQ(all->at(4).get(u"state").toUtf8(), "过期");
+  EXPECT_EQ(all->at(1).get(u"state").toUtf8(), "正常");
 
   const struct {
     Value filter;
     size_t count;
-  } filters[] = {{Value("晓"), 1},
-                 {Value::null(), 5},
-                 {Value("%"), 0},
-                 {Value("_"), 0},
-                 {Value("陈思远 "), 0}};
+  } filters[] = {{Value("晓"), 1}, {Value::null(), 5},     {Value("%"), 0},
+                 {Value("_"), 0},  {Value("演示老师"), 2}, {Value("王晓燕 "), 0}};
   for (const auto& f : filters)
     EXPECT_EQ(items(manager.call(kUserService, u"getTeachers", {Value(1), f.filter}))->size(),
               f.count)
@@ -239,9 +238,9 @@ TEST_F(ManagementCallsTest, TheSummaryCountsTheInstitutionsRecordsAndActiveTeach
   const auto reply = manager.call(kUserService, u"getOrganizationInfo", {Value("1")});
   ASSERT_TRUE(reply.error.isNull()) << reply.errorText();
   const Value s = reply.data;
-  EXPECT_EQ(s.get(u"clazzNum").toNumber(), 3);
+  EXPECT_EQ(s.get(u"clazzNum").toNumber(), 4);
   EXPECT_EQ(s.get(u"classroomNum").toNumber(), 6);
-  EXPECT_EQ(s.get(u"teacherNum").toNumber(), 2) << "the demo teacher and 陈思远";
+  EXPECT_EQ(s.get(u"teacherNum").toNumber(), 2) << "the two active demo teachers";
   EXPECT_EQ(s.get(u"courseNum").toNumber(), 4);
   EXPECT_EQ(s.get(u"studentNum").toNumber(), 12);
   EXPECT_EQ(rpc::ArrayCollection::itemsOf(s.get(u"teachers"))->size(), 5u);

@@ -206,10 +206,10 @@ TEST_F(TeacherScreens, RowsShowTheirBadgePortraitAndCutCourseAndTheReviewShowsIt
   const struct {
     std::u16string name, badge;
   } badges[] = {{u"演示老师", u"正常"},
+                {u"演示老师二", u"正常"},
                 {u"王晓燕", u"未审核"},
                 {u"李建国", u"未审核"},  // rejected
-                {u"赵敏", u"未审核"},    // departed
-                {u"陈思远", u"正常"}};
+                {u"赵敏", u"未审核"}};   // departed
   for (const auto& b : badges) {
     auto r = row(*list, b.name);
     ASSERT_TRUE(r) << platform::value::toUtf8(b.name);
@@ -217,19 +217,21 @@ TEST_F(TeacherScreens, RowsShowTheirBadgePortraitAndCutCourseAndTheReviewShowsIt
   }
   auto pending = row(*list, u"王晓燕");
   EXPECT_EQ(pending->portrait()->getValue().toString(), u"images/register/head.png");
-  EXPECT_EQ(pending->text()->textField()->text(),
-            u"王晓燕\u00A0\u00A0\u00A013800000011\n演示师范大学\u00A0\u00A0\u00A0\u00A0女"
-            u"\u00A0\u00A0\u00A0\u00A0\n少儿英语")
+  EXPECT_EQ(pending->text()->textField()->text().rfind(
+                u"王晓燕\u00A0\u00A0\u00A013800000011\n演示师范大学\u00A0\u00A0\u00A0\u00A0女"
+                u"\u00A0\u00A0\u00A0\u00A0\n",
+                0),
+            0u)
       << "no birthday, no age; the rest of the row stays";
   EXPECT_NE(row(*list, u"李建国")->text()->textField()->text().find(u"男"), std::u16string::npos);
-  auto busy = row(*list, u"陈思远");
+  const auto& busy = pending;
   const std::u16string course = u"创意美术，少儿英语，乐高编程，自然科学，书法，围棋，舞蹈，钢琴";
   ASSERT_FALSE(busy->courseShown().empty());
   EXPECT_EQ(busy->courseShown().back(), u'…');
   EXPECT_EQ(course.rfind(busy->courseShown().substr(0, busy->courseShown().size() - 1), 0), 0u);
   road.keepShot("teachers");
 
-  auto detail = openDetail(*list, u"陈思远");
+  auto detail = openDetail(*list, u"王晓燕");
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->title(), u"教师详情");
   bool full = false;
@@ -238,7 +240,7 @@ TEST_F(TeacherScreens, RowsShowTheirBadgePortraitAndCutCourseAndTheReviewShowsIt
       full = full || l->getText() == course;
   EXPECT_TRUE(full) << "the course in full on the review page";
   review(*detail);
-  EXPECT_EQ(sheetButtons(*detail), (std::vector<std::u16string>{u"离职", u"取消"}));
+  EXPECT_EQ(sheetButtons(*detail), (std::vector<std::u16string>{u"通过", u"不通过", u"取消"}));
   road.keepShot("teacher-detail-sheet");
   tapSheet(*detail, u"取消");
   EXPECT_FALSE(sheetShown(*detail));
@@ -287,18 +289,19 @@ TEST_F(TeacherScreens, TheReviewMovesTheMembershipAndTheListFollows) {
   EXPECT_EQ(road.takeAlert(), u"不通过成功！");
   EXPECT_FALSE(row(*list, u"李建国"));
   EXPECT_EQ(stateOf("李建国"), "审核不通过");
-  detail = openDetail(*list, u"陈思远");
+  detail = openDetail(*list, u"演示老师二");
   review(*detail);
+  EXPECT_EQ(sheetButtons(*detail), (std::vector<std::u16string>{u"离职", u"取消"}));
   tapSheet(*detail, u"离职");
   EXPECT_EQ(road.takeAlert(), u"离职成功！");
-  EXPECT_FALSE(row(*list, u"陈思远"));
-  EXPECT_EQ(stateOf("陈思远"), "过期");
+  EXPECT_FALSE(row(*list, u"演示老师二"));
+  EXPECT_EQ(stateOf("演示老师二"), "过期");
   EXPECT_EQ(list->currentIndex, 5) << "a removal leaves the batch index";
 
   // On a reload the server lists them again, offered for review.
   pull(*list, true);
-  EXPECT_EQ(row(*list, u"陈思远")->badge()->getText(), u"未审核");
-  detail = openDetail(*list, u"陈思远");
+  EXPECT_EQ(row(*list, u"演示老师二")->badge()->getText(), u"未审核");
+  detail = openDetail(*list, u"演示老师二");
   review(*detail);
   EXPECT_EQ(sheetButtons(*detail), (std::vector<std::u16string>{u"通过", u"不通过", u"取消"}));
 
