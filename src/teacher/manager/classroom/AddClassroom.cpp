@@ -48,6 +48,8 @@ constexpr Row kRows[] = {{u"name", u"教室名称", true},
 std::shared_ptr<FormItem> textRow(const Row& row) {
   auto input = std::make_shared<TextInput>();
   input->setBorder(false);
+  // The row's own fill shows behind the text.
+  input->setBackground(false);
   input->setRequired(row.required);
   input->setValidateTip(u"请填写" + std::u16string(row.label) + u"！");
   auto item = std::make_shared<FormItem>();
