@@ -60,7 +60,7 @@ std::optional<std::u16string> broken(const FieldDescription& field, const Value*
     }
     case FieldCheck::Required:
       if ((!v && !adding) || !absent(v)) return std::nullopt;
-      return u"不能为空：" + field.name;
+      return u"请填写" + field.caption;
     case FieldCheck::None:
     case FieldCheck::NonNegative:
       return std::nullopt;

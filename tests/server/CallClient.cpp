@@ -14,8 +14,8 @@ calls::Reply CallClient::call(const std::u16string& classPath, const std::u16str
   std::string header;
   for (const auto& [name, value] : cookies)
     header += (header.empty() ? "" : "; ") + name + "=" + value;
-  const auto envelope = calls::envelope(classPath, method, args);
-  envelope->set(u"auid", Value(static_cast<double>(auid)));
+  auto envelope = calls::envelope(classPath, method, std::move(args));
+  if (auid != 0) envelope->set(u"auid", Value(auid));
   auto res =
       harness_.postCall(calls::encode(Value(envelope)),
                         header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}});

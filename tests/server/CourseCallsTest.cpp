@@ -104,12 +104,13 @@ TEST_F(CourseCallsTest, AFieldTheCourseCannotTakeIsAnErrorNamingItAndNothingIsSt
   const struct {
     const char16_t* key;
     Value value;
+    const char* names = nullptr;  // how the error names the field; the key unless given
   } cases[] = {
       {u"type_id", Value(99)},
       {u"type_id", Value(50)},  // the other institution's type
       {u"type_id", Value::null()},
       {u"teacher_id", list({Value(2), Value(50)})},  // no member here
-      {u"name", Value(u"")},
+      {u"name", Value(u""), "课程名称"},
       {u"start_time", Value(u"2015-02-29")},
       {u"end_time", Value(u"")},
       {u"start_time", Value(u"2026-09-01 10:00")},
@@ -124,7 +125,9 @@ TEST_F(CourseCallsTest, AFieldTheCourseCannotTakeIsAnErrorNamingItAndNothingIsSt
     map->set(c.key, c.value);
     const std::string answer = said(dao(manager, u"addReturnData", {Value(kCourse), Value(map)}));
     EXPECT_EQ(answer.rfind("error: ", 0), 0u) << answer;
-    EXPECT_NE(answer.find(orvo::platform::value::toUtf8(c.key)), std::string::npos) << answer;
+    EXPECT_NE(answer.find(c.names ? c.names : orvo::platform::value::toUtf8(c.key)),
+              std::string::npos)
+        << answer;
   }
   EXPECT_EQ(number("SELECT COUNT(*) FROM courses"), before);
 

@@ -17,9 +17,9 @@ namespace orvo::platform::text {
 class HtmlTextWriter {
  public:
   static std::u16string write(const StyledText& text, const TextFormat& base);
-  // The text as HTML content (also inside an attribute): "&", "<", ">" and '"' escaped, so
-  // that the reader gives the same characters back.
-  static std::u16string escaped(std::u16string_view text);
+  // `text` with "&", "<" and ">" (and, inside an attribute, '"') written as entities, so that
+  // HtmlTextReader reads it back as it is.
+  static std::u16string escape(std::u16string_view text, bool attribute = true);
 };
 
 }  // namespace orvo::platform::text

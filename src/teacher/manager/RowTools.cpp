@@ -6,9 +6,9 @@
 #include "framework/component/UIComponent.h"
 #include "framework/system/Alert.h"
 #include "framework/system/Theme.h"
+#include "framework/tools/StringUtil.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TouchEvent.h"
-#include "platform/text/HtmlTextWriter.h"
 #include "platform/value/Array.h"
 #include "platform/value/Function.h"
 #include "teacher/BaseItem.h"
@@ -52,7 +52,7 @@ std::u16string RowTools::coloured(std::u16string_view text, uint32_t rgb) {
   char hex[8];
   std::snprintf(hex, sizeof hex, "#%06X", rgb & 0xFFFFFFu);
   return u"<font color=\"" + std::u16string(hex, hex + 7) + u"\">" +
-         platform::text::HtmlTextWriter::escaped(text) + u"</font>";
+         framework::tools::StringUtil::escapeHtml(text) + u"</font>";
 }
 
 }  // namespace orvo::teacher::manager

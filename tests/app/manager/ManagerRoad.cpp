@@ -73,11 +73,6 @@ void ManagerRoad::back() {
   road.settle();
 }
 
-void ManagerRoad::press(const UIComponent& ui) {
-  const_cast<UIComponent&>(ui).executeEvent(ui.click());
-  road.settle();
-}
-
 void ManagerRoad::type(const UIComponent& field, const std::u16string& text) {
   tap(field);
   // What the field showed after its focus is cleared first, as a user would.
@@ -145,10 +140,6 @@ std::vector<std::string> ManagerRoad::rows(const std::string& sql) {
     }
   });
   return out;
-}
-
-void ManagerRoad::execute(const std::string& sql) {
-  road.server().database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
 }
 
 void ManagerRoad::shot(const std::string& name) {

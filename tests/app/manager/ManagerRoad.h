@@ -44,7 +44,7 @@ class ManagerRoad {
   // The back key.
   void back();
   // Runs a component's tap handler as a tap would, wherever it is (also off screen).
-  void press(const orvo::framework::component::UIComponent& ui);
+  void press(const orvo::framework::component::UIComponent& ui) { road.press(ui); }
   // Taps the field, empties it and types the text key by key.
   void type(const orvo::framework::component::UIComponent& field, const std::u16string& text);
   // Taps "搜索" beside the search bar's input.
@@ -59,8 +59,9 @@ class ManagerRoad {
   std::vector<std::u16string> alerts();
 
   int calls() const { return road.callsReceived(); }
+  // The rows of a query, each its columns as texts ("NULL" for null) joined by "|".
   std::vector<std::string> rows(const std::string& sql);
-  void execute(const std::string& sql);
+  void execute(const std::string& sql) { road.execute(sql); }
   // Writes the stage as NAME.png into $TAVELO_KEEP_SHOTS when that is set.
   void shot(const std::string& name);
   uint32_t pixel(double x, double y);

@@ -4,7 +4,7 @@
 #include "framework/component/Image.h"
 #include "framework/component/Label.h"
 #include "framework/system/Theme.h"
-#include "platform/text/HtmlTextWriter.h"
+#include "framework/tools/StringUtil.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Record.h"
 #include "teacher/manager/RowTools.h"
@@ -76,14 +76,14 @@ void CourseItem::refresh() {
   const auto fit = plim::backstage::course::Course::getFitAge2(d.get(u"start_fit").toInt32(),
                                                                d.get(u"end_fit").toInt32());
   counts_->setValue(Value(RowTools::coloured(u"总课次：") +
-                          platform::text::HtmlTextWriter::escaped(text(d, u"course_count")) +
+                          framework::tools::StringUtil::escapeHtml(text(d, u"course_count")) +
                           kSpaces + RowTools::coloured(u"适合年龄：") +
-                          platform::text::HtmlTextWriter::escaped(fit)));
+                          framework::tools::StringUtil::escapeHtml(fit)));
   dates_ = line(Theme::fontSize_small, true);
   dates_->setValue(Value(RowTools::coloured(u"开课时间：") +
-                         platform::text::HtmlTextWriter::escaped(text(d, u"start_time")) + kSpaces +
-                         RowTools::coloured(u"结束时间：") +
-                         platform::text::HtmlTextWriter::escaped(text(d, u"end_time"))));
+                         framework::tools::StringUtil::escapeHtml(text(d, u"start_time")) +
+                         kSpaces + RowTools::coloured(u"结束时间：") +
+                         framework::tools::StringUtil::escapeHtml(text(d, u"end_time"))));
   for (const auto& part : {title_, badge_, counts_, dates_}) addChild(part);
   if (showDeleteButton) {
     deleteIcon_ = std::make_shared<Image>();
