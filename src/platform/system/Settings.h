@@ -30,10 +30,12 @@ class Settings {
     PrintFolder,    // where print jobs write their PDF files
     Camera,         // what the camera takes: a picture file, or a folder taken in turn
     Album,          // the folder of pictures the album shows
+    ScanMobile,     // the sign-up form's scan button: the parent's mobile number it looks up
+    ScanChild,      // the sign-up form's scan button: the child number it looks up
     Dpi,            // on a desktop: the dots per inch of the phone the window stands for
     Verbose,        // whether the debug trace also goes to the terminal
   };
-  static constexpr size_t kCount = 13;
+  static constexpr size_t kCount = 15;
 
   // One row of the settings table.
   struct Info {
@@ -89,6 +91,9 @@ class Settings {
   // Empty: the device has no camera.
   const std::string& camera() const { return text(Key::Camera); }
   const std::string& album() const { return text(Key::Album); }
+  // Empty: the scan button looks up no number.
+  std::u16string scanMobile() const;
+  std::u16string scanChild() const;
   // Dots per inch of a 720-pixel-wide phone screen, above 0; the window is drawn as that
   // phone at whatever width it has.
   double dpi() const;
