@@ -71,17 +71,7 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   server_->start();
 
   std::filesystem::create_directories(albumFolder());
-  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
-  const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
-                                         std::string("--login-salt=") + kSalt,
-                                         "--album=" + albumFolder().string(),
-                                         "--upload-host=" + cloud,
-                                         "--download-root=http://" + cloud + "/",
-                                         "--upload-token=" + s.uploadToken};
-  auto parsed = orvo::platform::system::Settings::parse(
-      args, orvo::platform::system::Settings::processEnvironment());
-  if (!parsed.ok()) throw std::runtime_error(parsed.error);
-  orvo::platform::system::Settings::install(parsed.settings);
+  installSettings();
   AppStorage::setDataFolder(root_ / "app");
   SystemBrowser::recordInsteadOfOpening(true);
   SystemBrowser::clearRecorded();
@@ -99,6 +89,21 @@ SignInRoad::~SignInRoad() {
   orvo::platform::system::Settings::install(previous_);
   std::error_code ignored;
   std::filesystem::remove_all(root_, ignored);
+}
+
+void SignInRoad::installSettings(const std::vector<std::string>& extra) {
+  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
+  std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
+                                   std::string("--login-salt=") + kSalt,
+                                   "--album=" + albumFolder().string(),
+                                   "--upload-host=" + cloud,
+                                   "--download-root=http://" + cloud + "/",
+                                   "--upload-token=" + server_->settings().uploadToken};
+  args.insert(args.end(), extra.begin(), extra.end());
+  auto parsed = orvo::platform::system::Settings::parse(
+      args, orvo::platform::system::Settings::processEnvironment());
+  if (!parsed.ok()) throw std::runtime_error(parsed.error);
+  orvo::platform::system::Settings::install(parsed.settings);
 }
 
 void SignInRoad::startApp(int width, int height) {

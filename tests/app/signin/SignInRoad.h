@@ -48,6 +48,9 @@ class SignInRoad {
   orvo::server::TaveloServer& server() { return *server_; }
   // The folder of pictures the app's album offers (empty at first).
   std::filesystem::path albumFolder() const { return root_ / "album"; }
+  // Installs the app's settings that point it at this server (calls, cloud store, upload
+  // token, login salt, album) over the test's environment, with `extra` flags on top.
+  void installSettings(const std::vector<std::string>& extra = {});
   // The code of the last SMS the server sent to `mobile`, "" for none.
   std::string lastCode(const std::string& mobile) const;
   void settle();
