@@ -197,6 +197,64 @@ void seedSchool(db::Connection& db, std::time_t now) {
        static_cast<I>(DemoData::kTeacherId), roomIds[0], manager, created, created});
 }
 
+// The id of the row `sql` (one bound text) finds; 0 for none.
+I idOf(db::Connection& db, const char* sql, std::string_view key) {
+  auto q = db.prepare(sql);
+  q.bind(1, key);
+  return q.step() ? q.int64(0) : 0;
+}
+
+// More stores around the demo teacher, found by name and mobile number so that seeding
+// again adds nothing: an active membership in a second store, a pending one in a third, a
+// fourth store the teacher may apply to, and a store that only has a pending manager
+// application. Their managers are accounts without a password. The teacher's own rating
+// comes too.
+void seedMemberships(db::Connection& db, std::time_t now) {
+  struct Store {
+    const char* name;
+    const char* managerMobile;
+    const char* managerName;
+    const char* managerState;
+    const char* teacherState;  // the demo teacher's membership; null for none
+  };
+  const Store stores[] = {
+      {"演示艺术中心", "13800000021", "艺术中心店长", "正常", "正常"},
+      {"演示音乐学堂", "13800000022", "音乐学堂店长", "正常", "未审核"},
+      {"演示科技馆", "13800000023", "科技馆店长", "正常", nullptr},
+      {"演示舞蹈工作室", "13800000024", "舞蹈工作室申请人", "未审核", nullptr},
+  };
+  for (const Store& s : stores) {
+    insert(db,
+           "INSERT OR IGNORE INTO institutions (name, created_at, telephone, address,"
+           " brief_address, profile) VALUES (?, ?, ?, ?, ?, ?)",
+           {S(s.name), static_cast<I>(now), S("021-00000000"), S("上海市,上海市,静安区"),
+            S("演示路2号"), S(s.name) + "，欢迎体验。"});
+    const I store = idOf(db, "SELECT id FROM institutions WHERE name = ?", s.name);
+    insert(db,
+           "INSERT OR IGNORE INTO users (mobile, name, created_at, info_id, course)"
+           " VALUES (?, ?, ?, NULL, '美术')",
+           {S(s.managerMobile), S(s.managerName), static_cast<I>(now)});
+    const I manager = idOf(db, "SELECT id FROM users WHERE mobile = ?", s.managerMobile);
+    db.prepare("UPDATE users SET info_id = id WHERE id = ?").bind(1, manager).run();
+    const bool pending = std::string_view(s.managerState) != session::Membership::kActive;
+    insert(db,
+           "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state, founded)"
+           " VALUES (?, ?, ?, ?, ?)",
+           {manager, store, S(session::Membership::kManager), S(s.managerState),
+            static_cast<I>(pending)});
+    if (s.teacherState != nullptr)
+      insert(db,
+             "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state)"
+             " VALUES (?, ?, ?, ?)",
+             {static_cast<I>(DemoData::kTeacherId), store, S(session::Membership::kTeacher),
+              S(s.teacherState)});
+  }
+  insert(db,
+         "INSERT OR IGNORE INTO teacher_ratings (user_id, star_level, pertinence, applicability,"
+         " realization) VALUES (?, 4.25, 5, 3.5, 0)",
+         {static_cast<I>(DemoData::kTeacherId)});
+}
+
 }  // namespace
 
 void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
@@ -268,6 +326,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
+  seedMemberships(db, static_cast<std::time_t>(now));
 }
 
 }  // namespace orvo::server::demo

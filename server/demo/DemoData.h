@@ -16,9 +16,11 @@ namespace orvo::server::demo {
 // classes with their pupils and four weeks of lessons from the Monday of the week before the
 // seeding week, dated by calendar days: three a day, published but for the last week, and
 // an unpublished draft today, all taught by the demo teacher; a second institution without
-// a manager, which a registering manager may take on; and an account without a teacher
-// record or institution (the demo password too). Seeding again adds nothing; only the
-// accounts' password follows the one given.
+// a manager, which a registering manager may take on; an account without a teacher
+// record or institution (the demo password too); the demo teacher's rating and further
+// stores around the demo teacher (an active and a pending membership, a store to apply to,
+// a store with a pending manager application), whose managers have no password. Seeding
+// again adds nothing; only the accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;

@@ -45,47 +45,7 @@ std::vector<uint8_t> png() {
   return orvo::platform::image::ImageCodec::encodePng(b).bytes;
 }
 
-// One device's app: the cookies the server gave it go back with every later call.
-class Client {
- public:
-  explicit Client(ServerHarness& harness) : harness_(harness) {}
-
-  calls::Reply call(const std::u16string& classPath, const std::u16string& method,
-                    std::vector<Value> args) {
-    std::string header;
-    for (const auto& [name, value] : cookies)
-      header += (header.empty() ? "" : "; ") + name + "=" + value;
-    auto res = harness_.postCall(
-        calls::encode(Value(calls::envelope(classPath, method, args))),
-        header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}});
-    EXPECT_TRUE(res);
-    if (!res) return {};
-    for (auto [it, end] = res->headers.equal_range("Set-Cookie"); it != end; ++it) {
-      setCookies.push_back(it->second);
-      const std::string pair = it->second.substr(0, it->second.find(';'));
-      const std::string name = pair.substr(0, pair.find('='));
-      const std::string value = pair.substr(pair.find('=') + 1);
-      if (value.empty() || it->second.find("Max-Age=0") != std::string::npos)
-        cookies.erase(name);
-      else
-        cookies[name] = value;
-    }
-    return calls::decode(res->body);
-  }
-
-  calls::Reply login(const std::string& mobile, const std::string& password) {
-    return call(kUserService, u"login",
-                {Value(mobile),
-                 Value(AccountService::md5Hex(mobile + kSalt + AccountService::md5Hex(password))),
-                 Value(Record::make())});
-  }
-
-  std::map<std::string, std::string> cookies;
-  std::vector<std::string> setCookies;
-
- private:
-  ServerHarness& harness_;
-};
+using calls::Client;
 
 // What a reply's data says as text ("" for null).
 std::string text(const calls::Reply& r) {
@@ -395,13 +355,14 @@ TEST_F(RegistrationTest, ARegistrationThatDoesNotFitIsRefusedAndStoresNothing) {
   };
   const int64_t users = count("SELECT count(*) FROM users");
   const int64_t institutions = count("SELECT count(*) FROM institutions");
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
   for (const auto& c : cases) {
     EXPECT_EQ(text(registerWith(app, c.args)), c.refusal) << c.what;
     EXPECT_TRUE(app.cookies.count("tavelo_proof")) << c.what << ": the proof is still good";
   }
   EXPECT_EQ(count("SELECT count(*) FROM users"), users);
   EXPECT_EQ(count("SELECT count(*) FROM institutions"), institutions);
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   // Arguments of the wrong kinds are a malformed call.
   EXPECT_NE(registerWith(app, with(base, 8, Value("1"))).errorText(), "");
@@ -447,8 +408,10 @@ TEST_F(RegistrationTest, ANewManagerOpensAStoreWithTheLogoUploadedUnderTheProof)
             1);
   EXPECT_EQ(count("SELECT count(*) FROM memberships m JOIN users u ON u.id = m.user_id"
                   " JOIN institutions i ON i.id = m.institution_id WHERE u.mobile = '13900000001'"
-                  " AND i.name = '阳光画室' AND m.role = 'manager' AND m.state = '未审核'"),
-            1);
+                  " AND i.name = '阳光画室' AND m.role = 'manager' AND m.state = '未审核'"
+                  " AND m.founded = 1"),
+            1)
+      << "the application that opened the store";
   EXPECT_EQ(count("SELECT count(*) FROM files f JOIN users u ON u.id = f.owner_user_id"
                   " WHERE u.mobile = '13900000001'"),
             5)
@@ -488,7 +451,7 @@ TEST_F(RegistrationTest, AManagerApplicationTakesAStoreWithoutManagerOutOfTheMan
     bool hasManager;
     Names names;
   } cases[] = {
-      {"", true, {"演示培训学校"}},
+      {"", true, {"演示培训学校", "演示艺术中心", "演示音乐学堂", "演示科技馆"}},
       {"", false, {"演示新开分店"}},
       {"培训", true, {"演示培训学校"}},
       {"培训", false, {}},
@@ -519,7 +482,8 @@ TEST_F(RegistrationTest, AManagerApplicationTakesAStoreWithoutManagerOutOfTheMan
   const auto all = teacher.call(kUserService, u"queryDepartmentByName", {Value(Value::null())});
   const auto items = rpc::ArrayCollection::itemsOf(all.data);
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 2u);
+  ASSERT_EQ(static_cast<int64_t>(items->size()), count("SELECT count(*) FROM institutions"));
+  EXPECT_EQ(items->at(1).get(u"id").toUtf8(), "2");
   EXPECT_EQ(items->at(1).get(u"apply_manager_id").toNumber(),
             count("SELECT id FROM users WHERE mobile = '13900000001'"));
 }
@@ -544,10 +508,11 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   EXPECT_FALSE(signedIn.data.asRecord()->has(u"info_id"));
   // A new store needs a logo of the account's own.
   const int64_t teachersLogo = uploadLogo(teacher);
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
   EXPECT_EQ(
       text(registerWith(app, registration(newcomer, newStore("新店", teachersLogo), 1, false))),
       "请上传店铺logo!");
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   ASSERT_EQ(text(registerWith(app, args)), "");
   EXPECT_EQ(count("SELECT count(*) FROM users WHERE mobile = '13800000003' AND info_id = id"
