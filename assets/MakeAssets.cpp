@@ -304,6 +304,126 @@ std::vector<Picture> pictures() {
   };
 }
 
+// The user centre's pictures: white outlines on its coloured background, the divider under
+// the portrait, and the app's own tile on the version page.
+std::vector<Picture> userCentrePictures() {
+  const auto outline = [](cairo_t* c) { stroke(c, kWhite, 4); };
+  return {
+      {"left/index.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.14, w * 0.48);
+         cairo_line_to(c, w * 0.5, w * 0.16);
+         cairo_line_to(c, w * 0.86, w * 0.48);
+         cairo_move_to(c, w * 0.24, w * 0.42);
+         cairo_line_to(c, w * 0.24, w * 0.84);
+         cairo_line_to(c, w * 0.76, w * 0.84);
+         cairo_line_to(c, w * 0.76, w * 0.42);
+         outline(c);
+       }},
+      {"left/org.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.12, w * 0.36);
+         cairo_line_to(c, w * 0.22, w * 0.16);
+         cairo_line_to(c, w * 0.78, w * 0.16);
+         cairo_line_to(c, w * 0.88, w * 0.36);
+         cairo_close_path(c);
+         cairo_rectangle(c, w * 0.2, w * 0.36, w * 0.6, w * 0.48);
+         cairo_rectangle(c, w * 0.42, w * 0.58, w * 0.16, w * 0.26);
+         outline(c);
+       }},
+      {"left/course.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         cairo_move_to(c, w / 2, w * 0.26);
+         cairo_curve_to(c, w * 0.38, w * 0.18, w * 0.22, w * 0.18, w * 0.12, w * 0.24);
+         cairo_line_to(c, w * 0.12, w * 0.8);
+         cairo_curve_to(c, w * 0.22, w * 0.74, w * 0.38, w * 0.74, w / 2, w * 0.82);
+         cairo_curve_to(c, w * 0.62, w * 0.74, w * 0.78, w * 0.74, w * 0.88, w * 0.8);
+         cairo_line_to(c, w * 0.88, w * 0.24);
+         cairo_curve_to(c, w * 0.78, w * 0.18, w * 0.62, w * 0.18, w / 2, w * 0.26);
+         cairo_line_to(c, w / 2, w * 0.82);
+         outline(c);
+       }},
+      {"left/score.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (int i = 0; i < 10; ++i) {
+           const double a = -kPi / 2 + i * kPi / 5;
+           const double radius = i % 2 ? w * 0.17 : w * 0.4;
+           const double x = w / 2 + radius * std::cos(a), y = w * 0.54 + radius * std::sin(a);
+           if (i == 0) {
+             cairo_move_to(c, x, y);
+           } else {
+             cairo_line_to(c, x, y);
+           }
+         }
+         cairo_close_path(c);
+         outline(c);
+       }},
+      {"left/clazz.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (double cx : {w * 0.34, w * 0.68}) {
+           cairo_new_sub_path(c);
+           cairo_arc(c, cx, w * 0.34, w * 0.12, 0, 2 * kPi);
+           cairo_new_sub_path(c);
+           cairo_arc(c, cx, w * 0.86, w * 0.24, kPi * 1.1, kPi * 1.9);
+         }
+         outline(c);
+       }},
+      {"left/student.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         cairo_arc(c, w / 2, w * 0.34, w * 0.15, 0, 2 * kPi);
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w * 0.92, w * 0.32, kPi * 1.1, kPi * 1.9);
+         outline(c);
+       }},
+      {"left/classroom.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         cairo_rectangle(c, w * 0.14, w * 0.18, w * 0.72, w * 0.46);
+         cairo_move_to(c, w * 0.3, w * 0.64);
+         cairo_line_to(c, w * 0.22, w * 0.86);
+         cairo_move_to(c, w * 0.7, w * 0.64);
+         cairo_line_to(c, w * 0.78, w * 0.86);
+         outline(c);
+       }},
+      {"left/teacher.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         cairo_arc(c, w * 0.36, w * 0.34, w * 0.13, 0, 2 * kPi);
+         cairo_new_sub_path(c);
+         cairo_arc(c, w * 0.36, w * 0.92, w * 0.28, kPi * 1.1, kPi * 1.9);
+         cairo_move_to(c, w * 0.66, w * 0.2);
+         cairo_line_to(c, w * 0.88, w * 0.2);
+         cairo_line_to(c, w * 0.88, w * 0.5);
+         cairo_line_to(c, w * 0.66, w * 0.5);
+         outline(c);
+       }},
+      {"left/setting.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (int i = 0; i < 8; ++i) {
+           const double a = i * kPi / 4;
+           cairo_move_to(c, w / 2 + w * 0.24 * std::cos(a), w / 2 + w * 0.24 * std::sin(a));
+           cairo_line_to(c, w / 2 + w * 0.38 * std::cos(a), w / 2 + w * 0.38 * std::sin(a));
+         }
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w / 2, w * 0.24, 0, 2 * kPi);
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w / 2, w * 0.1, 0, 2 * kPi);
+         outline(c);
+       }},
+      {"left/line.png", 640, 2,
+       [](cairo_t* c, double w, double h) {
+         cairo_rectangle(c, 0, 0, w, h);
+         colour(c, kWhite, 0.5);
+         cairo_fill(c);
+       }},
+      {"128.png", 128, 128,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 0, 0, w, w, 28);
+         colour(c, kSystem);
+         cairo_fill(c);
+         text(c, "T", w * 0.62, w / 2, w / 2, kWhite);
+       }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -312,7 +432,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = std::filesystem::path(argv[1]) / "images";
-  for (const Picture& p : pictures()) {
+  std::vector<Picture> all = pictures();
+  for (Picture& p : userCentrePictures()) all.push_back(std::move(p));
+  for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;
     std::filesystem::create_directories(file.parent_path());
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);

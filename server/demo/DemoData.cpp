@@ -204,12 +204,23 @@ I idOf(db::Connection& db, const char* sql, std::string_view key) {
   return q.step() ? q.int64(0) : 0;
 }
 
-// More stores around the demo teacher, found by name and mobile number so that seeding
-// again adds nothing: an active membership in a second store, a pending one in a third, a
-// fourth store the teacher may apply to, and a store that only has a pending manager
-// application. Their managers are accounts without a password. The teacher's own rating
-// comes too.
-void seedMemberships(db::Connection& db, std::time_t now) {
+// What the user centre shows of the demo accounts: their birthdays and introductions, the
+// teacher's rating, and more stores around the teacher, found by name and mobile number so
+// that seeding again adds nothing: an active membership in a second store, a pending one in
+// a third, a fourth store the teacher may apply to, and a store that only has a pending
+// manager application. Their managers are accounts without a password.
+void seedUserCentre(db::Connection& db, std::time_t now) {
+  const std::pair<I, const char*> people[] = {
+      {DemoData::kManagerId, "1985-09-20"},
+      {DemoData::kTeacherId, "1992-03-08"},
+  };
+  for (const auto& [id, birthday] : people)
+    db.prepare("UPDATE users SET birthday = ?, profile = ? WHERE id = ? AND birthday IS NULL")
+        .bind(1, account::AccountService::dayOf(birthday).value_or(0))
+        .bind(2, id == DemoData::kTeacherId ? "热爱美术教育，擅长用游戏和故事引导孩子大胆表达。"
+                                            : "十年少儿教育管理经验。")
+        .bind(3, id)
+        .run();
   struct Store {
     const char* name;
     const char* managerMobile;
@@ -326,7 +337,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
-  seedMemberships(db, static_cast<std::time_t>(now));
+  seedUserCentre(db, static_cast<std::time_t>(now));
 }
 
 }  // namespace orvo::server::demo

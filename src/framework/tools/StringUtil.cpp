@@ -198,6 +198,22 @@ std::u16string StringUtil::substitute(const Value& str, std::span<const Value> r
   return out;
 }
 
+std::u16string StringUtil::escapeHtml(const Value& str) {
+  std::u16string out;
+  for (char16_t c : textOrEmpty(str)) {
+    if (c == u'&') {
+      out += u"&amp;";
+    } else if (c == u'<') {
+      out += u"&lt;";
+    } else if (c == u'>') {
+      out += u"&gt;";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 std::u16string StringUtil::repeat(const Value& str, int32_t n) {
   std::u16string text = textOrEmpty(str);
   if (n == 0 || text.empty()) return std::u16string();

@@ -110,6 +110,13 @@ TEST(StringUtil, RepeatRefusesAResultTooLongToHold) {
   EXPECT_THROW(StringUtil::repeat(u"abcdefgh", 2147483647), std::length_error);
 }
 
+TEST(StringUtil, EscapeHtmlWritesTheMarkupCharactersAsEntities) {
+  EXPECT_EQ(StringUtil::escapeHtml(u"<font size='99'>A&B</font>"),
+            u"&lt;font size='99'&gt;A&amp;B&lt;/font&gt;");
+  EXPECT_EQ(StringUtil::escapeHtml(u"美术"), u"美术");
+  EXPECT_EQ(StringUtil::escapeHtml(kNull), u"");
+}
+
 TEST(StringUtil, RestrictKeepsWhatThePatternAllows) {
   struct Case {
     Value text;

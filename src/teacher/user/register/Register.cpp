@@ -48,8 +48,9 @@ namespace {
 // The record a page was given, or null.
 std::shared_ptr<Record> recordOf(const UIComponent& page) { return page.data().asRecord(); }
 
-// The day 60 years before `now`, at the same month, day and time.
-Value sixtyYearsBefore(double nowMs) {
+}  // namespace
+
+Value Register::sixtyYearsBefore(double nowMs) {
   const auto seconds = static_cast<std::time_t>(nowMs / 1000);
   std::tm tm{};
   localtime_r(&seconds, &tm);
@@ -57,8 +58,6 @@ Value sixtyYearsBefore(double nowMs) {
   tm.tm_isdst = -1;
   return Value(platform::value::Date{static_cast<double>(std::mktime(&tm)) * 1000});
 }
-
-}  // namespace
 
 Register::Register() : newOrgs_(ArrayList::make()) { setTitle(u"注册Tavelo"); }
 

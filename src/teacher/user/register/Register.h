@@ -68,6 +68,10 @@ class Register : public framework::component::Page {
       const std::u16string& valueField, std::u16string_view hint, double width, double height,
       std::u16string_view backgroundImage = {});
 
+  // The earliest birthday the wheels offer: the day 60 years before `nowMs` (milliseconds
+  // since 1970), at the same month, day and time.
+  static Value sixtyYearsBefore(double nowMs);
+
   void refresh() override;
   void destory() override;
 

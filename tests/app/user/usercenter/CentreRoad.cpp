@@ -1,0 +1,155 @@
+#include "app/user/usercenter/CentreRoad.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "framework/component/Image.h"
+#include "framework/component/Label.h"
+#include "framework/component/PageTop.h"
+#include "platform/value/Record.h"
+#include "platform/value/Utf.h"
+#include "server/db/Database.h"
+#include "server/rpc/CallContext.h"
+#include "teacher/head/Head.h"
+#include "teacher/user/UserService.h"
+#include "teacher/user/usercenter/UserCenter.h"
+
+using orvo::framework::component::Label;
+using orvo::framework::component::UIComponent;
+using orvo::platform::value::Record;
+using orvo::platform::value::Value;
+using orvo::teacher::user::UserService;
+using orvo::teacher::user::usercenter::UserCenter;
+
+namespace centre {
+
+namespace {
+
+constexpr char16_t kService[] = u"orvo.teacher.user.UserService";
+
+}  // namespace
+
+CentreRoad::CentreRoad() : CentreRoad(std::make_shared<orvo::tests::CallRecorder>()) {}
+
+CentreRoad::CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder)
+    : SignInRoad({},
+                 [recorder](orvo::server::rpc::MethodTable& table) {
+                   // The guide's summary is another screen's call: a fixed answer here.
+                   table.add({kService,
+                              u"getOrganizationInfo",
+                              true,
+                              {{orvo::server::rpc::ArgKind::Any, true}},
+                              [](orvo::server::rpc::CallContext&, const auto&) {
+                                return orvo::server::rpc::CallAnswer::ok(Value(
+                                    Record::make({{u"clazzNum", Value(kClazzNum)},
+                                                  {u"classroomNum", Value(3)},
+                                                  {u"teacherNum", Value(2)},
+                                                  {u"courseNum", Value(4)},
+                                                  {u"studentNum", Value(12)}})));
+                              }});
+                   for (const char16_t* method :
+                        {u"updateUserInfo", u"getTeacherInfo", u"getOrganizationDetail",
+                         u"getOrganizationInfo", u"updateOrganizationDetail",
+                         u"queryCurrentOrganizations", u"setDefaultOrg", u"managerLeave",
+                         u"applyManagerOrTeacher", u"queryDepartmentByName"})
+                     recorder->record(table, kService, method);
+                 }),
+      recorder_(std::move(recorder)) {}
+
+void CentreRoad::signInAs(const char* mobile) {
+  startApp();
+  signIn(orvo::platform::value::fromUtf8(mobile), orvo::platform::value::fromUtf8(kPassword));
+  if (!top<orvo::teacher::head::Head>(*this))
+    throw std::runtime_error("the sign-in did not reach the home page");
+}
+
+std::shared_ptr<UserCenter> CentreRoad::openUserCenter() {
+  auto head = top<orvo::teacher::head::Head>(*this);
+  if (!head || !head->top() || !head->top()->backImg())
+    throw std::runtime_error("no home page portrait on top");
+  tap(*head->top()->backImg());
+  return top<UserCenter>(*this);
+}
+
+void CentreRoad::tapEntry(std::u16string_view text) {
+  auto centre = top<UserCenter>(*this);
+  auto row = centre ? centre->entry(text) : nullptr;
+  if (!row) throw std::runtime_error("no such entry in the user centre on top");
+  // Entries below the visible part are reached the way a scrolled list is.
+  registration::press(*this, *row);
+}
+
+void CentreRoad::shot(const std::string& name) {
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage().writePng(std::string(keep) + "/" + name + ".png");
+}
+
+void CentreRoad::execute(const std::string& sql) {
+  server().database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
+}
+
+std::string CentreRoad::one(const std::string& sql) {
+  std::string out;
+  server().database().transaction([&](orvo::server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
+  });
+  return out;
+}
+
+std::vector<std::string> CentreRoad::calls() const {
+  std::vector<std::string> out;
+  const std::string prefix = "orvo.teacher.user.UserService.";
+  for (const auto& call : recorder_->callsWithArguments())
+    out.push_back(call.substr(0, prefix.size()) == prefix ? call.substr(prefix.size()) : call);
+  return out;
+}
+
+StandIns::StandIns(const std::vector<std::u16string_view>& paths) {
+  auto& registry = orvo::platform::value::ClassRegistry::global();
+  for (std::u16string_view view : paths) {
+    const std::u16string path(view);
+    if (auto existing = registry.find(path)) replaced_.push_back(existing);
+    paths_.push_back(path);
+    made_[path];
+    orvo::platform::value::ClassInfo c;
+    c.path = path;
+    c.basePath = std::u16string(orvo::framework::component::Page::kClassPath);
+    c.factory = [this, path] {
+      auto s = std::make_shared<Screen>(path);
+      made_[path].push_back(s);
+      return s;
+    };
+    registry.add(std::move(c));
+  }
+}
+
+StandIns::~StandIns() {
+  auto& registry = orvo::platform::value::ClassRegistry::global();
+  for (const auto& path : paths_) registry.remove(path);
+  for (const auto& info : replaced_) registry.add(*info);
+}
+
+std::shared_ptr<Label> findLabel(const UIComponent& ui, std::u16string_view text) {
+  for (int i = 0; i < ui.numChildren(); ++i) {
+    auto child = std::dynamic_pointer_cast<UIComponent>(ui.getChildAt(i));
+    if (!child) continue;
+    if (auto label = std::dynamic_pointer_cast<Label>(child); label && label->getText() == text)
+      return label;
+    if (auto found = findLabel(*child, text)) return found;
+  }
+  return nullptr;
+}
+
+std::vector<std::u16string> texts(const UIComponent& ui) {
+  std::vector<std::u16string> out;
+  for (int i = 0; i < ui.numChildren(); ++i) {
+    auto child = std::dynamic_pointer_cast<UIComponent>(ui.getChildAt(i));
+    if (!child) continue;
+    if (auto label = std::dynamic_pointer_cast<Label>(child)) out.push_back(label->getText());
+    for (auto& t : texts(*child)) out.push_back(std::move(t));
+  }
+  return out;
+}
+
+}  // namespace centre

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/register/RegistrationScreens.h"
+#include "app/signin/SignInRoad.h"
+#include "framework/component/Page.h"
+#include "platform/value/ClassRegistry.h"
+#include "support/server/CallRecorder.h"
+
+namespace orvo::framework::component {
+class Label;
+class UIComponent;
+}  // namespace orvo::framework::component
+namespace orvo::teacher::user::usercenter {
+class UserCenter;
+}
+
+// What the user centre's tests share: the sign-in road's app and server with the account
+// calls recorded and the guide's summary answered by a stand-in, and stand-ins for the
+// screens of other folders.
+namespace centre {
+
+using registration::top;
+
+// The guide's summary the stand-in server method answers.
+constexpr int kClazzNum = 3;
+
+// The sign-in road whose server records the user centre's calls and answers
+// "getOrganizationInfo" with a fixed summary.
+class CentreRoad : public SignInRoad {
+ public:
+  CentreRoad();
+
+  // Starts the app and signs in on its sign-in page; the home page is then on top.
+  void signInAs(const char* mobile);
+  // Taps the portrait of the home page on top; answers the user centre opened.
+  std::shared_ptr<orvo::teacher::user::usercenter::UserCenter> openUserCenter();
+  // Taps the entry `text` of the user centre on top.
+  void tapEntry(std::u16string_view text);
+  // Writes the screen to TAVELO_KEEP_SHOTS/`name`.png when that folder is given.
+  void shot(const std::string& name);
+  // SQL on the server's database.
+  void execute(const std::string& sql);
+  std::string one(const std::string& sql);
+
+  // The calls of the account service the server received, with their arguments as JSON
+  // ("updateUserInfo [2,{...}]").
+  std::vector<std::string> calls() const;
+  void clearCalls() { recorder_->clear(); }
+
+ private:
+  explicit CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder);
+  std::shared_ptr<orvo::tests::CallRecorder> recorder_;
+};
+
+// A stand-in for a screen of another folder: a page that counts its refreshes.
+class Screen : public orvo::framework::component::Page {
+ public:
+  explicit Screen(std::u16string path) : path_(std::move(path)) {}
+  std::u16string classPath() const override { return path_; }
+  void refresh() override {
+    ++refreshes;
+    Page::refresh();
+  }
+  int refreshes = 0;
+
+ private:
+  std::u16string path_;
+};
+
+// Stand-ins registered under class paths for the test's life; what they replace comes back
+// afterwards. Each keeps the instances it made.
+class StandIns {
+ public:
+  explicit StandIns(const std::vector<std::u16string_view>& paths);
+  ~StandIns();
+  const std::vector<std::shared_ptr<Screen>>& made(std::u16string_view path) {
+    return made_[std::u16string(path)];
+  }
+
+ private:
+  std::map<std::u16string, std::vector<std::shared_ptr<Screen>>> made_;
+  std::vector<std::shared_ptr<const orvo::platform::value::ClassInfo>> replaced_;
+  std::vector<std::u16string> paths_;
+};
+
+// The first label below `ui` (depth first) showing `text`, or null.
+std::shared_ptr<orvo::framework::component::Label> findLabel(
+    const orvo::framework::component::UIComponent& ui, std::u16string_view text);
+// Every text of the labels below `ui`, depth first.
+std::vector<std::u16string> texts(const orvo::framework::component::UIComponent& ui);
+
+}  // namespace centre
