@@ -61,9 +61,14 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   server_->start();
 
   std::filesystem::create_directories(albumFolder());
+  // The cloud store beside the server takes the portraits.
+  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
   const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
                                          std::string("--login-salt=") + kSalt,
-                                         "--album=" + albumFolder().string()};
+                                         "--album=" + albumFolder().string(),
+                                         "--upload-host=" + cloud,
+                                         "--download-root=http://" + cloud + "/",
+                                         "--upload-token=" + s.uploadToken};
   auto parsed =
       orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
   if (!parsed.ok()) throw std::runtime_error(parsed.error);

@@ -114,7 +114,7 @@ void Profile::refresh() {
   form_->addChild(Tool::createGapUI(Theme::systemBackgroundColor, width(), 20 * r));
   auto sex = std::make_shared<RadioButtonGroup>();
   sex->setGridWidth(120 * r);
-  sex->setGridHeight(72 * r);
+  sex->setGridHeight(96 * r);
   sex->setGridHGap(0);
   sex->setGridVGap(0);
   auto sexes = ArrayList::make();
@@ -163,6 +163,8 @@ void Profile::addUserRow() {
   userFormItem_->setLabelWidth(0);
   userFormItem_->setLeft(30 * r);
   userFormItem_->setRight(30 * r);
+  userFormItem_->setTop(15 * r);
+  userFormItem_->setBottom(15 * r);
   userFormItem_->setBorder(false);
   userFormItem_->setComponent(Value(portrait_));
   userFormItem_->setRightComponent(Value(moreLabel(u"换头像", 160 * r)));
