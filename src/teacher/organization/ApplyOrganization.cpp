@@ -94,17 +94,14 @@ void ApplyOrganization::destory() {
 void ApplyOrganization::load(bool placeholderOnFailure) {
   const std::weak_ptr<ApplyOrganization> weak =
       std::dynamic_pointer_cast<ApplyOrganization>(shared_from_this());
-  const Value noNetwork =
-      placeholderOnFailure ? Value(makeFunction([weak] {
-        auto self = weak.lock();
-        if (!self || !self->pm_) return;
-        self->pm_->clearChildren();
-        Tool::createNonetwork(self->pm_->displayAreaWidth(), self->pm_->displayAreaHeight(),
-                              self->pm_);
-      }))
-                           : Value::null();
-  UserService::queryDepartmentByName2(Value(currentname_),
-                                      Value(makeFunction([weak](Value reply) {
+  const Value noNetwork = placeholderOnFailure ? Value(makeFunction([weak] {
+    auto self = weak.lock();
+    if (!self || !self->pm_) return;
+    self->pm_->clearChildren();
+    Tool::createNonetwork(self->pm_->displayAreaWidth(), self->pm_->displayAreaHeight(), self->pm_);
+  }))
+                                               : Value::null();
+  UserService::queryDepartmentByName2(Value(currentname_), Value(makeFunction([weak](Value reply) {
                                         if (auto self = weak.lock()) self->loaded(reply);
                                       })),
                                       noNetwork);
@@ -173,10 +170,10 @@ void ApplyOrganization::view(const Value& store) {
         if (!stack) return;
         framework::tools::ObjectUtil::putAll(store, detail);
         auto page = std::make_shared<OrganizationDetail>(store);
-        const std::u16string_view caption = store.get(u"canApplyTeacher").toBoolean() ? kApplyTeacher
-                                            : store.get(u"canApplyManager").toBoolean()
-                                                ? kApplyManager
-                                                : u"";
+        const std::u16string_view caption =
+            store.get(u"canApplyTeacher").toBoolean()   ? kApplyTeacher
+            : store.get(u"canApplyManager").toBoolean() ? kApplyManager
+                                                        : u"";
         if (!caption.empty()) {
           const std::weak_ptr<OrganizationDetail> shown = page;
           page->setPageBottom(Value(applyButton(

@@ -36,19 +36,17 @@ std::u16string shown(const Value& record, std::u16string_view key) {
 }
 
 // A wrapped text of `width` on white, as high as its text plus `pad` above and below.
-std::shared_ptr<Label> block(const std::u16string& text, double width, uint32_t color,
-                             double pad) {
-  auto label = Tool::createLabel(
-      Value(text), width, Theme::componentHeight, 0, 0,
-      Value(Record::make({{u"multiline", Value(true)},
-                          {u"wordWrap", Value(true)},
-                          {u"background", Value(true)},
-                          {u"backgroundColor", Value(0xFFFFFF)},
-                          {u"fontColor", Value(color)},
-                          {u"leftMargin", Value(30 * Theme::ratio)},
-                          {u"rightMargin", Value(30 * Theme::ratio)},
-                          {u"verticalAlign", Value(u"center")}})),
-      nullptr);
+std::shared_ptr<Label> block(const std::u16string& text, double width, uint32_t color, double pad) {
+  auto label = Tool::createLabel(Value(text), width, Theme::componentHeight, 0, 0,
+                                 Value(Record::make({{u"multiline", Value(true)},
+                                                     {u"wordWrap", Value(true)},
+                                                     {u"background", Value(true)},
+                                                     {u"backgroundColor", Value(0xFFFFFF)},
+                                                     {u"fontColor", Value(color)},
+                                                     {u"leftMargin", Value(30 * Theme::ratio)},
+                                                     {u"rightMargin", Value(30 * Theme::ratio)},
+                                                     {u"verticalAlign", Value(u"center")}})),
+                                 nullptr);
   label->sizeChange(width, label->textHeight() + 2 * pad);
   return label;
 }
@@ -114,9 +112,9 @@ void OrganizationDetail::refreshData() {
   header->setHeight(160 * r);
   header->setBackgroundColor(0xFFFFFF);
   const Value logo = record.get(u"logo");
-  logo_ = Tool::createImage2(
-      logo.isNumber() && logo.toNumber() > 0 ? logo : Value(kDefaultLogo), 120 * r, 120 * r,
-      30 * r, 20 * r, Value(Record::make({{u"defaultImage", Value(kDefaultLogo)}})), header);
+  logo_ = Tool::createImage2(logo.isNumber() && logo.toNumber() > 0 ? logo : Value(kDefaultLogo),
+                             120 * r, 120 * r, 30 * r, 20 * r,
+                             Value(Record::make({{u"defaultImage", Value(kDefaultLogo)}})), header);
   name_ = Tool::createLabel(Value(shown(record, u"name")), w - 200 * r, 120 * r, 170 * r, 20 * r,
                             Value(Record::make({{u"multiline", Value(true)},
                                                 {u"wordWrap", Value(true)},

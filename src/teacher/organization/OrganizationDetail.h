@@ -23,8 +23,7 @@ namespace orvo::teacher::organization {
 // page's apply button); the page leaves it in place.
 class OrganizationDetail : public framework::component::Page {
  public:
-  static constexpr std::u16string_view kClassPath =
-      u"orvo.teacher.organization.OrganizationDetail";
+  static constexpr std::u16string_view kClassPath = u"orvo.teacher.organization.OrganizationDetail";
   static constexpr std::u16string_view kDefaultLogo = u"images/course/defaultlogo.png";
 
   // `d`: the institution record; `rt`: the title bar's right-hand text, none when empty.

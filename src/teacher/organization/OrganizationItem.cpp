@@ -1,5 +1,6 @@
 #include "teacher/organization/OrganizationItem.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "framework/component/Image.h"
@@ -35,7 +36,7 @@ constexpr double kLogo = 100;
 constexpr double kInset = 20;
 constexpr double kLineY = 85;
 constexpr double kLineHeight = 40;
-constexpr double kButtonWidth = 150;
+constexpr double kButtonWidth = 130;
 
 std::u16string text(const Value& v) { return v.isNullish() ? std::u16string() : v.toString(); }
 
@@ -96,9 +97,14 @@ void OrganizationItem::refresh() {
     tag_ = caption(role + (pending ? u"(审核中)" : u""), kLineHeight * r, 0xFFFFFF,
                    pending ? kPendingTag : kActiveTag);
     tag_->sizeChange(tag_->width() + 20 * r, tag_->height());
-    tag_->moveTo(manager_->x() + manager_->width() + 10 * r, kLineY * r);
     addChild(tag_);
   }
+  // A long manager's name gives way to the tag and the button on the same line.
+  const double lineEnd = w - (pending ? kButtonWidth + 2 * kInset : kInset) * r;
+  const double tagSpace = tag_ ? tag_->width() + 10 * r : 0;
+  if (x + manager_->width() + tagSpace > lineEnd)
+    manager_->sizeChange(std::max(0.0, lineEnd - x - tagSpace), manager_->height());
+  if (tag_) tag_->moveTo(manager_->x() + manager_->width() + 10 * r, kLineY * r);
   if (pending) {
     leave_ = caption(u"放弃申请", 50 * r, 0xFFFFFF, Theme::systemColor);
     leave_->sizeChange(kButtonWidth * r, leave_->height());
@@ -118,26 +124,24 @@ void OrganizationItem::leave() {
   const Value d = data();
   const std::weak_ptr<OrganizationItem> weak =
       std::dynamic_pointer_cast<OrganizationItem>(shared_from_this());
-  UserService::managerLeave(d.get(u"id"), d.get(u"org_id"), Value(makeFunction([weak, d](Value ok) {
-                              if (!(ok.isBool() && ok.asBool())) {
-                                Alert::show(Value(u"操作失败！"));
-                                return;
-                              }
-                              auto self = weak.lock();
-                              if (!self) return;
-                              const auto then = self->leaveComplete;
-                              auto stack =
-                                  std::dynamic_pointer_cast<Application>(self->application());
-                              auto page = stack ? std::dynamic_pointer_cast<Organizations>(
-                                                      stack->getLastChild())
-                                                : nullptr;
-                              if (page) page->deleteItem(self);
-                              const Value current =
-                                  UserService::currentUser.isRecord()
-                                      ? UserService::currentUser.get(u"org_id")
-                                      : Value::null();
-                              if (then && text(d.get(u"org_id")) == text(current)) then();
-                            })));
+  UserService::managerLeave(
+      d.get(u"id"), d.get(u"org_id"), Value(makeFunction([weak, d](Value ok) {
+        if (!(ok.isBool() && ok.asBool())) {
+          Alert::show(Value(u"操作失败！"));
+          return;
+        }
+        auto self = weak.lock();
+        if (!self) return;
+        const auto then = self->leaveComplete;
+        auto stack = std::dynamic_pointer_cast<Application>(self->application());
+        auto page =
+            stack ? std::dynamic_pointer_cast<Organizations>(stack->getLastChild()) : nullptr;
+        if (page) page->deleteItem(self);
+        const Value current = UserService::currentUser.isRecord()
+                                  ? UserService::currentUser.get(u"org_id")
+                                  : Value::null();
+        if (then && text(d.get(u"org_id")) == text(current)) then();
+      })));
 }
 
 namespace {

@@ -53,8 +53,8 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   s.loginSalt = kSalt;
   if (tweak) tweak(s);
   if (methods) methods(*methods_);
-  server_ = std::make_unique<orvo::server::TaveloServer>(
-      s, *methods_, [this](const std::string& line) {
+  server_ =
+      std::make_unique<orvo::server::TaveloServer>(s, *methods_, [this](const std::string& line) {
         std::lock_guard lock(logMutex_);
         log_.push_back(line);
       });

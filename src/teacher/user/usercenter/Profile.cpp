@@ -51,10 +51,11 @@ std::u16string text(const Value& v) { return v.isNullish() ? std::u16string() : 
 // The first row's caption: the name, and under it the sex and the age in grey.
 std::u16string userCaption(const Value& user) {
   const std::u16string sex = user.get(u"sex").toNumber() == 1 ? u"女" : u"男";
-  const std::u16string age = UserService::getAgeText(
-      user.get(u"birthday"), Value(OrvoSystem::serverDate()), false);
-  return framework::tools::StringUtil::escapeHtml(user.get(u"name")) + u"<br/><font size='" + Value(Theme::fontSize).toString() +
-         u"' color='#999999'>" + sex + u"\u00a0\u00a0" + age + u"</font>";
+  const std::u16string age =
+      UserService::getAgeText(user.get(u"birthday"), Value(OrvoSystem::serverDate()), false);
+  return framework::tools::StringUtil::escapeHtml(user.get(u"name")) + u"<br/><font size='" +
+         Value(Theme::fontSize).toString() + u"' color='#999999'>" + sex + u"\u00a0\u00a0" + age +
+         u"</font>";
 }
 
 // A date read by position ("yyyy-MM-dd" and "yyyy年MM月dd日" alike) as "yyyy-MM-dd"; the text
@@ -98,11 +99,11 @@ void Profile::refresh() {
   }
   const double r = Theme::ratio;
   const std::weak_ptr<Profile> weak = std::dynamic_pointer_cast<Profile>(shared_from_this());
-  setPageBottom(Value(Tool::createPageButtom_Button(
-      0xFFFFFF, false, Theme::systemColor, Theme::systemColor, Value(u"保存修改"),
-      Value(makeFunction([weak] {
-        if (auto self = weak.lock()) self->save();
-      })))));
+  setPageBottom(
+      Value(Tool::createPageButtom_Button(0xFFFFFF, false, Theme::systemColor, Theme::systemColor,
+                                          Value(u"保存修改"), Value(makeFunction([weak] {
+                                            if (auto self = weak.lock()) self->save();
+                                          })))));
   form_ = std::make_shared<Form>();
   form_->setWidth(width());
   form_->setVerticalScrollEnabled(true);
@@ -128,8 +129,7 @@ void Profile::refresh() {
                                 })));
   form_->addChild(Tool::createGapUI(Theme::systemBackgroundColor, width(), 40 * r));
   createFormItem(u"毕业院校", u"school");
-  createFormItem(u"从业年限", u"years", true, true, Value::null(),
-                 Value(moreLabel(u"年", 80 * r)));
+  createFormItem(u"从业年限", u"years", true, true, Value::null(), Value(moreLabel(u"年", 80 * r)));
   createFormItem(u"所在机构", u"org_name", false, false, Value::null(), Value::null(), false);
   createFormItem(u"擅长课程", u"course");
   auto intro = std::make_shared<framework::component::TextArea>();
@@ -171,10 +171,11 @@ void Profile::addUserRow() {
   const std::weak_ptr<FormItem> weakRow = userFormItem_;
   const std::weak_ptr<framework::icon::Icon> weakIcon = portrait_;
   userFormItem_->setClick(Value(makeFunction([weakRow, weakIcon](Value, Value event) {
-    Tool::uploadImageForFormItemTransparent(
-        weakRow.lock(), event, Value(makeFunction([weakIcon](Value address) {
-          if (auto icon = weakIcon.lock()) icon->setIcon(address);
-        })));
+    Tool::uploadImageForFormItemTransparent(weakRow.lock(), event,
+                                            Value(makeFunction([weakIcon](Value address) {
+                                              if (auto icon = weakIcon.lock())
+                                                icon->setIcon(address);
+                                            })));
   })));
   userFormItem_->refresh();
   form_->addChild(userFormItem_);
@@ -216,9 +217,8 @@ std::shared_ptr<FormItem> Profile::createFormItem(const std::u16string& lab,
   if (!rightComponent.isNullish()) {
     item->setRightComponent(rightComponent);
   } else if (more) {
-    item->setRightComponent(
-        Value(Tool::createImage2(Value(MoreLabel::kArrowPath), 36 * r, 24 * r, 0, 0,
-                                 Value::null(), nullptr)));
+    item->setRightComponent(Value(Tool::createImage2(Value(MoreLabel::kArrowPath), 36 * r, 24 * r,
+                                                     0, 0, Value::null(), nullptr)));
   }
   if (!clickFun.isNullish()) item->setClick(clickFun);
   item->refresh();
@@ -247,21 +247,22 @@ void Profile::save() {
   record->remove(u"org_name");
   record->set(u"birthday", Value(dayOf(text(record->get(u"birthday")))));
   // The cloud key of the picture shown; the app's own picture stands as itself.
-  record->set(u"portrait",
-              Value(framework::tools::Qiniu::getKey(text(portrait_ ? portrait_->icon() : Value()))));
+  record->set(
+      u"portrait",
+      Value(framework::tools::Qiniu::getKey(text(portrait_ ? portrait_->icon() : Value()))));
   const std::weak_ptr<Profile> weak = std::dynamic_pointer_cast<Profile>(shared_from_this());
-  UserService::updateUserInfo(values, Value(makeFunction([weak](Value reply) {
-                                if (reply.isNullish()) {
-                                  Alert::show(Value(u"更新信息失败"));
-                                  return;
-                                }
-                                Alert::show(Value(u"更新信息成功"));
-                                auto self = weak.lock();
-                                if (auto stack = self ? std::dynamic_pointer_cast<Application>(
-                                                            self->application())
-                                                      : nullptr)
-                                  stack->back();
-                              })));
+  UserService::updateUserInfo(
+      values, Value(makeFunction([weak](Value reply) {
+        if (reply.isNullish()) {
+          Alert::show(Value(u"更新信息失败"));
+          return;
+        }
+        Alert::show(Value(u"更新信息成功"));
+        auto self = weak.lock();
+        if (auto stack =
+                self ? std::dynamic_pointer_cast<Application>(self->application()) : nullptr)
+          stack->back();
+      })));
 }
 
 void Profile::destory() {

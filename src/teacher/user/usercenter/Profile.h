@@ -41,10 +41,9 @@ class Profile : public framework::component::Page {
   // row); `rightComponent` replaces the arrow shown with `more`; `clickFun` runs on a tap on
   // the row. Answers the row.
   std::shared_ptr<framework::component::FormItem> createFormItem(
-      const std::u16string& lab, const std::u16string& vf, bool edit = true,
-      bool required = true, const Value& component = Value::null(),
-      const Value& rightComponent = Value::null(), bool more = true, bool bottomLine = true,
-      const Value& clickFun = Value::null());
+      const std::u16string& lab, const std::u16string& vf, bool edit = true, bool required = true,
+      const Value& component = Value::null(), const Value& rightComponent = Value::null(),
+      bool more = true, bool bottomLine = true, const Value& clickFun = Value::null());
 
   // "保存修改".
   void save();

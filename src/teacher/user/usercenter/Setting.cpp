@@ -96,8 +96,8 @@ std::shared_ptr<FormItem> Setting::createFormItem(const std::u16string& lab, con
   item->setRight(30 * r);
   item->setBorder(false);
   item->setBottomLine(needBottomLine);
-  item->setRightComponent(Value(Tool::createImage2(Value(MoreLabel::kArrowPath), 36 * r, 24 * r,
-                                                   0, 0, Value::null(), nullptr)));
+  item->setRightComponent(Value(Tool::createImage2(Value(MoreLabel::kArrowPath), 36 * r, 24 * r, 0,
+                                                   0, Value::null(), nullptr)));
   item->setClick(clickFun);
   item->refresh();
   pm_->addChild(item);

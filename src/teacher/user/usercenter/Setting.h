@@ -37,7 +37,8 @@ class Setting : public framework::component::Page {
 
  private:
   // Pushes a plain page titled `title` whose middle part is `middle`.
-  void pushPanel(std::u16string title, const std::shared_ptr<framework::component::UIComponent>& middle);
+  void pushPanel(std::u16string title,
+                 const std::shared_ptr<framework::component::UIComponent>& middle);
 
   std::shared_ptr<framework::component::VGroup> pm_;
 };

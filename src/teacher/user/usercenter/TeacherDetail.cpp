@@ -86,12 +86,13 @@ void TeacherDetail::createProfile() {
   profileUI_->setBackgroundColor(0xFFFFFF);
 
   const Value icon = d.get(u"icon");
-  const bool none = icon.isNullish() || text(icon).empty() || text(icon) == UserService::defaultBabyImage;
-  portrait_ = Tool::createImage2(
-      none ? Value(UserService::defaultBabyImage)
-           : framework::tools::Qiniu::createThumbUrl(icon, 200, 200),
-      kPortrait * r, kPortrait * r, p, p,
-      args({{u"defaultImage", Value(UserService::defaultBabyImage)}}), profileUI_);
+  const bool none =
+      icon.isNullish() || text(icon).empty() || text(icon) == UserService::defaultBabyImage;
+  portrait_ = Tool::createImage2(none ? Value(UserService::defaultBabyImage)
+                                      : framework::tools::Qiniu::createThumbUrl(icon, 200, 200),
+                                 kPortrait * r, kPortrait * r, p, p,
+                                 args({{u"defaultImage", Value(UserService::defaultBabyImage)}}),
+                                 profileUI_);
 
   const double x = p + (kPortrait + 20) * r;
   Tool::createLabel(Value(line(u"【所授课程】", d.get(u"course"), u"") + u"<br/>" +
@@ -122,10 +123,9 @@ void TeacherDetail::createProfile() {
   }
 
   const double nameY = p + (kPortrait + 20) * r;
-  auto name = Tool::createLabel(d.get(u"name"), 0, 50 * r, p, nameY,
-                                args({{u"bold", Value(true)},
-                                      {u"fontSize", Value(Theme::fontSize_big)}}),
-                                profileUI_);
+  auto name = Tool::createLabel(
+      d.get(u"name"), 0, 50 * r, p, nameY,
+      args({{u"bold", Value(true)}, {u"fontSize", Value(Theme::fontSize_big)}}), profileUI_);
   name->sizeChange(name->textWidth(), name->height());
   auto age = Tool::createLabel(
       Value(UserService::getAgeText(d.get(u"birthday"),
@@ -237,17 +237,16 @@ void TeacherDetail::createStarLevel() {
   const double lineHeight = 2 * kDisc * r / 3;
   for (int i = 0; i < 3; ++i) {
     const double y = p + i * lineHeight;
-    Tool::createLabel(Value(criteria[i].caption), 220 * r, lineHeight, x, y,
-                      args({{u"fontSize", Value(Theme::fontSize_small)},
-                            {u"horizontalAlign", Value(u"right")}}),
-                      block);
+    Tool::createLabel(
+        Value(criteria[i].caption), 220 * r, lineHeight, x, y,
+        args({{u"fontSize", Value(Theme::fontSize_small)}, {u"horizontalAlign", Value(u"right")}}),
+        block);
     const Value level = d.get(criteria[i].key);
     const double used = starRow(level, 24 * r, 6 * r, x + 230 * r, y + (lineHeight - 24 * r) / 2);
-    levels_.push_back(Tool::createLabel(Value(number(level) + u"分"), w - (x + 240 * r + used),
-                                        lineHeight, x + 240 * r + used, y,
-                                        args({{u"fontSize", Value(Theme::fontSize_small)},
-                                              {u"fontColor", Value(0x5A5A5A)}}),
-                                        block));
+    levels_.push_back(Tool::createLabel(
+        Value(number(level) + u"分"), w - (x + 240 * r + used), lineHeight, x + 240 * r + used, y,
+        args({{u"fontSize", Value(Theme::fontSize_small)}, {u"fontColor", Value(0x5A5A5A)}}),
+        block));
   }
   block->refresh();
   addChild(block);

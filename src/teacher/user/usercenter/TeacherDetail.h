@@ -47,9 +47,7 @@ class TeacherDetail : public framework::component::VGroup {
   // the first half of a surrogate pair.
   static std::u16string folded(const std::u16string& profile);
 
-  const std::shared_ptr<framework::component::UIComponent>& profileUI() const {
-    return profileUI_;
-  }
+  const std::shared_ptr<framework::component::UIComponent>& profileUI() const { return profileUI_; }
   const std::shared_ptr<framework::component::Image>& portrait() const { return portrait_; }
   const std::shared_ptr<framework::component::Label>& introduction() const { return intro_; }
   // Null for an introduction of at most 40 units.

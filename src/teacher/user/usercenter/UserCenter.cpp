@@ -164,9 +164,7 @@ void UserCenter::refresh() {
   line->refresh();
   addChild(line);
 
-  const auto open = [this](std::u16string_view path) {
-    return [this, path] { pushByPath(path); };
-  };
+  const auto open = [this](std::u16string_view path) { return [this, path] { pushByPath(path); }; };
   addEntry(u"首页", u"index.png", [weak] {
     auto self = weak.lock();
     if (auto stack = self ? std::dynamic_pointer_cast<Application>(self->application()) : nullptr)
@@ -250,14 +248,13 @@ void UserCenter::toggleView() {
 void UserCenter::openOrganizationDetail() {
   const std::u16string rt = UserService::canManageOrg && UserService::isManager ? u"编辑" : u"";
   const std::weak_ptr<UserCenter> weak = std::dynamic_pointer_cast<UserCenter>(shared_from_this());
-  UserService::getCurrentOrganizationDetail(Value(makeFunction([weak, rt](Value record) {
-                                              auto self = weak.lock();
-                                              if (!self || record.isNullish()) return;
-                                              self->push(std::make_shared<
-                                                         organization::OrganizationDetail>(
-                                                  record, rt));
-                                            })),
-                                            Value::null());
+  UserService::getCurrentOrganizationDetail(
+      Value(makeFunction([weak, rt](Value record) {
+        auto self = weak.lock();
+        if (!self || record.isNullish()) return;
+        self->push(std::make_shared<organization::OrganizationDetail>(record, rt));
+      })),
+      Value::null());
 }
 
 void UserCenter::openRating() {

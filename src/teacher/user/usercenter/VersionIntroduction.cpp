@@ -59,12 +59,12 @@ void VersionIntroduction::refresh() {
   const auto* main = framework::system::IMain::published();
   const std::u16string name = main ? main->appName() : u"";
   const std::u16string version = main ? main->appVersion() : u"";
-  app_ = Tool::createLabel(Value(name + u"\n版本：" + version), w - 290 * r, 128 * r, 270 * r,
-                           26 * r,
-                           Value(Record::make({{u"bold", Value(true)},
-                                               {u"multiline", Value(true)},
-                                               {u"fontSize", Value(Theme::fontSize_big)}})),
-                           tile);
+  app_ =
+      Tool::createLabel(Value(name + u"\n版本：" + version), w - 290 * r, 128 * r, 270 * r, 26 * r,
+                        Value(Record::make({{u"bold", Value(true)},
+                                            {u"multiline", Value(true)},
+                                            {u"fontSize", Value(Theme::fontSize_big)}})),
+                        tile);
   tile->refresh();
   addChild(tile);
   addChild(Tool::createGapUI(0xFFFFFF, w, 20 * r));

@@ -29,32 +29,56 @@ constexpr char16_t kService[] = u"orvo.teacher.user.UserService";
 
 }  // namespace
 
-CentreRoad::CentreRoad() : CentreRoad(std::make_shared<orvo::tests::CallRecorder>()) {}
+CentreRoad::CentreRoad()
+    : CentreRoad(std::make_shared<orvo::tests::CallRecorder>(), std::make_shared<Nulls>()) {}
 
-CentreRoad::CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder)
-    : SignInRoad({},
-                 [recorder](orvo::server::rpc::MethodTable& table) {
-                   // The guide's summary is another screen's call: a fixed answer here.
-                   table.add({kService,
-                              u"getOrganizationInfo",
-                              true,
-                              {{orvo::server::rpc::ArgKind::Any, true}},
-                              [](orvo::server::rpc::CallContext&, const auto&) {
-                                return orvo::server::rpc::CallAnswer::ok(Value(
-                                    Record::make({{u"clazzNum", Value(kClazzNum)},
-                                                  {u"classroomNum", Value(3)},
-                                                  {u"teacherNum", Value(2)},
-                                                  {u"courseNum", Value(4)},
-                                                  {u"studentNum", Value(12)}})));
-                              }});
-                   for (const char16_t* method :
-                        {u"updateUserInfo", u"getTeacherInfo", u"getOrganizationDetail",
-                         u"getOrganizationInfo", u"updateOrganizationDetail",
-                         u"queryCurrentOrganizations", u"setDefaultOrg", u"managerLeave",
-                         u"applyManagerOrTeacher", u"queryDepartmentByName"})
-                     recorder->record(table, kService, method);
-                 }),
-      recorder_(std::move(recorder)) {}
+CentreRoad::CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder,
+                       std::shared_ptr<Nulls> nulls)
+    : SignInRoad(
+          {},
+          [recorder, nulls](orvo::server::rpc::MethodTable& table) {
+            using orvo::server::rpc::CallAnswer;
+            // The guide's summary is another screen's call: a fixed answer here.
+            table.add({kService,
+                       u"getOrganizationInfo",
+                       true,
+                       {{orvo::server::rpc::ArgKind::Any, true}},
+                       [](orvo::server::rpc::CallContext&, const auto&) {
+                         return CallAnswer::ok(Value(Record::make({{u"clazzNum", Value(kClazzNum)},
+                                                                   {u"classroomNum", Value(3)},
+                                                                   {u"teacherNum", Value(2)},
+                                                                   {u"courseNum", Value(4)},
+                                                                   {u"studentNum", Value(12)}})));
+                       }});
+            for (const char16_t* method :
+                 {u"updateUserInfo", u"getTeacherInfo", u"getOrganizationDetail",
+                  u"getOrganizationInfo", u"updateOrganizationDetail", u"queryCurrentOrganizations",
+                  u"setDefaultOrg", u"managerLeave", u"applyManagerOrTeacher",
+                  u"queryDepartmentByName"}) {
+              auto declaration = *table.find(kService, method);
+              declaration.handler = [nulls, name = std::u16string(method),
+                                     inner = declaration.handler](auto& call, const auto& args) {
+                {
+                  std::lock_guard lock(nulls->mutex);
+                  if (nulls->methods.count(name)) return CallAnswer::ok();
+                }
+                return inner(call, args);
+              };
+              table.add(std::move(declaration));
+              recorder->record(table, kService, method);
+            }
+          }),
+      recorder_(std::move(recorder)),
+      nulls_(std::move(nulls)) {}
+
+void CentreRoad::answerNull(const std::u16string& method, bool on) {
+  std::lock_guard lock(nulls_->mutex);
+  if (on) {
+    nulls_->methods.insert(method);
+  } else {
+    nulls_->methods.erase(method);
+  }
+}
 
 void CentreRoad::signInAs(const char* mobile) {
   startApp();

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,10 +54,17 @@ class CentreRoad : public SignInRoad {
   // ("updateUserInfo [2,{...}]").
   std::vector<std::string> calls() const;
   void clearCalls() { recorder_->clear(); }
+  // While on, the recorded method `method` answers null without running.
+  void answerNull(const std::u16string& method, bool on);
 
  private:
-  explicit CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder);
+  struct Nulls {
+    std::mutex mutex;
+    std::set<std::u16string> methods;
+  };
+  CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder, std::shared_ptr<Nulls> nulls);
   std::shared_ptr<orvo::tests::CallRecorder> recorder_;
+  std::shared_ptr<Nulls> nulls_;
 };
 
 // A stand-in for a screen of another folder: a page that counts its refreshes.

@@ -63,9 +63,9 @@ TEST_F(ProfileTest, TheFormShowsACopyOfTheSignedInUser) {
   auto page = open();
   ASSERT_TRUE(page);
   EXPECT_EQ(page->title(), u"个人设置");
-  const std::u16string age = UserService::getAgeText(
-      UserService::currentUser.get(u"birthday"),
-      Value(orvo::framework::system::OrvoSystem::serverDate()), false);
+  const std::u16string age =
+      UserService::getAgeText(UserService::currentUser.get(u"birthday"),
+                              Value(orvo::framework::system::OrvoSystem::serverDate()), false);
   EXPECT_EQ(page->portrait()->textField()->text(), u"演示老师\n女\u00a0\u00a0" + age);
   EXPECT_EQ(page->row(u"birthday")->getValue().toString(), u"1992-03-08");
   EXPECT_EQ(page->row(u"school")->getValue().toString(), u"演示师范大学");
@@ -90,8 +90,8 @@ TEST_F(ProfileTest, ANewPortraitIsSentAndShownInTheUserCentreAndOnTheHomePage) {
             (std::vector<std::string>{"updateUserInfo [2,{\"portrait\":\"" + key + "\"}]"}));
   EXPECT_EQ(top<UserCenter>(road), centreScreen) << "the page is gone";
   EXPECT_EQ(road.one("SELECT portrait FROM users WHERE id = 2"), key);
-  const std::u16string thumb = orvo::platform::value::fromUtf8(
-      "qiniu:" + key + "?imageView2/1/w/200/h/200");
+  const std::u16string thumb =
+      orvo::platform::value::fromUtf8("qiniu:" + key + "?imageView2/1/w/200/h/200");
   EXPECT_EQ(UserService::currentUserPortrait().toString(), thumb);
   EXPECT_EQ(centreScreen->userIcon()->icon().toString(), thumb);
   EXPECT_EQ(Head::current()->top()->backImg()->getValue().toString(), thumb);
@@ -118,8 +118,9 @@ TEST_F(ProfileTest, AUserWithoutPortraitSendsTheAppsOwnPictureWhichTheServerKeep
   auto page = open();
   EXPECT_EQ(page->portrait()->icon().toString(), UserService::defaultBabyImage);
   EXPECT_EQ(save(*page), u"更新信息成功");
-  EXPECT_EQ(road.calls(), (std::vector<std::string>{
-                              "updateUserInfo [2,{\"portrait\":\"images/register/head.png\"}]"}));
+  EXPECT_EQ(
+      road.calls(),
+      (std::vector<std::string>{"updateUserInfo [2,{\"portrait\":\"images/register/head.png\"}]"}));
   EXPECT_EQ(road.one("SELECT portrait FROM users WHERE id = 2"), "NULL");
   EXPECT_TRUE(UserService::currentUser.get(u"portrait").isNull());
 }

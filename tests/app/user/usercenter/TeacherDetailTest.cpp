@@ -45,7 +45,8 @@ TEST(TeacherDetail, TheDemoTeachersLevelsShowAsNumbersAndStars) {
   // Overall, then applicability, pertinence and realization, top to bottom.
   EXPECT_EQ(numbers, (std::vector<std::u16string>{u"4.3", u"3.5分", u"5分", u"0分"}));
   std::vector<double> percent;
-  for (const auto& row : panel->stars()) percent.push_back(std::dynamic_pointer_cast<Stars>(row)->percent());
+  for (const auto& row : panel->stars())
+    percent.push_back(std::dynamic_pointer_cast<Stars>(row)->percent());
   // 4.25 fills four stars and a quarter of the fifth.
   EXPECT_EQ(percent, (std::vector<double>{85, 70, 100, 0}));
   ASSERT_TRUE(panel->deptTag());
@@ -72,8 +73,7 @@ TEST(TeacherDetail, AnIntroductionLongerThanFortyUnitsFoldsBehindTheToggle) {
       road.tap(*panel->toggle());
       EXPECT_EQ(panel->toggle()->getText(), u"【收起】");
       EXPECT_EQ(panel->introduction()->getText(), fortyOne);
-      EXPECT_GE(panel->toggle()->y(),
-                panel->introduction()->y() + panel->introduction()->height());
+      EXPECT_GE(panel->toggle()->y(), panel->introduction()->y() + panel->introduction()->height());
       road.shot("rating-unfolded");
       road.tap(*panel->toggle());
       EXPECT_EQ(panel->toggle()->getText(), u"【展开更多】");
@@ -91,8 +91,8 @@ TEST(TeacherDetail, TheFoldNeverSplitsASurrogatePair) {
     std::u16string profile, folded;
   } cases[] = {
       {u"", u""},
-      {thirtyNine + u"a", thirtyNine + u"a"},                       // 40 units: whole
-      {thirtyNine + smile, thirtyNine},                             // the pair straddles the fold
+      {thirtyNine + u"a", thirtyNine + u"a"},  // 40 units: whole
+      {thirtyNine + smile, thirtyNine},        // the pair straddles the fold
       {std::u16string(38, u'a') + smile + u"bc", std::u16string(38, u'a') + smile},
       {thirtyNine + u"a" + smile, thirtyNine + u"a"},
   };

@@ -9,14 +9,14 @@
 #include "framework/component/PageTop.h"
 #include "framework/component/VGroup.h"
 #include "framework/icon/Icon.h"
-#include "platform/text/TextField.h"
 #include "framework/system/Application.h"
+#include "platform/text/TextField.h"
+#include "platform/value/Utf.h"
 #include "teacher/head/Head.h"
 #include "teacher/organization/OrganizationDetail.h"
 #include "teacher/organization/Organizations.h"
 #include "teacher/user/UserService.h"
 #include "teacher/user/usercenter/Setting.h"
-#include "platform/value/Utf.h"
 
 using centre::CentreRoad;
 using centre::top;
@@ -90,10 +90,11 @@ TEST(UserCenter, AManagerSwitchesBetweenTheManagerAndTheTeacherView) {
   Application::current()->back();
 
   // Each management entry opens its list, made anew.
-  for (const auto& [text, path] :
-       {std::pair{u"班级", UserCenter::kClazzsPath}, std::pair{u"学生管理", UserCenter::kStudentsPath},
-        std::pair{u"课程", UserCenter::kCoursesPath}, std::pair{u"教室", UserCenter::kClassRoomsPath},
-        std::pair{u"教师", UserCenter::kTeachersPath}}) {
+  for (const auto& [text, path] : {std::pair{u"班级", UserCenter::kClazzsPath},
+                                   std::pair{u"学生管理", UserCenter::kStudentsPath},
+                                   std::pair{u"课程", UserCenter::kCoursesPath},
+                                   std::pair{u"教室", UserCenter::kClassRoomsPath},
+                                   std::pair{u"教师", UserCenter::kTeachersPath}}) {
     road.tapEntry(text);
     ASSERT_EQ(screens.made(path).size(), 1u) << orvo::platform::value::toUtf8(text);
     EXPECT_EQ(road.topPage(), screens.made(path).front());
