@@ -2,6 +2,7 @@
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "server/course/Entities.h"
+#include "server/course/LessonRules.h"
 #include "server/course/QueryAll.h"
 #include "server/dao/Access.h"
 #include "server/dao/ColumnValue.h"
@@ -62,8 +63,9 @@ dao::EntityDescription describe() {
       FieldDescription::joined(
           u"clazz_name", u"字符串", u"班级名称",
           "SELECT c.name FROM clazzes c WHERE c.auid = t.clazz_id AND c.org_id = t.org_id"),
-      // Performance entries and absences come with the teaching screens.
-      FieldDescription::joined(u"registerdNum", u"整型", u"已录入人数", "SELECT 0"),
+      // Pupils whose performance or absence in the lesson is recorded.
+      FieldDescription::joined(u"registerdNum", u"整型", u"已录入人数",
+                               "SELECT COUNT(*) FROM performs p WHERE p.course_plan_id = t.auid"),
       FieldDescription::joined(
           u"signUpNum", u"整型", u"报名人数",
           "SELECT COUNT(*) FROM sign_ups s WHERE s.clazz_id = t.clazz_id AND s.clazz_id <> 0"
@@ -108,6 +110,13 @@ dao::EntityDescription describe() {
   d.creatorField = u"creator";
   d.createTimeField = u"create_time";
   d.updateTimeField = u"update_time";
+  d.rules.frozen = &LessonRules::frozen;
+  d.rules.written = &LessonRules::written;
+  d.rules.label = &LessonRules::label;
+  // Lessons are published through the generic update and nothing else changes there.
+  d.generic.updateFields = {u"is_release"};
+  d.generic.foreignAsMissing = true;
+  d.generic.removable = &LessonRules::removable;
   return d;
 }
 
@@ -141,14 +150,23 @@ CallAnswer add(CallContext& call, const Array& args) {
 // for no lesson of that id.
 CallAnswer update(CallContext& call, const Array& args) {
   return withRefusals(call, [&](EntityCalls& calls) {
-    return calls.update(Value(static_cast<double>(call.auid())), args.at(0),
-                        EntityCalls::Answer::RecordArray);
+    return calls.update(Value(static_cast<double>(call.auid())), args.at(0));
   });
 }
 
-// adds(maps): all lessons stored in the call's one transaction, or none with a refusal text.
+// adds(maps): every lesson stored unpublished in the call's one transaction, or none with
+// the first refusal, headed by that lesson's date and times.
 CallAnswer adds(CallContext& call, const Array& args) {
-  return withRefusals(call, [&](EntityCalls& calls) { return calls.adds(args.at(0)); });
+  const auto items = rpc::ArrayCollection::itemsOf(args.at(0));
+  if (!items) return CallAnswer::fail(u"记录格式错误");
+  auto drafts = Array::make();
+  for (const Value& map : items->items) {
+    if (!map.isRecord()) return CallAnswer::fail(u"记录格式错误");
+    auto draft = std::make_shared<Record>(*map.asRecord());
+    draft->set(u"is_release", Value(u"0"));
+    drafts->push(Value(draft));
+  }
+  return withRefusals(call, [&](EntityCalls& calls) { return calls.adds(Value(drafts)); });
 }
 
 // getCoursesForTeacher(dates, institution, teacher): {time, hasCourse} per date, in order,

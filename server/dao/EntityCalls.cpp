@@ -10,6 +10,7 @@
 #include "server/dao/EntityDescription.h"
 #include "server/dao/EntityRegistry.h"
 #include "server/db/Database.h"
+#include "server/db/Savepoint.h"
 #include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 
@@ -174,8 +175,9 @@ CallAnswer EntityCalls::query(const Value& condition, const Where& extra) {
   return records(readableRows(std::move(where)));
 }
 
-std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(
-    const Value& map, const EntityStore::Row* existing) {
+std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(const Value& map,
+                                                                  const EntityStore::Row* existing,
+                                                                  Path path) {
   const auto given = map.asRecord();
   if (!given) return CallAnswer::fail(u"记录格式错误");
   // The entity's normal form is applied to a copy: the caller's map stays as it came.
@@ -198,9 +200,13 @@ std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(
   }
   if (!Access::canWrite(call_.session(), write.institution))
     return CallAnswer::fail(Access::kNotAllowed);
+  if (existing && path == Path::Own && entity_.rules.frozen)
+    if (auto text = entity_.rules.frozen(RowView(entity_, *existing->values)))
+      return refuse(std::move(*text));
 
   for (const FieldDescription* field : entity_.storedFields()) {
     if (field->name == entity_.institutionField || entity_.serverKept(field->name)) continue;
+    if (path == Path::Generic && !entity_.generic.updates(field->name)) continue;
     const Value* v = fields.find(field->name);
     if (field->check == FieldCheck::DateTime && (v || !existing)) {
       const bool real = v && v->isString() && ColumnValue::isDateTime(v->asString());
@@ -286,41 +292,77 @@ std::optional<CallAnswer> EntityCalls::checkUnique(const Write& write,
   return std::nullopt;
 }
 
+std::optional<CallAnswer> EntityCalls::checkWritten(int64_t id) {
+  if (!entity_.rules.written) return std::nullopt;
+  if (auto text = entity_.rules.written(call_.db(), id)) return refuse(std::move(*text));
+  return std::nullopt;
+}
+
+bool EntityCalls::hidden(const EntityStore::Row& row) const {
+  return entity_.generic.foreignAsMissing && !Access::canRead(call_.session(), row.institution);
+}
+
 CallAnswer EntityCalls::add(const Value& map) {
   auto prepared = prepare(map, nullptr);
   if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
   const Write& write = std::get<Write>(prepared);
+  db::Savepoint step(call_.db());
   const int64_t id = store_.insert(write.institution, write.columns);
+  if (auto refused = checkWritten(id)) {
+    step.undo();
+    return *refused;
+  }
+  step.keep();
   return CallAnswer::ok(Value(store_.byId(id)->values));
 }
 
 CallAnswer EntityCalls::adds(const Value& maps) {
   const auto items = rpc::ArrayCollection::itemsOf(maps);
   if (!items) return CallAnswer::fail(u"记录格式错误");
-  // Every row is checked before the first is stored: a refusal of one stores none.
-  std::vector<Write> writes;
-  for (const Value& map : items->items) {
-    auto prepared = prepare(map, nullptr);
-    if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
-    writes.push_back(std::move(std::get<Write>(prepared)));
-  }
+  // Each row is checked against those stored before it; a refusal of one stores none.
+  db::Savepoint batch(call_.db());
   auto out = Array::make();
-  for (const Write& write : writes)
-    out->push(Value(store_.byId(store_.insert(write.institution, write.columns))->values));
+  for (const Value& map : items->items) {
+    CallAnswer one = add(map);
+    if (one.failed()) return one;
+    if (!one.data.isArray()) {
+      batch.undo();
+      if (one.data.isString() && entity_.rules.label && map.isRecord())
+        one.data = Value(entity_.rules.label(*map.asRecord()) + one.data.asString());
+      return one;
+    }
+    out->push(one.data);
+  }
+  batch.keep();
   return CallAnswer::ok(rpc::ArrayCollection::of(out));
 }
 
-CallAnswer EntityCalls::update(const Value& id, const Value& map, Answer form) {
+CallAnswer EntityCalls::update(const Value& id, const Value& map) {
   const auto auid = ColumnValue::recordId(id);
   if (!auid) return badId();
   const auto row = store_.byId(*auid);
   if (!row) return CallAnswer::ok();
   auto prepared = prepare(map, &*row);
   if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
+  db::Savepoint step(call_.db());
   store_.update(*auid, std::get<Write>(prepared).columns);
-  const auto changed = store_.byId(*auid);
-  if (form == Answer::RecordArray) return CallAnswer::ok(Value(changed->values));
-  return CallAnswer::ok(Value(store_.storedMap(*changed)));
+  if (auto refused = checkWritten(*auid)) {
+    step.undo();
+    return *refused;
+  }
+  step.keep();
+  return CallAnswer::ok(Value(store_.byId(*auid)->values));
+}
+
+CallAnswer EntityCalls::genericUpdate(const Value& id, const Value& map) {
+  const auto auid = ColumnValue::recordId(id);
+  if (!auid) return badId();
+  const auto row = store_.byId(*auid);
+  if (!row || hidden(*row)) return CallAnswer::ok();
+  auto prepared = prepare(map, &*row, Path::Generic);
+  if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
+  store_.update(*auid, std::get<Write>(prepared).columns);
+  return CallAnswer::ok(Value(store_.storedMap(*store_.byId(*auid))));
 }
 
 CallAnswer EntityCalls::updates(const Value& maps) {
@@ -329,7 +371,7 @@ CallAnswer EntityCalls::updates(const Value& maps) {
   auto out = Array::make();
   for (const Value& map : items->items) {
     if (!map.isRecord()) return CallAnswer::fail(u"记录格式错误");
-    CallAnswer one = update(map.get(u"auid"), map, Answer::StoredMap);
+    CallAnswer one = genericUpdate(map.get(u"auid"), map);
     if (one.failed() || (!one.data.isNull() && !one.data.isRecord())) return one;
     out->push(one.data);
   }
@@ -349,12 +391,19 @@ CallAnswer EntityCalls::remove(const Value& idOrIds) {
     if (!id) return badId();
     ids.push_back(*id);
   }
+  bool all = true;
   for (int64_t id : ids) {
     const auto row = store_.byId(id);
-    if (!row) return CallAnswer::ok(Value(false));
+    if (!row || hidden(*row)) {
+      all = false;
+      continue;
+    }
     if (!Access::canWrite(call_.session(), row->institution))
       return CallAnswer::fail(Access::kNotAllowed);
+    if (entity_.generic.removable && !entity_.generic.removable(RowView(entity_, *row->values)))
+      all = false;
   }
+  if (!all) return CallAnswer::ok(Value(false));
   for (int64_t id : ids) store_.remove(id);
   return CallAnswer::ok(Value(true));
 }

@@ -277,7 +277,50 @@ CREATE INDEX sign_ups_by_child ON sign_ups(baby_id);
 -- The demo week of the sign-in's home page now lives in course_plans.
 DROP TABLE lessons;
 )sql"},
-    {7, "teacher ratings and the stores manager applications open",
+    {7, "lesson records and pupils' performance entries",
+     R"sql(
+-- A lesson's record, at most one a lesson: its text and pictures (cloud keys joined by ",")
+-- and the lesson's three behaviour standards. Lessons and courses are not referenced: a
+-- lesson deleted from the schedule leaves its record and the pupils' history behind.
+CREATE TABLE class_performs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  course_plan_id INTEGER NOT NULL UNIQUE,
+  course_id INTEGER NOT NULL,
+  uid INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  content TEXT NOT NULL DEFAULT '',
+  files TEXT NOT NULL DEFAULT '',
+  good TEXT NOT NULL,
+  bad TEXT NOT NULL,
+  other TEXT NOT NULL,
+  create_time TEXT NOT NULL
+);
+-- One row a pupil and lesson: the pupil's performance entry (the five dictionary ids, the
+-- chosen standard, the comment and pictures) or, with absent 1, the pupil's absence (no
+-- ratings). dateline: when it was recorded, "yyyy-MM-dd HH:mm:ss" in the server's local time.
+CREATE TABLE performs (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  course_plan_id INTEGER NOT NULL,
+  baby_id INTEGER NOT NULL REFERENCES children(id) ON DELETE CASCADE,
+  class_perform_id INTEGER REFERENCES class_performs(id) ON DELETE SET NULL,
+  uid INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  absent INTEGER NOT NULL DEFAULT 0,
+  initiative_id INTEGER,
+  independ_id INTEGER,
+  heart_id INTEGER,
+  cognitive_style_id INTEGER,
+  date_id INTEGER,
+  perform TEXT NOT NULL DEFAULT '',
+  content TEXT NOT NULL DEFAULT '',
+  files TEXT NOT NULL DEFAULT '',
+  dateline TEXT NOT NULL,
+  UNIQUE (baby_id, course_plan_id)
+);
+CREATE INDEX performs_by_lesson ON performs(course_plan_id);
+CREATE INDEX performs_by_pupil ON performs(baby_id, org_id, dateline);
+)sql"},
+    {8, "teacher ratings and the stores manager applications open",
      R"sql(
 -- A teacher's rating: the overall level and the three teaching criteria, each 0 to 5.
 CREATE TABLE teacher_ratings (

@@ -266,6 +266,61 @@ void seedUserCentre(db::Connection& db, std::time_t now) {
          {static_cast<I>(DemoData::kTeacherId)});
 }
 
+// The second teacher and a class that has no course yet.
+void seedSecondTeacherAndEmptyClass(db::Connection& db, const account::AccountService* accounts,
+                                    std::string_view password, std::time_t now) {
+  const int64_t org = DemoData::kInstitutionId;
+  insert(db,
+         "INSERT OR IGNORE INTO users (mobile, name, created_at, sex, school, course, years,"
+         " default_institution_id) VALUES (?, ?, ?, 0, '演示师范大学', '书法', 3, ?)",
+         {S(DemoData::kSecondTeacherMobile), S(DemoData::kSecondTeacherName), static_cast<I>(now),
+          org});
+  auto find = db.prepare("SELECT id FROM users WHERE mobile = ?");
+  find.bind(1, DemoData::kSecondTeacherMobile);
+  if (find.step()) {
+    const int64_t id = find.int64(0);
+    db.prepare("UPDATE users SET info_id = id WHERE id = ? AND info_id IS NULL").bind(1, id).run();
+    db.prepare(
+          "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state)"
+          " VALUES (?, ?, ?, ?)")
+        .bind(1, id)
+        .bind(2, org)
+        .bind(3, session::Membership::kTeacher)
+        .bind(4, session::Membership::kActive)
+        .run();
+    if (accounts != nullptr && !password.empty())
+      accounts->setPassword(db, id, account::AccountService::md5Hex(password));
+  }
+  insert(db,
+         "INSERT OR IGNORE INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+         " VALUES (?, ?, 10, NULL, ?, ?)",
+         {org, S(DemoData::kClassWithoutCourses), S(std::to_string(DemoData::kManagerId)),
+          dao::ColumnValue::now()});
+}
+
+// The lesson record of today's second lesson, so that its performance register opens at
+// once; the first lesson of the day stays without. Only while the institution has no record.
+void seedLessonRecord(db::Connection& db, std::time_t now) {
+  auto any = db.prepare("SELECT 1 FROM class_performs WHERE org_id = ? LIMIT 1");
+  any.bind(1, static_cast<int64_t>(DemoData::kInstitutionId));
+  if (any.step()) return;
+  std::tm today{};
+  localtime_r(&now, &today);
+  auto lesson = db.prepare(
+      "SELECT auid, class_id FROM course_plans WHERE org_id = ? AND attend_date = ?"
+      " AND teacher_id = ? AND is_release = '1' ORDER BY auid LIMIT 1 OFFSET 1");
+  lesson.bind(1, static_cast<int64_t>(DemoData::kInstitutionId))
+      .bind(2, dayText(today, 0))
+      .bind(3, static_cast<int64_t>(DemoData::kTeacherId));
+  if (!lesson.step()) return;
+  insert(db,
+         "INSERT INTO class_performs (org_id, course_plan_id, course_id, uid, content, files,"
+         " good, bad, other, create_time) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?)",
+         {static_cast<I>(DemoData::kInstitutionId), lesson.int64(0), lesson.int64(1),
+          static_cast<I>(DemoData::kTeacherId), S("孩子们用英语唱了颜色歌，认识了六种颜色。"),
+          S("积极开口跟读"), S("注意力不集中"), S("安静听讲"), dao::ColumnValue::now()});
+}
+
 }  // namespace
 
 void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
@@ -337,6 +392,8 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
+  seedSecondTeacherAndEmptyClass(db, accounts, password, static_cast<std::time_t>(now));
+  seedLessonRecord(db, static_cast<std::time_t>(now));
   seedUserCentre(db, static_cast<std::time_t>(now));
 }
 

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "CallClient.h"
 #include "ServerHarness.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodec.h"
@@ -45,7 +46,7 @@ std::vector<uint8_t> png() {
   return orvo::platform::image::ImageCodec::encodePng(b).bytes;
 }
 
-using calls::Client;
+using Client = CallClient;
 
 // What a reply's data says as text ("" for null).
 std::string text(const calls::Reply& r) {
@@ -492,6 +493,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   const std::string newcomer = DemoData::kNewcomerMobile;
   std::vector<Value> args = registration(newcomer, demoSchool(), 0, false);
   args[1] = Value(AccountService::md5Hex("never read"));
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
 
   Client anonymous(harness);
   EXPECT_EQ(text(registerWith(anonymous, args)), "请先登录！");
@@ -508,7 +510,6 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   EXPECT_FALSE(signedIn.data.asRecord()->has(u"info_id"));
   // A new store needs a logo of the account's own.
   const int64_t teachersLogo = uploadLogo(teacher);
-  const int64_t memberships = count("SELECT count(*) FROM memberships");
   EXPECT_EQ(
       text(registerWith(app, registration(newcomer, newStore("新店", teachersLogo), 1, false))),
       "请上传店铺logo!");

@@ -13,7 +13,6 @@
 
 #include "platform/amf3/Amf3.h"
 #include "platform/value/Array.h"
-#include "server/account/AccountService.h"
 
 using orvo::platform::value::Array;
 using orvo::platform::value::Record;
@@ -155,38 +154,6 @@ Reply decode(const std::string& body) {
   r.warning = record->get(u"warning");
   r.data = record->get(u"data");
   return r;
-}
-
-Reply Client::call(const std::u16string& classPath, const std::u16string& method,
-                   std::vector<Value> args) {
-  std::string header;
-  for (const auto& [name, value] : cookies)
-    header += (header.empty() ? "" : "; ") + name + "=" + value;
-  auto res =
-      harness_.postCall(encode(Value(envelope(classPath, method, std::move(args)))),
-                        header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}});
-  EXPECT_TRUE(res);
-  if (!res) return {};
-  for (auto [it, end] = res->headers.equal_range("Set-Cookie"); it != end; ++it) {
-    setCookies.push_back(it->second);
-    const std::string pair = it->second.substr(0, it->second.find(';'));
-    const std::string name = pair.substr(0, pair.find('='));
-    const std::string value = pair.substr(pair.find('=') + 1);
-    if (value.empty() || it->second.find("Max-Age=0") != std::string::npos)
-      cookies.erase(name);
-    else
-      cookies[name] = value;
-  }
-  return decode(res->body);
-}
-
-Reply Client::login(const std::string& mobile, const std::string& password) {
-  using orvo::server::account::AccountService;
-  const std::string& salt = harness_.settings().loginSalt;
-  return call(u"orvo.teacher.user.UserService", u"login",
-              {Value(mobile),
-               Value(AccountService::md5Hex(mobile + salt + AccountService::md5Hex(password))),
-               Value(Record::make())});
 }
 
 }  // namespace calls

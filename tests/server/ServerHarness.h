@@ -5,7 +5,6 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -95,22 +94,5 @@ struct Reply {
   std::string errorText() const { return error.toUtf8(); }
 };
 Reply decode(const std::string& body);
-
-// One device's app against a harness's server: the cookies the server gave it go back with
-// every later call. login() signs in with the harness's login salt.
-class Client {
- public:
-  explicit Client(ServerHarness& harness) : harness_(harness) {}
-
-  Reply call(const std::u16string& classPath, const std::u16string& method,
-             std::vector<orvo::platform::value::Value> args);
-  Reply login(const std::string& mobile, const std::string& password);
-
-  std::map<std::string, std::string> cookies;
-  std::vector<std::string> setCookies;
-
- private:
-  ServerHarness& harness_;
-};
 
 }  // namespace calls

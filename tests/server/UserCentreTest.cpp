@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CallClient.h"
 #include "ServerHarness.h"
 #include "platform/image/Bitmap.h"
 #include "platform/image/ImageCodec.h"
@@ -16,7 +17,7 @@
 #include "server/rpc/ArrayCollection.h"
 
 using namespace orvo::server;
-using calls::Client;
+using Client = CallClient;
 using demo::DemoData;
 using orvo::platform::value::ByteArray;
 using orvo::platform::value::Record;

@@ -9,13 +9,18 @@
 #include <stdexcept>
 #include <thread>
 
+#include "framework/component/Image.h"
 #include "framework/component/Label.h"
 #include "framework/component/TextInput.h"
 #include "framework/component/UIComponent.h"
 #include "framework/system/Alert.h"
 #include "framework/system/Application.h"
 #include "framework/system/Applications.h"
+#include "framework/system/PopUp.h"
+#include "framework/system/PopUpWindow.h"
 #include "framework/system/Theme.h"
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodec.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/SystemBrowser.h"
 #include "platform/storage/AppStorage.h"
@@ -61,7 +66,6 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   server_->start();
 
   std::filesystem::create_directories(albumFolder());
-  // The cloud store beside the server takes the portraits.
   const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
   const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
                                          std::string("--login-salt=") + kSalt,
@@ -216,6 +220,49 @@ void SignInRoad::pressAlert(std::u16string_view label) {
   auto button = alertButton(label);
   if (!button) throw std::runtime_error("no such alert button");
   tap(*button);
+}
+
+void SignInRoad::press(const UIComponent& ui) {
+  const_cast<UIComponent&>(ui).executeEvent(ui.click());
+  settle();
+}
+
+namespace {
+
+// The first picture below `ui`, depth first.
+std::shared_ptr<orvo::framework::component::Image> firstImage(const UIComponent& ui) {
+  for (int i = 0; i < ui.numChildren(); ++i) {
+    auto child = std::dynamic_pointer_cast<UIComponent>(ui.getChildAt(i));
+    if (!child) continue;
+    if (auto image = std::dynamic_pointer_cast<orvo::framework::component::Image>(child))
+      return image;
+    if (auto found = firstImage(*child)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void SignInRoad::pickFromAlbum(const UIComponent& tile, uint32_t argb) {
+  const auto png =
+      orvo::platform::image::ImageCodec::encodePng(orvo::platform::image::Bitmap(120, 90, argb))
+          .bytes;
+  std::filesystem::remove_all(albumFolder());
+  std::filesystem::create_directories(albumFolder());
+  std::ofstream(albumFolder() / "picture.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  press(tile);
+  auto* sheets = orvo::framework::system::PopUpWindow::global();
+  auto sheet = sheets ? sheets->currentPop() : nullptr;
+  if (!sheet) throw std::runtime_error("no picture sheet");
+  for (int i = 0; i < sheet->numChildren(); ++i) {
+    auto choice = std::dynamic_pointer_cast<Label>(sheet->getChildAt(i));
+    if (choice && choice->getText() == u"从手机相册选择") press(*choice);
+  }
+  auto picker = orvo::framework::system::PopUp::currentPop();
+  auto picture = picker ? firstImage(*picker) : nullptr;
+  if (!picture) throw std::runtime_error("no album picture");
+  press(*picture);
 }
 
 void SignInRoad::tap(const UIComponent& ui) {

@@ -68,6 +68,12 @@ class SignInRoad {
   void pressAlert(std::u16string_view label);
 
   void tap(const orvo::framework::component::UIComponent& ui);
+  // Runs the component's tap handler directly (for parts a tap on the stage cannot reach).
+  void press(const orvo::framework::component::UIComponent& ui);
+  // Offers one picture of that colour in the album, taps the picture grid's add tile `tile`,
+  // chooses "从手机相册选择" and the picture, and lets the upload finish.
+  void pickFromAlbum(const orvo::framework::component::UIComponent& tile,
+                     uint32_t argb = 0xFF2BA8E0);
   void typeInto(const orvo::framework::component::UIComponent& field, const std::u16string& text);
   // Types into the sign-in page on top and presses "登陆".
   void signIn(const std::u16string& number, const std::u16string& password);

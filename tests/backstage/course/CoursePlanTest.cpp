@@ -123,6 +123,18 @@ TEST_F(CoursePlanTest, TheDemoLessonsOfADayReadWithTheirJoinedValues) {
   const auto row = first->getData();
   EXPECT_EQ(row->get(u"class_title").toString(), u"创意美术");
   EXPECT_FALSE(row->has(u"auid"));
+
+  // The pupils recorded count, by entry or by absence.
+  const std::string id = std::to_string(first->auid());
+  s.server.execute(
+      "INSERT INTO performs (org_id, course_plan_id, baby_id, absent, dateline) SELECT 1, " + id +
+      ", baby_id, auid % 2, '' FROM sign_ups WHERE clazz_id = " +
+      std::to_string(first->clazz_id()) + " LIMIT 3");
+  const auto again =
+      lessons(s, condition({{u"org_id", u"=", Value(u"1")}, {u"attend_date", u"=", text(day(0))}}));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->getItemAt(0).as<CoursePlan>()->registerdNum(), 3);
+  EXPECT_EQ(again->getItemAt(1).as<CoursePlan>()->registerdNum(), 0);
 }
 
 TEST_F(CoursePlanTest, ATeachersLessonsOfTheDayAndCourseTableAreThePublishedOnes) {
