@@ -1,6 +1,5 @@
 #include "teacher/user/usercenter/Profile.h"
 
-#include "framework/ArrayList.h"
 #include "framework/component/DateChoser.h"
 #include "framework/component/Form.h"
 #include "framework/component/FormItem.h"
@@ -28,10 +27,8 @@
 
 namespace orvo::teacher::user::usercenter {
 
-using framework::ArrayList;
 using framework::component::Form;
 using framework::component::FormItem;
-using framework::component::RadioButtonGroup;
 using framework::component::UIComponent;
 using framework::system::Alert;
 using framework::system::Application;
@@ -113,16 +110,8 @@ void Profile::refresh() {
 
   addUserRow();
   form_->addChild(Tool::createGapUI(Theme::systemBackgroundColor, width(), 20 * r));
-  auto sex = std::make_shared<RadioButtonGroup>();
-  sex->setGridWidth(120 * r);
-  sex->setGridHeight(96 * r);
-  sex->setGridHGap(0);
-  sex->setGridVGap(0);
-  auto sexes = ArrayList::make();
-  sexes->addItem(Value(Record::make({{u"label", Value(u"男")}, {u"value", Value(0)}})));
-  sexes->addItem(Value(Record::make({{u"label", Value(u"女")}, {u"value", Value(1)}})));
-  sex->setDataProvider(sexes);
-  createFormItem(u"性别", u"sex", true, true, Value(sex));
+  createFormItem(u"性别", u"sex", true, true,
+                 Value(register_::Register::createSexChoice(120 * r, 96 * r)));
   birthdayRow_ = createFormItem(u"生日", u"birthday", false, true, Value::null(), Value::null(),
                                 true, false, Value(makeFunction([weak] {
                                   if (auto self = weak.lock()) self->chooseBirthday();
