@@ -229,7 +229,8 @@ Day localDay(const Value& date) {
 
 }  // namespace
 
-std::u16string UserService::getAgeText(const Value& birthday, const Value& nowDate, bool hasDay) {
+std::u16string UserService::getAgeText(const Value& birthday, const Value& nowDate,
+                                       bool hasDay) {
   if (birthday.kind() != value::Kind::Date || nowDate.kind() != value::Kind::Date) return u"";
   if (!std::isfinite(birthday.asDate().time) || !std::isfinite(nowDate.asDate().time)) return u"";
   const Day born = localDay(birthday);

@@ -212,18 +212,13 @@ TEST(StringUtil, CharactersWithoutAnInitialComeBackUnchanged) {
     Value in;
     std::u16string out;
   } cases[] = {
-      {u"7", u"7"},
-      {u"A", u"A"},
-      {u"，", u"，"},  // GB2312 punctuation
-      {u"Ａ", u"Ａ"},  // full-width letter (0xA3C1)
-      {u"亍", u"亍"},  // second GB2312 level
-      {u"镕", u"镕"},  // not in GB2312
-      {u"€", u"€"},
-      {u"A张", u"A张"},  // only the first character is read; the argument comes
-                         // back whole
-      {u"张三", u"z"},
-      {u"", u""},
-      {kNull, u""},
+      {u"7", u"7"},    {u"A", u"A"},     {u"，", u"，"},  // GB2312 punctuation
+      {u"Ａ", u"Ａ"},                                     // full-width letter (0xA3C1)
+      {u"亍", u"亍"},                                     // second GB2312 level
+      {u"镕", u"镕"},                                     // not in GB2312
+      {u"€", u"€"},    {u"A张", u"A张"},  // only the first character is read; the argument comes
+                                          // back whole
+      {u"张三", u"z"}, {u"", u""},       {kNull, u""},
   };
   for (const auto& c : cases)
     EXPECT_EQ(StringUtil::convertCharToPinyin(c.in), c.out) << c.in.toUtf8();
