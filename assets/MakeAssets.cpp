@@ -513,45 +513,160 @@ std::vector<Picture> schedulePictures() {
   };
 }
 
-// The user centre's pictures: white outlines on its coloured background, the divider under
-// the portrait, and the app's own tile on the version page.
+// The pictures of the classroom editor and of the getting-started guide.
+std::vector<Picture> managementPictures() {
+  return {
+      {"images/manager/addtime.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         // A clock face with a plus.
+         cairo_arc(c, w * 0.42, w * 0.5, w * 0.32, 0, 2 * kPi);
+         stroke(c, kSystem, 3.5);
+         cairo_move_to(c, w * 0.42, w * 0.32);
+         cairo_line_to(c, w * 0.42, w * 0.5);
+         cairo_line_to(c, w * 0.56, w * 0.58);
+         stroke(c, kSystem, 3.5);
+         cairo_arc(c, w * 0.8, w * 0.22, w * 0.16, 0, 2 * kPi);
+         colour(c, kSystem);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.8, w * 0.13);
+         cairo_line_to(c, w * 0.8, w * 0.31);
+         cairo_move_to(c, w * 0.71, w * 0.22);
+         cairo_line_to(c, w * 0.89, w * 0.22);
+         stroke(c, kWhite, 2.5);
+       }},
+      {"images/left/helptip.png", 185, 170,
+       [](cairo_t* c, double w, double h) {
+         // A smiling guide with a light bulb above the head.
+         cairo_arc(c, w * 0.45, h * 0.62, w * 0.3, 0, 2 * kPi);
+         colour(c, hex(0x62CCF3));
+         cairo_fill(c);
+         cairo_arc(c, w * 0.36, h * 0.56, w * 0.035, 0, 2 * kPi);
+         cairo_arc(c, w * 0.54, h * 0.56, w * 0.035, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.45, h * 0.66, w * 0.12, 0.15 * kPi, 0.85 * kPi);
+         stroke(c, kWhite, 5);
+         cairo_arc(c, w * 0.8, h * 0.2, w * 0.11, 0, 2 * kPi);
+         colour(c, kOrange);
+         cairo_fill(c);
+         cairo_rectangle(c, w * 0.76, h * 0.3, w * 0.08, h * 0.07);
+         cairo_fill(c);
+         for (int i = 0; i < 3; ++i) {
+           const double a = -kPi * (0.9 - 0.25 * i);
+           cairo_move_to(c, w * 0.8 + std::cos(a) * w * 0.15, h * 0.2 + std::sin(a) * w * 0.15);
+           cairo_line_to(c, w * 0.8 + std::cos(a) * w * 0.2, h * 0.2 + std::sin(a) * w * 0.2);
+         }
+         stroke(c, kOrange, 3);
+       }},
+      // The white pictures of the guide's tiles and the user centre's entries.
+      {"images/left/org.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A shop with an awning.
+         cairo_rectangle(c, w * 0.18, w * 0.42, w * 0.64, w * 0.42);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.12, w * 0.42);
+         cairo_line_to(c, w * 0.22, w * 0.16);
+         cairo_line_to(c, w * 0.78, w * 0.16);
+         cairo_line_to(c, w * 0.88, w * 0.42);
+         cairo_close_path(c);
+         stroke(c, kWhite, 4);
+         cairo_rectangle(c, w * 0.42, w * 0.6, w * 0.16, w * 0.24);
+         colour(c, kWhite);
+         cairo_fill(c);
+       }},
+      {"images/left/clazz.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // Three heads side by side.
+         for (int i = 0; i < 3; ++i) {
+           const double x = w * (0.24 + 0.26 * i);
+           cairo_arc(c, x, w * 0.36, w * 0.1, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+           cairo_arc(c, x, w * 0.78, w * 0.16, kPi, 2 * kPi);
+           cairo_fill(c);
+         }
+       }},
+      {"images/left/classroom.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A blackboard on its stand.
+         cairo_rectangle(c, w * 0.14, w * 0.18, w * 0.72, w * 0.46);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.3, w * 0.64);
+         cairo_line_to(c, w * 0.22, w * 0.86);
+         cairo_move_to(c, w * 0.7, w * 0.64);
+         cairo_line_to(c, w * 0.78, w * 0.86);
+         cairo_move_to(c, w * 0.26, w * 0.36);
+         cairo_line_to(c, w * 0.56, w * 0.36);
+         cairo_move_to(c, w * 0.26, w * 0.48);
+         cairo_line_to(c, w * 0.46, w * 0.48);
+         stroke(c, kWhite, 4);
+       }},
+      {"images/left/teacher.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A person with a pointer.
+         cairo_arc(c, w * 0.4, w * 0.3, w * 0.13, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.4, w * 0.86, w * 0.26, kPi, 2 * kPi);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.62, w * 0.56);
+         cairo_line_to(c, w * 0.88, w * 0.2);
+         stroke(c, kWhite, 4);
+       }},
+      {"images/left/course.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // An open book.
+         cairo_move_to(c, w * 0.5, w * 0.26);
+         cairo_line_to(c, w * 0.12, w * 0.2);
+         cairo_line_to(c, w * 0.12, w * 0.76);
+         cairo_line_to(c, w * 0.5, w * 0.84);
+         cairo_line_to(c, w * 0.88, w * 0.76);
+         cairo_line_to(c, w * 0.88, w * 0.2);
+         cairo_close_path(c);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.5, w * 0.26);
+         cairo_line_to(c, w * 0.5, w * 0.84);
+         stroke(c, kWhite, 4);
+       }},
+      {"images/left/student.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A child under a mortarboard.
+         cairo_move_to(c, w * 0.5, w * 0.1);
+         cairo_line_to(c, w * 0.86, w * 0.24);
+         cairo_line_to(c, w * 0.5, w * 0.38);
+         cairo_line_to(c, w * 0.14, w * 0.24);
+         cairo_close_path(c);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.5, w * 0.5, w * 0.14, 0, 2 * kPi);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.5, w * 0.98, w * 0.28, kPi, 2 * kPi);
+         cairo_fill(c);
+       }},
+      {"images/left/index.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A calendar page with a tick.
+         roundRect(c, w * 0.14, w * 0.2, w * 0.72, w * 0.66, 6);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.14, w * 0.38);
+         cairo_line_to(c, w * 0.86, w * 0.38);
+         cairo_move_to(c, w * 0.32, w * 0.12);
+         cairo_line_to(c, w * 0.32, w * 0.26);
+         cairo_move_to(c, w * 0.68, w * 0.12);
+         cairo_line_to(c, w * 0.68, w * 0.26);
+         cairo_move_to(c, w * 0.34, w * 0.6);
+         cairo_line_to(c, w * 0.46, w * 0.72);
+         cairo_line_to(c, w * 0.68, w * 0.5);
+         stroke(c, kWhite, 4);
+       }},
+  };
+}
+
+// The user centre's own pictures (the guide's give it the others): white outlines on its
+// coloured background, the divider under the portrait, and the app's tile on the version page.
 std::vector<Picture> userCentrePictures() {
   const auto outline = [](cairo_t* c) { stroke(c, kWhite, 4); };
   return {
-      {"images/left/index.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         cairo_move_to(c, w * 0.14, w * 0.48);
-         cairo_line_to(c, w * 0.5, w * 0.16);
-         cairo_line_to(c, w * 0.86, w * 0.48);
-         cairo_move_to(c, w * 0.24, w * 0.42);
-         cairo_line_to(c, w * 0.24, w * 0.84);
-         cairo_line_to(c, w * 0.76, w * 0.84);
-         cairo_line_to(c, w * 0.76, w * 0.42);
-         outline(c);
-       }},
-      {"images/left/org.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         cairo_move_to(c, w * 0.12, w * 0.36);
-         cairo_line_to(c, w * 0.22, w * 0.16);
-         cairo_line_to(c, w * 0.78, w * 0.16);
-         cairo_line_to(c, w * 0.88, w * 0.36);
-         cairo_close_path(c);
-         cairo_rectangle(c, w * 0.2, w * 0.36, w * 0.6, w * 0.48);
-         cairo_rectangle(c, w * 0.42, w * 0.58, w * 0.16, w * 0.26);
-         outline(c);
-       }},
-      {"images/left/course.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         cairo_move_to(c, w / 2, w * 0.26);
-         cairo_curve_to(c, w * 0.38, w * 0.18, w * 0.22, w * 0.18, w * 0.12, w * 0.24);
-         cairo_line_to(c, w * 0.12, w * 0.8);
-         cairo_curve_to(c, w * 0.22, w * 0.74, w * 0.38, w * 0.74, w / 2, w * 0.82);
-         cairo_curve_to(c, w * 0.62, w * 0.74, w * 0.78, w * 0.74, w * 0.88, w * 0.8);
-         cairo_line_to(c, w * 0.88, w * 0.24);
-         cairo_curve_to(c, w * 0.78, w * 0.18, w * 0.62, w * 0.18, w / 2, w * 0.26);
-         cairo_line_to(c, w / 2, w * 0.82);
-         outline(c);
-       }},
       {"images/left/score.png", 64, 64,
        [outline](cairo_t* c, double w, double) {
          for (int i = 0; i < 10; ++i) {
@@ -565,43 +680,6 @@ std::vector<Picture> userCentrePictures() {
            }
          }
          cairo_close_path(c);
-         outline(c);
-       }},
-      {"images/left/clazz.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         for (double cx : {w * 0.34, w * 0.68}) {
-           cairo_new_sub_path(c);
-           cairo_arc(c, cx, w * 0.34, w * 0.12, 0, 2 * kPi);
-           cairo_new_sub_path(c);
-           cairo_arc(c, cx, w * 0.86, w * 0.24, kPi * 1.1, kPi * 1.9);
-         }
-         outline(c);
-       }},
-      {"images/left/student.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         cairo_arc(c, w / 2, w * 0.34, w * 0.15, 0, 2 * kPi);
-         cairo_new_sub_path(c);
-         cairo_arc(c, w / 2, w * 0.92, w * 0.32, kPi * 1.1, kPi * 1.9);
-         outline(c);
-       }},
-      {"images/left/classroom.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         cairo_rectangle(c, w * 0.14, w * 0.18, w * 0.72, w * 0.46);
-         cairo_move_to(c, w * 0.3, w * 0.64);
-         cairo_line_to(c, w * 0.22, w * 0.86);
-         cairo_move_to(c, w * 0.7, w * 0.64);
-         cairo_line_to(c, w * 0.78, w * 0.86);
-         outline(c);
-       }},
-      {"images/left/teacher.png", 64, 64,
-       [outline](cairo_t* c, double w, double) {
-         cairo_arc(c, w * 0.36, w * 0.34, w * 0.13, 0, 2 * kPi);
-         cairo_new_sub_path(c);
-         cairo_arc(c, w * 0.36, w * 0.92, w * 0.28, kPi * 1.1, kPi * 1.9);
-         cairo_move_to(c, w * 0.66, w * 0.2);
-         cairo_line_to(c, w * 0.88, w * 0.2);
-         cairo_line_to(c, w * 0.88, w * 0.5);
-         cairo_line_to(c, w * 0.66, w * 0.5);
          outline(c);
        }},
       {"images/left/setting.png", 64, 64,
@@ -643,6 +721,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path root = std::filesystem::path(argv[1]);
   std::vector<Picture> all = pictures();
   for (Picture& p : schedulePictures()) all.push_back(std::move(p));
+  for (Picture& p : managementPictures()) all.push_back(std::move(p));
   for (Picture& p : userCentrePictures()) all.push_back(std::move(p));
   for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;

@@ -64,7 +64,7 @@ dao::EntityDescription describeClassroom() {
   d.institutionField = u"org_id";
   d.institutionColumn = "org_id";
   d.fields = {
-      FieldDescription::stored(u"name", u"字符串", u"教室名称"),
+      FieldDescription::stored(u"name", u"字符串", u"教室名称", FieldCheck::Required),
       FieldDescription::stored(u"configure", u"字符串", u"基本配置"),
       FieldDescription::stored(u"tools", u"字符串", u"教具"),
       FieldDescription::stored(u"profile", u"字符串", u"简介"),

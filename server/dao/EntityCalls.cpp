@@ -212,6 +212,10 @@ std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(const Value& m
       const bool real = v && v->isString() && ColumnValue::isDateTime(v->asString());
       if (!real) return refuse(u"日期时间无效（" + field->name + u"）：" + (v ? echo(*v) : u""));
     }
+    if (field->check == FieldCheck::Required && (v || !existing)) {
+      const bool given = v && !v->isNullish() && !v->toString().empty();
+      if (!given) return refuse(u"请填写" + field->caption);
+    }
     if (!v) continue;
     auto column = ColumnValue::toColumn(*field, *v);
     if (!column) return refuse(u"字段的值无效：" + field->name);

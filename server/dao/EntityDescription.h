@@ -24,6 +24,7 @@ class RowView;
 enum class FieldCheck {
   None,
   DateTime,  // a real date and time "yyyy-MM-dd HH:mm"
+  Required,  // a text that is not empty, given when a record is added
 };
 
 // One field of an entity. A stored field is a column of the entity's table under its own

@@ -122,18 +122,25 @@ void seedSchool(db::Connection& db, std::time_t now) {
     const char* tools;
     const char* useTime;
   };
+  // The lessons take the first three; the others show a room without slots, with one and
+  // with five.
   const Room rooms[] = {
       {"101教室", "20个座位，投影仪", "画架、颜料", "09:00-10:30,14:00-15:30"},
       {"202教室", "16个座位，音响", "绘本、卡片", "09:00-10:00,14:00-15:00"},
       {"301教室", "12个座位，电脑", "积木套装", "10:00-11:30,16:00-17:30"},
+      {"102教室", "", "", ""},
+      {"舞蹈房", "木地板，把杆，镜墙", "音箱", "18:00-19:30,"},
+      {"多功能厅", "40个座位，投影仪，音响", "白板、话筒",
+       "08:00-09:00,09:30-10:30,11:00-12:00,14:00-15:00,16:00-17:00"},
   };
-  I roomIds[3];
-  for (int i = 0; i < 3; ++i)
-    roomIds[i] = insert(db,
-                        "INSERT INTO classrooms (org_id, name, configure, tools, profile, useTime,"
-                        " creator, createTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {org, S(rooms[i].name), S(rooms[i].configure), S(rooms[i].tools),
-                         S("明亮安静的教室。"), S(rooms[i].useTime), manager, created});
+  I roomIds[std::size(rooms)];
+  for (size_t i = 0; i < std::size(rooms); ++i)
+    roomIds[i] =
+        insert(db,
+               "INSERT INTO classrooms (org_id, name, configure, tools, profile, useTime,"
+               " creator, createTime) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {org, S(rooms[i].name), S(rooms[i].configure), S(rooms[i].tools),
+                S(i < 3 ? "明亮安静的教室。" : ""), S(rooms[i].useTime), manager, created});
 
   const char* classNames[] = {"美术一班", "英语启蒙班", "编程入门班"};
   const I capacity[] = {12, 10, 8};
@@ -266,6 +273,47 @@ void seedUserCentre(db::Connection& db, std::time_t now) {
          {static_cast<I>(DemoData::kTeacherId)});
 }
 
+// Teachers whose memberships the manager reviews: awaiting review (without birthday, with the
+// default portrait path and more courses than a line holds), rejected and departed. None of
+// them has a password.
+void seedApplicants(db::Connection& db, std::time_t now) {
+  struct Applicant {
+    const char* mobile;
+    const char* name;
+    int sex;
+    const char* birthday;  // "" for none
+    const char* portrait;  // "" for none
+    const char* course;
+    const char* state;
+  };
+  const Applicant applicants[] = {
+      {"13800000011", "王晓燕", 1, "", "images/register/head.png",
+       "创意美术，少儿英语，乐高编程，自然科学，书法，围棋，舞蹈，钢琴", "未审核"},
+      {"13800000012", "李建国", 0, "1988-11-02", "", "乐高编程", "审核不通过"},
+      {"13800000013", "赵敏", 1, "1995-03-18", "", "创意美术", "过期"},
+  };
+  for (const Applicant& a : applicants) {
+    auto known = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
+    known.bind(1, a.mobile);
+    if (known.step()) continue;
+    const I user = insert(
+        db,
+        "INSERT INTO users (mobile, name, created_at, sex, birthday, school, course, profile,"
+        " years, portrait, default_institution_id) VALUES (?, ?, ?, ?, ?, '演示师范大学', ?, ?,"
+        " 3, ?, ?)",
+        {S(a.mobile), S(a.name), static_cast<I>(now), static_cast<I>(a.sex),
+         *a.birthday ? dao::SqlValue(account::AccountService::dayOf(a.birthday).value_or(0))
+                     : dao::SqlValue(),
+         S(a.course), S(std::string("我是") + a.name + "，热爱儿童教育。"),
+         *a.portrait ? dao::SqlValue(S(a.portrait)) : dao::SqlValue(),
+         static_cast<I>(DemoData::kInstitutionId)});
+    db.prepare("UPDATE users SET info_id = id WHERE id = ?").bind(1, user).run();
+    insert(db, "INSERT INTO memberships (user_id, institution_id, role, state) VALUES (?, ?, ?, ?)",
+           {user, static_cast<I>(DemoData::kInstitutionId), S(session::Membership::kTeacher),
+            S(a.state)});
+  }
+}
+
 // The second teacher and a class that has no course yet.
 void seedSecondTeacherAndEmptyClass(db::Connection& db, const account::AccountService* accounts,
                                     std::string_view password, std::time_t now) {
@@ -394,6 +442,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   seedSchool(db, static_cast<std::time_t>(now));
   seedSecondTeacherAndEmptyClass(db, accounts, password, static_cast<std::time_t>(now));
   seedLessonRecord(db, static_cast<std::time_t>(now));
+  seedApplicants(db, static_cast<std::time_t>(now));
   seedUserCentre(db, static_cast<std::time_t>(now));
 }
 

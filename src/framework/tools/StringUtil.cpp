@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/locale/Converter.h"
+#include "platform/text/HtmlTextWriter.h"
 #include "platform/text/RestrictPattern.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
@@ -198,22 +199,6 @@ std::u16string StringUtil::substitute(const Value& str, std::span<const Value> r
   return out;
 }
 
-std::u16string StringUtil::escapeHtml(const Value& str) {
-  std::u16string out;
-  for (char16_t c : textOrEmpty(str)) {
-    if (c == u'&') {
-      out += u"&amp;";
-    } else if (c == u'<') {
-      out += u"&lt;";
-    } else if (c == u'>') {
-      out += u"&gt;";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::u16string StringUtil::repeat(const Value& str, int32_t n) {
   std::u16string text = textOrEmpty(str);
   if (n == 0 || text.empty()) return std::u16string();
@@ -293,6 +278,10 @@ int StringUtil::compareStringLength(const Value& str1, const Value& str2) {
   const size_t a = textOrEmpty(str1).size();
   const size_t b = textOrEmpty(str2).size();
   return a > b ? 1 : a == b ? 0 : -1;
+}
+
+std::u16string StringUtil::escapeHtml(const Value& str) {
+  return platform::text::HtmlTextWriter::escape(textOrEmpty(str));
 }
 
 }  // namespace orvo::framework::tools

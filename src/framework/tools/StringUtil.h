@@ -70,14 +70,14 @@ class StringUtil {
   // convertCharToPinyin of every character, joined ("张三A" gives "zsA").
   static std::u16string convertStringToPinyin(const platform::value::Value& chinese);
 
-  // The text with "&", "<" and ">" written as entities, so that it shows as it is inside a
-  // styled (HTML) text; no text gives "".
-  static std::u16string escapeHtml(const platform::value::Value& str);
-
   // −1, 0 or 1 as the first text is shorter than, as long as or longer than the second;
   // no text counts as "".
   static int compareStringLength(const platform::value::Value& str1,
                                  const platform::value::Value& str2);
+
+  // The text with "&", "<", ">" and '"' written as entities, so that it shows as it is inside
+  // a field's HTML text, also within an attribute (no text counts as "").
+  static std::u16string escapeHtml(const platform::value::Value& str);
 };
 
 }  // namespace orvo::framework::tools

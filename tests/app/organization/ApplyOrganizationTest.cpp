@@ -70,7 +70,7 @@ std::u16string applyCaption(const SignInRoad& road) {
 class ApplyOrganizationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    road.signInAs(SignInRoad::kTeacher);
+    road.startSignedIn(SignInRoad::kTeacher);
     road.openUserCenter();
     road.tapEntry(u"店铺");
     memberships = top<Organizations>(road);
@@ -123,7 +123,7 @@ TEST_F(ApplyOrganizationTest, OnlyStoresTheUserDoesNotBelongToAreOfferedWithTheB
   EXPECT_EQ(page->title(), u"选择机构");
   EXPECT_EQ(names(*page->pm()),
             (std::set<std::u16string>{u"演示新开分店", u"演示科技馆", u"演示舞蹈工作室"}));
-  road.shot("apply");
+  road.keepShot("apply");
   for (const auto& [store, caption] :
        {std::pair{u"演示科技馆", u"申请教师"}, std::pair{u"演示新开分店", u"申请店长"},
         std::pair{u"演示舞蹈工作室", u""}}) {
@@ -131,7 +131,7 @@ TEST_F(ApplyOrganizationTest, OnlyStoresTheUserDoesNotBelongToAreOfferedWithTheB
     ASSERT_TRUE(top<OrganizationDetail>(road));
     EXPECT_EQ(applyCaption(road), caption) << orvo::platform::value::toUtf8(store);
     EXPECT_EQ(top<OrganizationDetail>(road)->nameLabel()->getText(), store);
-    if (std::u16string(store) == u"演示科技馆") road.shot("apply-detail");
+    if (std::u16string(store) == u"演示科技馆") road.keepShot("apply-detail");
     Application::current()->back();
   }
 

@@ -62,14 +62,14 @@ TEST(OrganizationDetail, MissingValuesShowTheirCaptionsAndTheDefaultLogo) {
 
 TEST(OrganizationDetail, TheManagersEditShowsTheSavedNameAtOnceAndKeepsTheInstitution) {
   CentreRoad road;
-  road.signInAs(SignInRoad::kManager);
+  road.startSignedIn(SignInRoad::kManager);
   auto centreScreen = road.openUserCenter();
   road.tap(*centreScreen->orgNameLab());
   auto page = top<OrganizationDetail>(road);
   ASSERT_TRUE(page);
   EXPECT_EQ(page->contactLabel()->getText(),
             u"店长：演示校长\n电话：021-00000000\n地址：演示路1号");
-  road.shot("detail");
+  road.keepShot("detail");
   road.tap(*page->pt()->rightLabel());
   auto form = top<AddOrganization>(road);
   ASSERT_TRUE(form);

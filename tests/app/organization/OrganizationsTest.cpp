@@ -29,7 +29,7 @@ namespace {
 
 class OrganizationsTest : public ::testing::Test {
  protected:
-  void SetUp() override { road.signInAs(SignInRoad::kTeacher); }
+  void SetUp() override { road.startSignedIn(SignInRoad::kTeacher); }
 
   std::shared_ptr<Organizations> open() {
     road.openUserCenter();
@@ -87,7 +87,7 @@ TEST_F(OrganizationsTest, TheRowsShowEachMembershipAndOnlyTheCurrentOneIsHighlig
     EXPECT_EQ(r.backgroundColor() == Organizations::kCurrentColor, expected[i].highlighted);
   }
   EXPECT_EQ(all[0]->managerLabel()->getText(), u"店长：演示校长");
-  road.shot("memberships");
+  road.keepShot("memberships");
 
   road.tap(*all[0]);
   EXPECT_EQ(alert(), u"已经是当前店铺了！");

@@ -110,13 +110,6 @@ TEST(StringUtil, RepeatRefusesAResultTooLongToHold) {
   EXPECT_THROW(StringUtil::repeat(u"abcdefgh", 2147483647), std::length_error);
 }
 
-TEST(StringUtil, EscapeHtmlWritesTheMarkupCharactersAsEntities) {
-  EXPECT_EQ(StringUtil::escapeHtml(u"<font size='99'>A&B</font>"),
-            u"&lt;font size='99'&gt;A&amp;B&lt;/font&gt;");
-  EXPECT_EQ(StringUtil::escapeHtml(u"美术"), u"美术");
-  EXPECT_EQ(StringUtil::escapeHtml(kNull), u"");
-}
-
 TEST(StringUtil, RestrictKeepsWhatThePatternAllows) {
   struct Case {
     Value text;
@@ -247,6 +240,18 @@ TEST(StringUtil, CompareStringLength) {
   for (const auto& c : cases)
     EXPECT_EQ(StringUtil::compareStringLength(c.a, c.b), c.out)
         << c.a.toUtf8() << " / " << c.b.toUtf8();
+}
+
+TEST(StringUtil, EscapeHtmlReadsBackAsTheTextItself) {
+  const struct {
+    Value in;
+    std::u16string out;
+  } cases[] = {{kNull, u""},
+               {u"101教室", u"101教室"},
+               {u"<b>A&amp;B</b>", u"&lt;b&gt;A&amp;amp;B&lt;/b&gt;"},
+               {u"say \"hi\" 'x'", u"say &quot;hi&quot; 'x'"},
+               {Value(12), u"12"}};
+  for (const auto& c : cases) EXPECT_EQ(StringUtil::escapeHtml(c.in), c.out) << c.in.toUtf8();
 }
 
 TEST(StringUtil, StaticsResolveByClassPath) {

@@ -1,14 +1,11 @@
 #include "app/user/usercenter/CentreRoad.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "framework/component/Image.h"
 #include "framework/component/Label.h"
 #include "framework/component/PageTop.h"
-#include "platform/value/Record.h"
 #include "platform/value/Utf.h"
-#include "server/db/Database.h"
 #include "server/rpc/CallContext.h"
 #include "teacher/head/Head.h"
 #include "teacher/user/UserService.h"
@@ -34,40 +31,30 @@ CentreRoad::CentreRoad()
 
 CentreRoad::CentreRoad(std::shared_ptr<orvo::tests::CallRecorder> recorder,
                        std::shared_ptr<Nulls> nulls)
-    : SignInRoad(
-          {},
-          [recorder, nulls](orvo::server::rpc::MethodTable& table) {
-            using orvo::server::rpc::CallAnswer;
-            // The guide's summary is another screen's call: a fixed answer here.
-            table.add({kService,
-                       u"getOrganizationInfo",
-                       true,
-                       {{orvo::server::rpc::ArgKind::Any, true}},
-                       [](orvo::server::rpc::CallContext&, const auto&) {
-                         return CallAnswer::ok(Value(Record::make({{u"clazzNum", Value(kClazzNum)},
-                                                                   {u"classroomNum", Value(3)},
-                                                                   {u"teacherNum", Value(2)},
-                                                                   {u"courseNum", Value(4)},
-                                                                   {u"studentNum", Value(12)}})));
-                       }});
-            for (const char16_t* method :
-                 {u"updateUserInfo", u"getTeacherInfo", u"getOrganizationDetail",
-                  u"getOrganizationInfo", u"updateOrganizationDetail", u"queryCurrentOrganizations",
-                  u"setDefaultOrg", u"managerLeave", u"applyManagerOrTeacher",
-                  u"queryDepartmentByName"}) {
-              auto declaration = *table.find(kService, method);
-              declaration.handler = [nulls, name = std::u16string(method),
-                                     inner = declaration.handler](auto& call, const auto& args) {
-                {
-                  std::lock_guard lock(nulls->mutex);
-                  if (nulls->methods.count(name)) return CallAnswer::ok();
-                }
-                return inner(call, args);
-              };
-              table.add(std::move(declaration));
-              recorder->record(table, kService, method);
-            }
-          }),
+    : SignInRoad({},
+                 [recorder, nulls](orvo::server::rpc::MethodTable& table) {
+                   using orvo::server::rpc::CallAnswer;
+                   // The server's own methods, those of the user centre wrapped.
+                   table = orvo::server::TaveloServer::defaultMethods();
+                   for (const char16_t* method :
+                        {u"updateUserInfo", u"getTeacherInfo", u"getOrganizationDetail",
+                         u"getOrganizationInfo", u"updateOrganizationDetail",
+                         u"queryCurrentOrganizations", u"setDefaultOrg", u"managerLeave",
+                         u"applyManagerOrTeacher", u"queryDepartmentByName"}) {
+                     auto declaration = *table.find(kService, method);
+                     declaration.handler = [nulls, name = std::u16string(method),
+                                            inner = declaration.handler](auto& call,
+                                                                         const auto& args) {
+                       {
+                         std::lock_guard lock(nulls->mutex);
+                         if (nulls->methods.count(name)) return CallAnswer::ok();
+                       }
+                       return inner(call, args);
+                     };
+                     table.add(std::move(declaration));
+                     recorder->record(table, kService, method);
+                   }
+                 }),
       recorder_(std::move(recorder)),
       nulls_(std::move(nulls)) {}
 
@@ -78,13 +65,6 @@ void CentreRoad::answerNull(const std::u16string& method, bool on) {
   } else {
     nulls_->methods.erase(method);
   }
-}
-
-void CentreRoad::signInAs(const char* mobile) {
-  startApp();
-  signIn(orvo::platform::value::fromUtf8(mobile), orvo::platform::value::fromUtf8(kPassword));
-  if (!top<orvo::teacher::head::Head>(*this))
-    throw std::runtime_error("the sign-in did not reach the home page");
 }
 
 std::shared_ptr<UserCenter> CentreRoad::openUserCenter() {
@@ -101,24 +81,6 @@ void CentreRoad::tapEntry(std::u16string_view text) {
   if (!row) throw std::runtime_error("no such entry in the user centre on top");
   // Entries below the visible part are reached the way a scrolled list is.
   registration::press(*this, *row);
-}
-
-void CentreRoad::shot(const std::string& name) {
-  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
-    stage().writePng(std::string(keep) + "/" + name + ".png");
-}
-
-void CentreRoad::execute(const std::string& sql) {
-  server().database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
-}
-
-std::string CentreRoad::one(const std::string& sql) {
-  std::string out;
-  server().database().transaction([&](orvo::server::db::Connection& c) {
-    auto q = c.prepare(sql);
-    if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
-  });
-  return out;
 }
 
 std::vector<std::string> CentreRoad::calls() const {

@@ -23,32 +23,21 @@ class UserCenter;
 }
 
 // What the user centre's tests share: the sign-in road's app and server with the account
-// calls recorded and the guide's summary answered by a stand-in, and stand-ins for the
-// screens of other folders.
+// calls recorded, and stand-ins for the screens of other folders.
 namespace centre {
 
 using registration::top;
 
-// The guide's summary the stand-in server method answers.
-constexpr int kClazzNum = 3;
-
-// The sign-in road whose server records the user centre's calls and answers
-// "getOrganizationInfo" with a fixed summary.
+// The sign-in road whose server records the user centre's calls; each of them can be made to
+// answer null.
 class CentreRoad : public SignInRoad {
  public:
   CentreRoad();
 
-  // Starts the app and signs in on its sign-in page; the home page is then on top.
-  void signInAs(const char* mobile);
   // Taps the portrait of the home page on top; answers the user centre opened.
   std::shared_ptr<orvo::teacher::user::usercenter::UserCenter> openUserCenter();
   // Taps the entry `text` of the user centre on top.
   void tapEntry(std::u16string_view text);
-  // Writes the screen to TAVELO_KEEP_SHOTS/`name`.png when that folder is given.
-  void shot(const std::string& name);
-  // SQL on the server's database.
-  void execute(const std::string& sql);
-  std::string one(const std::string& sql);
 
   // The calls of the account service the server received, with their arguments as JSON
   // ("updateUserInfo [2,{...}]").

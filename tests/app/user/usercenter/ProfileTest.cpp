@@ -35,7 +35,7 @@ namespace {
 class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    road.signInAs(SignInRoad::kTeacher);
+    road.startSignedIn(SignInRoad::kTeacher);
     centreScreen = road.openUserCenter();
     ASSERT_TRUE(centreScreen);
   }
@@ -73,7 +73,7 @@ TEST_F(ProfileTest, TheFormShowsACopyOfTheSignedInUser) {
   EXPECT_EQ(page->row(u"org_name")->getValue().toString(), u"演示培训学校");
   EXPECT_EQ(page->row(u"sex")->getValue().toNumber(), 1);
   EXPECT_TRUE(UserService::currentUser.get(u"birthday").isDate()) << "the user's own is kept";
-  road.shot("profile");
+  road.keepShot("profile");
 }
 
 TEST_F(ProfileTest, ANewPortraitIsSentAndShownInTheUserCentreAndOnTheHomePage) {

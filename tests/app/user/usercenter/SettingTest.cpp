@@ -36,7 +36,7 @@ namespace {
 class SettingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    road.signInAs(SignInRoad::kManager);
+    road.startSignedIn(SignInRoad::kManager);
     road.openUserCenter();
     road.tapEntry(u"设置");
     page = top<Setting>(road);
@@ -56,11 +56,11 @@ class SettingTest : public ::testing::Test {
 };
 
 TEST_F(SettingTest, TheVersionAndAboutPagesShowTheAppsSettings) {
-  road.shot("settings");
+  road.keepShot("settings");
   auto version = panelOf<VersionIntroduction>(u"版本介绍", u"版本介绍");
   ASSERT_TRUE(version);
   EXPECT_EQ(version->appLabel()->getText(), u"Tavelo\n版本：1.0.4");
-  road.shot("version");
+  road.keepShot("version");
   Application::current()->back();
 
   auto about = panelOf<Aboutus>(u"关于我们", u"关于我们");
@@ -71,7 +71,7 @@ TEST_F(SettingTest, TheVersionAndAboutPagesShowTheAppsSettings) {
   EXPECT_EQ(about->contact(u"电话"), settings.contactPhone());
   EXPECT_EQ(about->contact(u"电子邮箱"), u"contact@tavelo.example");
   EXPECT_EQ(about->paragraph()->getText().substr(0, 4), u"    ");
-  road.shot("about");
+  road.keepShot("about");
 }
 
 TEST_F(SettingTest, ThePasswordResetTakesTheSignedInNumberAndComesBackToTheSettings) {

@@ -36,7 +36,7 @@ std::shared_ptr<TeacherDetail> openRating(CentreRoad& road) {
 
 TEST(TeacherDetail, TheDemoTeachersLevelsShowAsNumbersAndStars) {
   CentreRoad road;
-  road.signInAs(SignInRoad::kTeacher);
+  road.startSignedIn(SignInRoad::kTeacher);
   auto panel = openRating(road);
   ASSERT_TRUE(panel);
   EXPECT_EQ(road.calls(), (std::vector<std::string>{"getTeacherInfo [2]"}));
@@ -52,12 +52,12 @@ TEST(TeacherDetail, TheDemoTeachersLevelsShowAsNumbersAndStars) {
   ASSERT_TRUE(panel->deptTag());
   EXPECT_EQ(panel->deptTag()->getText(), u"演示培训学校");
   EXPECT_FALSE(panel->toggle()) << "the demo introduction is short";
-  road.shot("rating");
+  road.keepShot("rating");
 }
 
 TEST(TeacherDetail, AnIntroductionLongerThanFortyUnitsFoldsBehindTheToggle) {
   CentreRoad road;
-  road.signInAs(SignInRoad::kTeacher);
+  road.startSignedIn(SignInRoad::kTeacher);
   const std::u16string forty(40, u'字');
   const std::u16string fortyOne = forty + u"尾";
   for (const auto& [profile, folds] : {std::pair{forty, false}, std::pair{fortyOne, true}}) {
@@ -74,7 +74,7 @@ TEST(TeacherDetail, AnIntroductionLongerThanFortyUnitsFoldsBehindTheToggle) {
       EXPECT_EQ(panel->toggle()->getText(), u"【收起】");
       EXPECT_EQ(panel->introduction()->getText(), fortyOne);
       EXPECT_GE(panel->toggle()->y(), panel->introduction()->y() + panel->introduction()->height());
-      road.shot("rating-unfolded");
+      road.keepShot("rating-unfolded");
       road.tap(*panel->toggle());
       EXPECT_EQ(panel->toggle()->getText(), u"【展开更多】");
       EXPECT_EQ(panel->introduction()->getText(), forty);

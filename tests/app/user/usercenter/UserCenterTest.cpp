@@ -39,7 +39,7 @@ int pages() { return Application::current() ? Application::current()->numChildre
 
 TEST(UserCenter, ATeacherSeesTheOwnEntriesAndGoesBackToTheSameHomePage) {
   CentreRoad road;
-  road.signInAs(SignInRoad::kTeacher);
+  road.startSignedIn(SignInRoad::kTeacher);
   auto head = top<Head>(road);
   auto centre = road.openUserCenter();
   ASSERT_TRUE(centre);
@@ -50,7 +50,7 @@ TEST(UserCenter, ATeacherSeesTheOwnEntriesAndGoesBackToTheSameHomePage) {
   EXPECT_EQ(entryTexts(*centre),
             (std::vector<std::u16string>{u"首页", u"店铺", u"我的微资源", u"我的评分", u"设置"}));
 
-  road.shot("usercenter-teacher");
+  road.keepShot("usercenter-teacher");
 
   road.tapEntry(u"首页");
   EXPECT_EQ(top<Head>(road), head) << "the very home page, not a new one";
@@ -66,23 +66,23 @@ TEST(UserCenter, ATeacherSeesTheOwnEntriesAndGoesBackToTheSameHomePage) {
   EXPECT_EQ(detail->nameLabel()->getText(), u"演示培训学校");
 }
 
-// The screens of other folders the user centre opens, while they are not on main.
+// The management lists and the homework library the user centre opens, as stand-ins that
+// count what they made (the guide is the real one).
 const std::vector<std::u16string_view> kScreens = {
     UserCenter::kMyTaskPath,  UserCenter::kClazzsPath,     UserCenter::kStudentsPath,
-    UserCenter::kCoursesPath, UserCenter::kClassRoomsPath, UserCenter::kTeachersPath,
-    UserCenter::kHelpPath};
+    UserCenter::kCoursesPath, UserCenter::kClassRoomsPath, UserCenter::kTeachersPath};
 
 TEST(UserCenter, AManagerSwitchesBetweenTheManagerAndTheTeacherView) {
   centre::StandIns screens(kScreens);
   CentreRoad road;
-  road.signInAs(SignInRoad::kManager);
+  road.startSignedIn(SignInRoad::kManager);
   auto centre = road.openUserCenter();
   ASSERT_TRUE(centre && centre->roleToggle());
   EXPECT_EQ(centre->roleToggle()->getText(), u"【离开店铺】");
   EXPECT_EQ(entryTexts(*centre),
             (std::vector<std::u16string>{u"首页", u"店铺", u"班级", u"学生管理", u"课程", u"教室",
                                          u"教师", u"设置", u"使用帮助"}));
-  road.shot("usercenter-manager");
+  road.keepShot("usercenter-manager");
   road.tap(*centre->orgNameLab());
   auto detail = top<OrganizationDetail>(road);
   ASSERT_TRUE(detail && detail->pt()->rightLabel());
@@ -136,14 +136,19 @@ TEST(UserCenter, AManagerSwitchesBetweenTheManagerAndTheTeacherView) {
   auto page = std::dynamic_pointer_cast<Page>(road.topPage());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->title(), u"使用帮助");
-  ASSERT_EQ(screens.made(UserCenter::kHelpPath).size(), 1u);
-  const auto guide = screens.made(UserCenter::kHelpPath).front();
-  EXPECT_EQ(guide->data().get(u"clazzNum").toNumber(), centre::kClazzNum);
-  EXPECT_GE(guide->refreshes, 1);
   auto group = std::dynamic_pointer_cast<orvo::framework::component::VGroup>(page->pageMiddleUI());
   ASSERT_TRUE(group);
+  ASSERT_EQ(group->numChildren(), 1);
+  auto guide =
+      std::dynamic_pointer_cast<orvo::framework::component::UIComponent>(group->getChildAt(0));
+  ASSERT_TRUE(guide);
+  EXPECT_EQ(guide->classPath(), UserCenter::kHelpPath);
   EXPECT_EQ(guide->width(), group->displayAreaWidth());
+  EXPECT_EQ(
+      guide->data().get(u"clazzNum").toString(),
+      orvo::platform::value::fromUtf8(road.one("SELECT count(*) FROM clazzes WHERE org_id = 1")));
   EXPECT_EQ(road.calls(), (std::vector<std::string>{"getOrganizationInfo [\"1\"]"}));
+  road.keepShot("guide");
 }
 
 TEST(UserCenter, AnEntryWhoseScreenIsNotThereDoesNothing) {
@@ -152,7 +157,7 @@ TEST(UserCenter, AnEntryWhoseScreenIsNotThereDoesNothing) {
   if (orvo::platform::value::ClassRegistry::global().find(UserCenter::kMyTaskPath))
     GTEST_SKIP() << "the homework library is there";
   CentreRoad road;
-  road.signInAs(SignInRoad::kTeacher);
+  road.startSignedIn(SignInRoad::kTeacher);
   road.openUserCenter();
   road.tapEntry(u"我的微资源");
   EXPECT_TRUE(top<UserCenter>(road));
