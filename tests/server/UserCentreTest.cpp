@@ -46,27 +46,11 @@ class UserCentreTest : public ::testing::Test {
     return c.call(kUserService, method, std::move(args));
   }
 
-  // The rows of `sql`, each its first `columns` columns joined by "|".
   std::vector<std::string> rows(const std::string& sql, int columns = 1) {
-    std::vector<std::string> out;
-    harness.server().database().transaction([&](db::Connection& c) {
-      auto q = c.prepare(sql);
-      while (q.step()) {
-        std::string row;
-        for (int i = 0; i < columns; ++i)
-          row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
-        out.push_back(row);
-      }
-    });
-    return out;
+    return harness.rows(sql, columns);
   }
-  std::string one(const std::string& sql, int columns = 1) {
-    const auto r = rows(sql, columns);
-    return r.empty() ? "" : r.front();
-  }
-  void execute(const std::string& sql) {
-    harness.server().database().transaction([&](db::Connection& c) { c.execute(sql); });
-  }
+  std::string one(const std::string& sql, int columns = 1) { return harness.one(sql, columns); }
+  void execute(const std::string& sql) { harness.execute(sql); }
   // Everything the calls may change, to compare before and after a refused call.
   std::vector<std::string> snapshot() {
     auto all = rows(
