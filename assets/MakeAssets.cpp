@@ -84,6 +84,14 @@ void tick(cairo_t* c, double s, Rgb disc) {
   stroke(c, kWhite, 4);
 }
 
+// A white glyph on a rounded square of colour `k`, the pictures of the class and pupil rows.
+void badge(cairo_t* c, double s, Rgb k, const std::function<void(cairo_t*, double)>& glyph) {
+  roundRect(c, 0, 0, s, s, s * 0.22);
+  colour(c, k);
+  cairo_fill(c);
+  glyph(c, s);
+}
+
 // The video control bar's pictures: white figures on a clear ground.
 void playFigure(cairo_t* c, double s) {
   cairo_move_to(c, s * 0.36, s * 0.26);
@@ -394,6 +402,130 @@ std::vector<Picture> pictures() {
          cairo_move_to(c, w / 2 - 60, 125);
          cairo_line_to(c, w / 2 + 30, 125);
          stroke(c, kLight, 6);
+       }},
+      // The class and pupil screens: count tiles, row captions and bottom actions.
+      {"images/manager/clazz/course.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kSystem, [](cairo_t* c, double s) {
+           roundRect(c, s * 0.24, s * 0.2, s * 0.52, s * 0.6, 4);
+           stroke(c, kWhite, 4);
+           cairo_move_to(c, s * 0.36, s * 0.38);
+           cairo_line_to(c, s * 0.64, s * 0.38);
+           cairo_move_to(c, s * 0.36, s * 0.52);
+           cairo_line_to(c, s * 0.58, s * 0.52);
+           stroke(c, kWhite, 3);
+         });
+       }},
+      {"images/manager/clazz/maxstunum.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kOrange, [](cairo_t* c, double s) {
+           for (double x : {0.36, 0.64}) {
+             cairo_arc(c, s * x, s * 0.38, s * 0.1, 0, 2 * kPi);
+             colour(c, kWhite);
+             cairo_fill(c);
+             cairo_arc(c, s * x, s * 0.74, s * 0.17, kPi, 2 * kPi);
+             cairo_fill(c);
+           }
+         });
+       }},
+      {"images/manager/clazz/stunum.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0x7ED321), [](cairo_t* c, double s) {
+           cairo_arc(c, s / 2, s * 0.36, s * 0.13, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+           cairo_arc(c, s / 2, s * 0.8, s * 0.25, kPi, 2 * kPi);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/organization.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kSystem, [](cairo_t* c, double s) {
+           cairo_move_to(c, s * 0.2, s * 0.48);
+           cairo_line_to(c, s * 0.5, s * 0.22);
+           cairo_line_to(c, s * 0.8, s * 0.48);
+           cairo_rectangle(c, s * 0.3, s * 0.48, s * 0.4, s * 0.3);
+           colour(c, kWhite);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/class.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kOrange, [](cairo_t* c, double s) {
+           roundRect(c, s * 0.2, s * 0.24, s * 0.6, s * 0.4, 3);
+           stroke(c, kWhite, 3);
+           cairo_move_to(c, s * 0.4, s * 0.64);
+           cairo_line_to(c, s * 0.32, s * 0.8);
+           cairo_move_to(c, s * 0.6, s * 0.64);
+           cairo_line_to(c, s * 0.68, s * 0.8);
+           stroke(c, kWhite, 3);
+         });
+       }},
+      {"images/manager/clazz/bname.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0xF78DA7), [](cairo_t* c, double s) {
+           cairo_arc(c, s / 2, s / 2, s * 0.28, 0, 2 * kPi);
+           stroke(c, kWhite, 3);
+           cairo_arc(c, s / 2, s * 0.52, s * 0.14, 0.15 * kPi, 0.85 * kPi);
+           stroke(c, kWhite, 3);
+         });
+       }},
+      {"images/manager/clazz/bage.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0x9B59B6), [](cairo_t* c, double s) {
+           roundRect(c, s * 0.22, s * 0.48, s * 0.56, s * 0.3, 3);
+           colour(c, kWhite);
+           cairo_fill(c);
+           cairo_rectangle(c, s * 0.47, s * 0.26, s * 0.06, s * 0.2);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/relation.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kRed, [](cairo_t* c, double s) {
+           cairo_move_to(c, s / 2, s * 0.78);
+           cairo_curve_to(c, s * 0.1, s * 0.5, s * 0.25, s * 0.18, s / 2, s * 0.36);
+           cairo_curve_to(c, s * 0.75, s * 0.18, s * 0.9, s * 0.5, s / 2, s * 0.78);
+           colour(c, kWhite);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/phonenum.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0x7ED321), [](cairo_t* c, double s) {
+           roundRect(c, s * 0.32, s * 0.18, s * 0.36, s * 0.64, 4);
+           stroke(c, kWhite, 3);
+           cairo_arc(c, s / 2, s * 0.7, 2, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/money.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kOrange,
+               [](cairo_t* c, double s) { text(c, "¥", s * 0.6, s / 2, s / 2, kWhite); });
+       }},
+      {"images/manager/signup.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A form with a pen, white: the bar colours it.
+         roundRect(c, w * 0.2, w * 0.14, w * 0.46, w * 0.68, 5);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.3, w * 0.34);
+         cairo_line_to(c, w * 0.54, w * 0.34);
+         cairo_move_to(c, w * 0.3, w * 0.5);
+         cairo_line_to(c, w * 0.48, w * 0.5);
+         stroke(c, kWhite, 3);
+         cairo_move_to(c, w * 0.56, w * 0.82);
+         cairo_line_to(c, w * 0.84, w * 0.46);
+         stroke(c, kWhite, 6);
+       }},
+      {"images/manager/scan.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A code's frame and the scanning line, white for the title bar.
+         corners(c, w, false);
+         cairo_move_to(c, w * 0.26, w / 2);
+         cairo_line_to(c, w * 0.74, w / 2);
+         stroke(c, kWhite, 4);
        }},
       {"images/failure.png", 300, 240,
        [](cairo_t* c, double w, double) {

@@ -88,7 +88,7 @@ int64_t count(db::Connection& db, const char* sql, int64_t institution) {
 }
 
 // getOrganizationInfo(org_id): the counts of the institution's classes, classrooms, active
-// teachers, courses and signed-up children, with the teacher and student lists as
+// teachers, courses and children in a class, with the teacher and student lists as
 // getTeachers and getStudentsByOrgId answer them for no filter.
 CallAnswer getOrganizationInfo(CallContext& call, const value::Array& args) {
   const auto institution = managedInstitution(call, args.at(0));
@@ -105,7 +105,14 @@ CallAnswer getOrganizationInfo(CallContext& call, const value::Array& args) {
   r->set(u"courseNum",
          value::Value(
              count(db, "SELECT COUNT(*) FROM courses WHERE organization_id = ?", *institution)));
-  r->set(u"studentNum", value::Value(static_cast<int64_t>(pupils ? pupils->size() : 0)));
+  // The children in a class now: the list also holds those taken out of every class.
+  int64_t signedUp = 0;
+  if (pupils)
+    for (const value::Value& pupil : pupils->items)
+      if (const auto names = rpc::ArrayCollection::itemsOf(pupil.get(u"clazzNames"));
+          names && names->size() > 0)
+        ++signedUp;
+  r->set(u"studentNum", value::Value(signedUp));
   r->set(u"teachers", Teachers::rows(db, *institution, ""));
   r->set(u"students", students);
   return CallAnswer::ok(value::Value(r));

@@ -116,7 +116,9 @@ dao::EntityDescription describe() {
   // Lessons are published through the generic update and nothing else changes there.
   d.generic.updateFields = {u"is_release"};
   d.generic.foreignAsMissing = true;
-  d.generic.removable = &LessonRules::removable;
+  d.generic.removable = [](db::Connection&, int64_t, const dao::RowView& stored) {
+    return LessonRules::removable(stored);
+  };
   return d;
 }
 

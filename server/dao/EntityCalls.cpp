@@ -41,6 +41,39 @@ std::u16string sqlText(const SqlValue& v) {
 
 CallAnswer badId() { return CallAnswer::fail(u"记录id无效"); }
 
+bool absent(const Value* v) {
+  return !v || v->isNullish() || (v->isString() && v->asString().empty());
+}
+
+// Why a written value breaks its field's check before conversion, or nothing; `v` is null
+// when the map leaves the field out.
+std::optional<std::u16string> broken(const FieldDescription& field, const Value* v, bool adding) {
+  switch (field.check) {
+    case FieldCheck::DateTime:
+    case FieldCheck::Date: {
+      if (!v && !adding) return std::nullopt;
+      const bool dateOnly = field.check == FieldCheck::Date;
+      if (v && v->isString() && ColumnValue::isDateTime(v->asString(), dateOnly))
+        return std::nullopt;
+      return (dateOnly ? u"日期无效（" : u"日期时间无效（") + field.name + u"）：" +
+             (v ? echo(*v) : u"");
+    }
+    case FieldCheck::Required:
+      if ((!v && !adding) || !absent(v)) return std::nullopt;
+      return u"请填写" + field.caption;
+    case FieldCheck::None:
+    case FieldCheck::NonNegative:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool negative(const SqlValue& column) {
+  if (const auto* i = std::get_if<int64_t>(&column)) return *i < 0;
+  if (const auto* d = std::get_if<double>(&column)) return *d < 0;
+  return false;
+}
+
 // The ids a reference field's value names: one id, a list of ids or a text of ids joined by
 // ","; 0 and "" name nothing. Nullopt when the value names no ids at all.
 std::optional<std::vector<int64_t>> referencedIds(const Value& v, bool many) {
@@ -200,6 +233,10 @@ std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(const Value& m
   }
   if (!Access::canWrite(call_.session(), write.institution))
     return CallAnswer::fail(Access::kNotAllowed);
+  if (entity_.rules.check) {
+    WriteCheck check{call_.db(), store_, fields, existing, write.institution};
+    if (auto answer = entity_.rules.check(check)) return *answer;
+  }
   if (existing && path == Path::Own && entity_.rules.frozen)
     if (auto text = entity_.rules.frozen(RowView(entity_, *existing->values)))
       return refuse(std::move(*text));
@@ -208,17 +245,12 @@ std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(const Value& m
     if (field->name == entity_.institutionField || entity_.serverKept(field->name)) continue;
     if (path == Path::Generic && !entity_.generic.updates(field->name)) continue;
     const Value* v = fields.find(field->name);
-    if (field->check == FieldCheck::DateTime && (v || !existing)) {
-      const bool real = v && v->isString() && ColumnValue::isDateTime(v->asString());
-      if (!real) return refuse(u"日期时间无效（" + field->name + u"）：" + (v ? echo(*v) : u""));
-    }
-    if (field->check == FieldCheck::Required && (v || !existing)) {
-      const bool given = v && !v->isNullish() && !v->toString().empty();
-      if (!given) return refuse(u"请填写" + field->caption);
-    }
+    if (auto problem = broken(*field, v, existing == nullptr)) return refuse(std::move(*problem));
     if (!v) continue;
     auto column = ColumnValue::toColumn(*field, *v);
     if (!column) return refuse(u"字段的值无效：" + field->name);
+    if (field->check == FieldCheck::NonNegative && negative(*column))
+      return refuse(u"字段的值不能为负数：" + field->name);
     if (auto problem = checkReference(*field, *v, write.institution)) return *problem;
     write.columns.emplace_back(field, std::move(*column));
   }
@@ -369,11 +401,28 @@ CallAnswer EntityCalls::genericUpdate(const Value& id, const Value& map) {
   return CallAnswer::ok(Value(store_.storedMap(*store_.byId(*auid))));
 }
 
+bool EntityCalls::batchChange(const Value& map) const {
+  const auto fields = map.asRecord();
+  if (!fields) return false;
+  const auto& allowed = entity_.generic.batchFields;
+  for (const auto& [key, value] : fields->entries())
+    if (key != u"auid" && std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      return false;
+  return true;
+}
+
 CallAnswer EntityCalls::updates(const Value& maps) {
   const auto items = rpc::ArrayCollection::itemsOf(maps);
   if (!items) return CallAnswer::fail(u"记录格式错误");
+  const bool rowByRow = !entity_.generic.batchFields.empty();
   auto out = Array::make();
   for (const Value& map : items->items) {
+    if (rowByRow) {
+      // Every check comes before a row's write, so a refused row has changed nothing.
+      CallAnswer one = batchChange(map) ? genericUpdate(map.get(u"auid"), map) : CallAnswer::ok();
+      out->push(one.failed() || !one.data.isRecord() ? Value::null() : one.data);
+      continue;
+    }
     if (!map.isRecord()) return CallAnswer::fail(u"记录格式错误");
     CallAnswer one = genericUpdate(map.get(u"auid"), map);
     if (one.failed() || (!one.data.isNull() && !one.data.isRecord())) return one;
@@ -396,19 +445,25 @@ CallAnswer EntityCalls::remove(const Value& idOrIds) {
     ids.push_back(*id);
   }
   bool all = true;
+  std::vector<EntityStore::Row> rows;
   for (int64_t id : ids) {
-    const auto row = store_.byId(id);
+    auto row = store_.byId(id);
     if (!row || hidden(*row)) {
       all = false;
       continue;
     }
     if (!Access::canWrite(call_.session(), row->institution))
       return CallAnswer::fail(Access::kNotAllowed);
-    if (entity_.generic.removable && !entity_.generic.removable(RowView(entity_, *row->values)))
+    if (entity_.generic.removable &&
+        !entity_.generic.removable(call_.db(), id, RowView(entity_, *row->values)))
       all = false;
+    rows.push_back(std::move(*row));
   }
   if (!all) return CallAnswer::ok(Value(false));
-  for (int64_t id : ids) store_.remove(id);
+  for (const EntityStore::Row& row : rows) {
+    store_.remove(row.id);
+    if (entity_.generic.removed) entity_.generic.removed(call_.db(), row.id, row.institution);
+  }
   return CallAnswer::ok(Value(true));
 }
 

@@ -60,7 +60,8 @@ class EntityCalls {
   rpc::CallAnswer genericUpdate(const platform::value::Value& id,
                                 const platform::value::Value& map);
   // Changes each record named by the "auid" of its map (genericUpdate); answers a parallel
-  // list of stored maps, null where no record has the id.
+  // list of stored maps, null where no record has the id (and, for an entity with batch
+  // fields, where the row was refused).
   rpc::CallAnswer updates(const platform::value::Value& maps);
   // Deletes the record, or each of a list: true, or false (nothing deleted) when one of them
   // does not exist or the entity keeps it.
@@ -93,6 +94,8 @@ class EntityCalls {
                                              const EntityStore::Row* existing) const;
   // A problem with a written value: a refusal text or an error, as set.
   rpc::CallAnswer refuse(std::u16string text) const;
+  // Whether a row of a change of several records names only the entity's batch fields.
+  bool batchChange(const platform::value::Value& map) const;
   rpc::CallAnswer records(const std::vector<EntityStore::Row>& rows) const;
 
   rpc::CallContext& call_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "server/rpc/CallAnswer.h"
 
 namespace orvo::platform::value {
 class Array;
@@ -19,12 +21,28 @@ class Connection;
 namespace orvo::server::dao {
 
 class RowView;
+class EntityStore;
+struct EntityRow;
 
-// What a written value must be beyond its type.
+// A write as an entity's own check sees it, before its fields are checked and converted.
+struct WriteCheck {
+  db::Connection& db;
+  const EntityStore& store;
+  // The incoming field map in the entity's normal form; the check may change it.
+  platform::value::Record& fields;
+  // The record being changed; null for a new one.
+  const EntityRow* existing;
+  int64_t institution;
+};
+
+// What a written value must be beyond its type. DateTime, Date and Required hold a new
+// record to the rule also when the map leaves the field out.
 enum class FieldCheck {
   None,
-  DateTime,  // a real date and time "yyyy-MM-dd HH:mm"
-  Required,  // a text that is not empty, given when a record is added
+  DateTime,     // a real date and time "yyyy-MM-dd HH:mm"
+  Date,         // a real date "yyyy-MM-dd"
+  Required,     // a text that is not empty
+  NonNegative,  // a number of 0 or more, or none ("", null)
 };
 
 // One field of an entity. A stored field is a column of the entity's table under its own
@@ -91,6 +109,10 @@ struct WriteRules {
   std::function<std::optional<std::u16string>(db::Connection& db, int64_t id)> written;
   // Names one map of a batch add at the head of its refusal; empty: the refusal alone.
   std::function<std::u16string(const platform::value::Record& map)> label;
+  // The entity's own check of every add and change, the generic update's too, once the
+  // caller may write the institution and before the fields' checks: an answer ends the write
+  // with it (an error, or data the call answers instead, such as null).
+  std::function<std::optional<rpc::CallAnswer>(WriteCheck&)> check;
 
   bool any() const { return frozen || written; }
 };
@@ -104,9 +126,15 @@ struct GenericWrites {
   // A record of an institution the caller is no member of counts as no record (an update
   // answers null for it, a delete false) instead of refusing the call.
   bool foreignAsMissing = false;
-  // Whether a delete may remove the record; one naming a record it may not answers false and
-  // removes nothing. Empty: every record.
-  std::function<bool(const RowView& stored)> removable;
+  // When not empty, the fields a change of several records at once may name besides
+  // "auid": a row that names any other, or is refused for any reason, answers null and stays
+  // as it was, while the other rows are stored.
+  std::vector<std::u16string> batchFields;
+  // Whether a delete may remove the record (its id and stored fields); one naming a record it
+  // may not answers false and removes nothing. Empty: every record.
+  std::function<bool(db::Connection& db, int64_t id, const RowView& stored)> removable;
+  // Runs after a record was deleted, in the same transaction. May be empty.
+  std::function<void(db::Connection& db, int64_t id, int64_t institution)> removed;
 
   bool updates(std::u16string_view field) const;
 };

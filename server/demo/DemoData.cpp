@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/image/Bitmap.h"
+#include "platform/image/ImageCodec.h"
 #include "server/account/AccountService.h"
 #include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
 #include "server/dic/Dictionary.h"
+#include "server/files/FileStore.h"
+#include "server/intelligent/AbilityLists.h"
 #include "server/session/Session.h"
 
 namespace orvo::server::demo {
@@ -67,10 +71,39 @@ int64_t insert(db::Connection& db, const std::string& sql,
 using S = std::string;
 using I = int64_t;
 
+// A small picture in one colour, with a sun in the corner, standing for a pupil's painting.
+platform::image::Bitmap painting(uint32_t colour) {
+  platform::image::Bitmap bitmap(320, 200, colour);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) {
+      const int dx = x - 260, dy = y - 50;
+      if (dx * dx + dy * dy < 30 * 30) bitmap.setPixel(x, y, 0xFFFFD84Du);
+      if (y > 150) bitmap.setPixel(x, y, 0xFF6CBF5Au);
+    }
+  return bitmap;
+}
+
+// The course editor's ability lists, once for the whole server.
+void seedAbilities(db::Connection& db) {
+  auto any = db.prepare("SELECT 1 FROM ability_groups LIMIT 1");
+  if (any.step()) return;
+  using intelligent::AbilityLists;
+  AbilityLists::appendGroup(db, AbilityLists::kReaction, "观察力",
+                            {"专注观察", "细节辨别", "比较分类"});
+  AbilityLists::appendGroup(db, AbilityLists::kReaction, "表达力",
+                            {"语言表达", "肢体表达", "艺术表达"});
+  AbilityLists::appendGroup(db, AbilityLists::kReaction, "思维力",
+                            {"逻辑推理", "空间想象", "动手创造"});
+  AbilityLists::appendGroup(db, AbilityLists::kTarget, "习惯养成",
+                            {"专注习惯", "阅读习惯", "整理习惯"});
+  AbilityLists::appendGroup(db, AbilityLists::kTarget, "社会交往",
+                            {"合作分享", "规则意识", "自信表现"});
+}
+
 // The institution's catalogue, rooms, classes with their pupils and a month of lessons from
 // the Monday of the week before the seeding week, three a day (published but for the last
 // week) and one unpublished draft today, all taught by the demo teacher.
-void seedSchool(db::Connection& db, std::time_t now) {
+void seedSchool(db::Connection& db, files::FileStore* files, std::time_t now) {
   auto any = db.prepare("SELECT 1 FROM courses WHERE organization_id = ? LIMIT 1");
   any.bind(1, static_cast<int64_t>(DemoData::kInstitutionId));
   if (any.step()) return;
@@ -94,14 +127,16 @@ void seedSchool(db::Connection& db, std::time_t now) {
     const char* brief;
     const char* release;
   };
+  // Published, never published and unpublished after publication.
   const Course courses[] = {
       {"创意美术", 0, 48, 96, 2880, "用画笔和色彩认识世界，每节课完成一幅作品。", "1"},
       {"少儿英语", 1, 36, 72, 3600, "在歌谣和游戏里开口说英语。", "1"},
       {"乐高编程", 2, 72, 144, 4200, "搭积木、写程序，让模型动起来。", "1"},
       {"自然科学", 2, 60, 120, 3000, "筹备中的新课程。", ""},
+      {"水彩写生", 0, 72, 120, 2400, "走出教室，用水彩画下四季。", "0"},
   };
-  I courseIds[4];
-  for (int i = 0; i < 4; ++i) {
+  I courseIds[5];
+  for (int i = 0; i < 5; ++i) {
     const Course& c = courses[i];
     courseIds[i] = insert(
         db,
@@ -114,6 +149,24 @@ void seedSchool(db::Connection& db, std::time_t now) {
          dayText(today, -30), dayText(today, 150), c.fitFrom, c.fitTo, c.money,
          S("[[\"text\",null,\"") + c.brief + "\"]]", S("培养兴趣，养成好习惯。"), S(c.release),
          manager, created, created, S("[[\"text\",null,\"") + c.name + "：本节课内容\"]]"});
+  }
+  // The first course's brief shows two of its pupils' paintings, kept by the server.
+  if (files) {
+    std::string pictures;
+    for (uint32_t colour : {0xFFE8845Cu, 0xFF5CA8E8u}) {
+      const auto png = platform::image::ImageCodec::encodePng(painting(colour)).bytes;
+      const int64_t id =
+          files->store(db, png, ".png", "image/png", static_cast<I>(DemoData::kManagerId));
+      db.prepare("UPDATE files SET label = ? WHERE id = ?")
+          .bind(1, "图标/基础数据/课程/简介")
+          .bind(2, id)
+          .run();
+      pictures += ",[\"img\",\"center\",\"" + std::to_string(id) + "\"]";
+    }
+    db.prepare("UPDATE courses SET brief = ? WHERE auid = ?")
+        .bind(1, S("[[\"text\",null,\"") + courses[0].brief + "\"]" + pictures + "]")
+        .bind(2, courseIds[0])
+        .run();
   }
 
   struct Room {
@@ -346,6 +399,21 @@ void seedSecondTeacherAndEmptyClass(db::Connection& db, const account::AccountSe
           dao::ColumnValue::now()});
 }
 
+// A class of the first course still waiting for its first pupils, once.
+void seedClassWithoutPupils(db::Connection& db) {
+  const I org = DemoData::kInstitutionId;
+  auto course = db.prepare(
+      "SELECT auid FROM courses WHERE organization_id = ? AND name = '创意美术' ORDER BY auid"
+      " LIMIT 1");
+  course.bind(1, org);
+  if (!course.step()) return;
+  insert(db,
+         "INSERT OR IGNORE INTO clazzes (org_id, name, num, course_ids, creator, createTime)"
+         " VALUES (?, '美术二班', 10, ?, ?, ?)",
+         {org, S("[" + std::to_string(course.int64(0)) + "]"),
+          S(std::to_string(DemoData::kManagerId)), dao::ColumnValue::now()});
+}
+
 // The lesson record of today's second lesson, so that its performance register opens at
 // once; the first lesson of the day stays without. Only while the institution has no record.
 void seedLessonRecord(db::Connection& db, std::time_t now) {
@@ -372,7 +440,7 @@ void seedLessonRecord(db::Connection& db, std::time_t now) {
 }  // namespace
 
 void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
-                    std::string_view password) {
+                    std::string_view password, files::FileStore* files) {
   const auto now = static_cast<int64_t>(std::time(nullptr));
   db.prepare(
         "INSERT OR IGNORE INTO institutions (id, name, created_at, telephone, address,"
@@ -439,8 +507,10 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   if (accounts != nullptr && !password.empty())
     accounts->setPassword(db, kNewcomerId, account::AccountService::md5Hex(password));
   seedDictionary(db);
-  seedSchool(db, static_cast<std::time_t>(now));
+  seedAbilities(db);
+  seedSchool(db, files, static_cast<std::time_t>(now));
   seedSecondTeacherAndEmptyClass(db, accounts, password, static_cast<std::time_t>(now));
+  seedClassWithoutPupils(db);
   seedLessonRecord(db, static_cast<std::time_t>(now));
   seedApplicants(db, static_cast<std::time_t>(now));
   seedUserCentre(db, static_cast<std::time_t>(now));

@@ -8,15 +8,20 @@ class Connection;
 namespace orvo::server::account {
 class AccountService;
 }
+namespace orvo::server::files {
+class FileStore;
+}
 
 namespace orvo::server::demo {
 
 // The demo data --demo seeds: an institution with a manager and two teachers who sign in with
-// the demo password, a dictionary, and the institution's course types, courses, classrooms,
-// classes with their pupils (and one class without courses or pupils) and four weeks of
-// lessons from the Monday of the week before the seeding week, dated by calendar days: three
-// a day, published but for the last week, and an unpublished draft today, all taught by the
-// first demo teacher, and the lesson record of today's second lesson (the first stays without
+// the demo password, a dictionary, the course editor's ability lists, and the institution's
+// course types, courses (published, never published and unpublished again; the first with
+// two pictures in its brief when a file store is given), classrooms, classes with their pupils
+// (and a class with a course and no pupils, one with neither) and four weeks of lessons from
+// the Monday of the week before the seeding week, dated by calendar days: three a day,
+// published but for the last week, and an unpublished draft today, all taught by the first
+// demo teacher, and the lesson record of today's second lesson (the first stays without
 // one); classrooms without time slots, with one and with five; teachers awaiting review (one
 // whose courses overflow a line), rejected and departed, none of whom signs in; a second
 // institution without a manager, which a registering manager may take on; an account without
@@ -42,7 +47,7 @@ class DemoData {
   // Without accounts (or with an empty password) the accounts get no password and cannot
   // sign in.
   static void seed(db::Connection& db, const account::AccountService* accounts = nullptr,
-                   std::string_view password = {});
+                   std::string_view password = {}, files::FileStore* files = nullptr);
 };
 
 }  // namespace orvo::server::demo

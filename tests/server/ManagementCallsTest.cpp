@@ -222,10 +222,10 @@ TEST_F(ManagementCallsTest, TheSummaryCountsTheInstitutionsRecordsAndActiveTeach
   const auto reply = manager.call(kUserService, u"getOrganizationInfo", {Value("1")});
   ASSERT_TRUE(reply.error.isNull()) << reply.errorText();
   const Value s = reply.data;
-  EXPECT_EQ(s.get(u"clazzNum").toNumber(), 4);
+  EXPECT_EQ(s.get(u"clazzNum").toNumber(), 5);
   EXPECT_EQ(s.get(u"classroomNum").toNumber(), 6);
   EXPECT_EQ(s.get(u"teacherNum").toNumber(), 2) << "the two active demo teachers";
-  EXPECT_EQ(s.get(u"courseNum").toNumber(), 4);
+  EXPECT_EQ(s.get(u"courseNum").toNumber(), 5);
   EXPECT_EQ(s.get(u"studentNum").toNumber(), 12);
   EXPECT_EQ(rpc::ArrayCollection::itemsOf(s.get(u"teachers"))->size(), 5u);
   EXPECT_EQ(rpc::ArrayCollection::itemsOf(s.get(u"students"))->size(), 12u);

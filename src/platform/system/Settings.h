@@ -30,11 +30,13 @@ class Settings {
     PrintFolder,     // where print jobs write their PDF files
     Camera,          // what the camera takes: a picture file, or a folder taken in turn
     Album,           // the folder of pictures the album shows
+    ScanMobile,      // the sign-up form's scan button: the parent's mobile number it looks up
+    ScanChild,       // the sign-up form's scan button: the child number it looks up
     ContactEmail,    // the operator's e-mail address, shown on the about page
     ContactWebsite,  // the operator's web address, shown on the about page
     ContactPhone,    // the operator's telephone number, shown on the about page
   };
-  static constexpr size_t kCount = 14;
+  static constexpr size_t kCount = 16;
 
   // One row of the settings table.
   struct Info {
@@ -90,6 +92,9 @@ class Settings {
   // Empty: the device has no camera.
   const std::string& camera() const { return text(Key::Camera); }
   const std::string& album() const { return text(Key::Album); }
+  // Empty: the scan button looks up no number.
+  std::u16string scanMobile() const;
+  std::u16string scanChild() const;
   // The operator's contact values.
   std::u16string contactEmail() const;
   std::u16string contactWebsite() const;

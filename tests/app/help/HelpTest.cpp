@@ -160,8 +160,8 @@ TEST_F(HelpTest, TheGuideShowsTheCountsAndItsNumberedPath) {
   const struct {
     std::u16string caption;
     std::u16string count;  // "" for none
-  } tiles[] = {{u"店铺", u""},    {u"班级", u"4个"},  {u"教室", u"6个"}, {u"老师", u"0个"},
-               {u"课程", u"4个"}, {u"学生", u"12个"}, {u"排课 GO", u""}};
+  } tiles[] = {{u"店铺", u""},    {u"班级", u"5个"},  {u"教室", u"6个"}, {u"老师", u"0个"},
+               {u"课程", u"5个"}, {u"学生", u"12个"}, {u"排课 GO", u""}};
   for (size_t i = 0; i < std::size(tiles); ++i) {
     const auto& item = guide->items()[i];
     SCOPED_TRACE(platform::value::toUtf8(tiles[i].caption));
