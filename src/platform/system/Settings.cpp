@@ -59,6 +59,13 @@ constexpr Settings::Info kTable[] = {
      "on a desktop: the dots per inch of the 720-pixel-wide phone the window stands for", false},
     {Key::Verbose, "--verbose", "TAVELO_VERBOSE", "", "false",
      "also write the debug trace (the developers' diagnostics) to the terminal", false},
+    // The operator's contact values on the about page; the defaults are reserved examples.
+    {Key::ContactEmail, "--contact-email", "TAVELO_CONTACT_EMAIL", "ADDRESS",
+     "contact@tavelo.example", "the operator's e-mail address shown on the about page", false},
+    {Key::ContactWebsite, "--contact-website", "TAVELO_CONTACT_WEBSITE", "ADDRESS",
+     "www.tavelo.example", "the operator's web address shown on the about page", false},
+    {Key::ContactPhone, "--contact-phone", "TAVELO_CONTACT_PHONE", "NUMBER", "000-0000-0000",
+     "the operator's telephone number shown on the about page", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -151,6 +158,15 @@ bool digitsOnly(std::string_view s) {
   return true;
 }
 
+// A line of text to show: 1 to 200 bytes of valid UTF-8 without control characters.
+bool validShownText(const std::string& s) {
+  if (s.empty() || s.size() > 200) return false;
+  for (unsigned char c : s)
+    if (c < ' ' || c == 0x7F) return false;
+  const std::u16string wide = value::fromUtf8(s);
+  return wide.find(u'\uFFFD') == std::u16string::npos;
+}
+
 // A number written in full, inside (0, most].
 std::optional<double> readPositive(const std::string& s, double most) {
   if (s.empty()) return std::nullopt;
@@ -216,6 +232,12 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
     case Key::Dpi:
       if (auto v = readPositive(value, 2000); v && *v >= 50) return value;
       why = "expected dots per inch from 50 to 2000";
+      return std::nullopt;
+    case Key::ContactEmail:
+    case Key::ContactWebsite:
+    case Key::ContactPhone:
+      if (validShownText(value)) return value;
+      why = "expected one line of text of at most 200 bytes";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -446,6 +468,12 @@ Settings Settings::install(Settings settings) {
   installed() = std::move(settings);
   return previous;
 }
+
+std::u16string Settings::contactEmail() const { return value::fromUtf8(text(Key::ContactEmail)); }
+std::u16string Settings::contactWebsite() const {
+  return value::fromUtf8(text(Key::ContactWebsite));
+}
+std::u16string Settings::contactPhone() const { return value::fromUtf8(text(Key::ContactPhone)); }
 
 std::u16string Settings::serverAddress() const { return value::fromUtf8(text(Key::ServerAddress)); }
 
