@@ -14,6 +14,7 @@
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/PopUp.h"
 #include "framework/tools/DateUtil.h"
+#include "platform/system/WallClock.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Utf.h"
 #include "teacher/head/Head.h"
@@ -141,6 +142,12 @@ TEST_F(ProfileTest, ARequiredRowLeftEmptyStopsTheSaveAndARefusedValueKeepsThePag
 }
 
 TEST_F(ProfileTest, APickedBirthdayShowsInWordsAndIsSentAsADay) {
+  // The wall clock stands still, so the wheels and this test read the same second.
+  using orvo::platform::system::WallClock;
+  struct Stopped {
+    WallClock::Source previous = WallClock::setSource([at = WallClock::now()] { return at; });
+    ~Stopped() { WallClock::setSource(std::move(previous)); }
+  } stopped;
   auto page = open();
   registration::press(road, *page->row(u"birthday"));
   auto wheels = std::dynamic_pointer_cast<orvo::framework::component::DateChoser>(
