@@ -18,6 +18,7 @@
 #include "server/rpc/MethodTable.h"
 #include "server/teach/LibraryTasks.h"
 #include "server/teach/PageKey.h"
+#include "server/teach/PupilAges.h"
 #include "server/teach/Services.h"
 #include "server/teach/TeachingAccess.h"
 #include "server/teach/TextField.h"
@@ -68,50 +69,23 @@ std::optional<std::vector<int64_t>> idsOf(const std::u16string& text) {
   return out;
 }
 
-int daysIn(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
-struct Day {
-  int year = 0, month = 0, day = 0;
-};
-
-std::optional<Day> dayOf(const std::string& text) {
-  if (text.size() < 10) return std::nullopt;
-  const std::u16string date = platform::value::fromUtf8(text.substr(0, 10));
-  if (!ColumnValue::isDateTime(date, true)) return std::nullopt;
-  return Day{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
-             std::stoi(text.substr(8, 2))};
-}
-
-// Whole months from a birthday to a day; 0 before the birthday. A birthday on a day the
-// month of `on` does not have counts as reached on its last day.
-int64_t monthsOld(const Day& born, const Day& on) {
-  int64_t months = (on.year * 12 + on.month) - (born.year * 12 + born.month);
-  if (on.day < std::min(born.day, daysIn(on.year, on.month))) --months;
-  return std::max<int64_t>(months, 0);
-}
-
 // The youngest and the oldest of the lesson's pupils in months on the lesson's day; 0 and 0
 // when none has a birthday.
 std::pair<int64_t, int64_t> ageRange(CallContext& call, const Lesson& lesson) {
   auto when = call.db().prepare("SELECT attend_time FROM course_plans WHERE auid = ?");
   when.bind(1, lesson.id).step();
-  auto on = dayOf(when.text(0));
-  if (!on) on = dayOf(ColumnValue::now());
+  std::string on = when.text(0);
+  if (!PupilAges::months(on, on)) on = ColumnValue::now();
   auto q = call.db().prepare(
       "SELECT c.birthday FROM sign_ups s JOIN children c ON c.id = s.baby_id"
       " WHERE s.clazz_id = ? AND s.clazz_id <> 0 AND s.organization_id = ? AND s.tag <> '1'");
   q.bind(1, lesson.clazz).bind(2, lesson.institution);
   std::optional<std::pair<int64_t, int64_t>> range;
   while (q.step()) {
-    const auto born = dayOf(q.text(0));
-    if (!born) continue;
-    const int64_t months = monthsOld(*born, *on);
-    range = range ? std::pair{std::min(range->first, months), std::max(range->second, months)}
-                  : std::pair{months, months};
+    const auto months = PupilAges::months(q.text(0), on);
+    if (!months) continue;
+    range = range ? std::pair{std::min(range->first, *months), std::max(range->second, *months)}
+                  : std::pair{*months, *months};
   }
   return range.value_or(std::pair<int64_t, int64_t>{0, 0});
 }
