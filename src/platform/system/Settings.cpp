@@ -48,6 +48,8 @@ constexpr Settings::Info kTable[] = {
      "the camera's picture: a picture file, or a folder whose pictures it takes in turn", false},
     {Key::Album, "--album", "TAVELO_ALBUM", "DIR", "{pictures}",
      "the folder of pictures the album offers", false},
+    {Key::DefaultPlace, "--default-place", "TAVELO_DEFAULT_PLACE", "TEXT", "暂无地址",
+     "the place a lesson shows when its institution has no address", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -127,6 +129,15 @@ bool validHostAndPath(std::string_view s) {
   return validAuthority(s.substr(0, slash), false) && validPath(s.substr(slash));
 }
 
+// A short display text: 1 to 100 characters, none of them a control character.
+bool validShortText(std::string_view s) {
+  const std::u16string text = value::fromUtf8(s);
+  if (text.empty() || text.size() > 100) return false;
+  for (char16_t c : text)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 bool validToken(std::string_view s) {
   if (s.empty() || s.size() > 4096) return false;
   for (char c : s)
@@ -185,6 +196,10 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
     case Key::HttpTimeout:
       if (readSeconds(value)) return value;
       why = "expected a number of seconds above 0 and at most 3600";
+      return std::nullopt;
+    case Key::DefaultPlace:
+      if (validShortText(value)) return value;
+      why = "expected a text of 1 to 100 characters without control characters";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -427,6 +442,8 @@ std::u16string Settings::downloadRoot() const { return value::fromUtf8(text(Key:
 std::u16string Settings::uploadToken() const { return value::fromUtf8(text(Key::UploadToken)); }
 
 std::u16string Settings::loginSalt() const { return value::fromUtf8(text(Key::LoginSalt)); }
+
+std::u16string Settings::defaultPlace() const { return value::fromUtf8(text(Key::DefaultPlace)); }
 
 double Settings::httpTimeout() const {
   // Validated when it was read: a number of seconds above 0.

@@ -30,8 +30,9 @@ class Settings {
     PrintFolder,    // where print jobs write their PDF files
     Camera,         // what the camera takes: a picture file, or a folder taken in turn
     Album,          // the folder of pictures the album shows
+    DefaultPlace,   // the place a lesson shows when its institution has no address
   };
-  static constexpr size_t kCount = 11;
+  static constexpr size_t kCount = 12;
 
   // One row of the settings table.
   struct Info {
@@ -87,6 +88,7 @@ class Settings {
   // Empty: the device has no camera.
   const std::string& camera() const { return text(Key::Camera); }
   const std::string& album() const { return text(Key::Album); }
+  std::u16string defaultPlace() const;
 
  private:
   friend struct ParsedSettings;

@@ -1,3 +1,5 @@
+#include "teacher/course/CurrentCourse.h"
+#include "teacher/course/table/CourseTable.h"
 #include "teacher/head/Head.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ class Screens {
           Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
           Head::kUserCenterPath, Head::kCourseTablePath})
       add(std::u16string(path));
+    keep(std::u16string(Head::kClassServicePath));
     ClassInfo service;
     service.path = std::u16string(Head::kClassServicePath);
     service.statics[u"queryClassPerform"] =
@@ -88,9 +91,14 @@ class Screens {
         });
     ClassRegistry::global().add(std::move(service));
   }
+  // The classes the stand-ins replaced come back; the others go.
   ~Screens() {
-    for (const auto& [path, list] : made) ClassRegistry::global().remove(path);
-    ClassRegistry::global().remove(Head::kClassServicePath);
+    for (const auto& [path, before] : replaced) {
+      if (before)
+        ClassRegistry::global().add(*before);
+      else
+        ClassRegistry::global().remove(path);
+    }
   }
   std::shared_ptr<Screen> first(std::u16string_view path) {
     auto& list = made[std::u16string(path)];
@@ -103,7 +111,10 @@ class Screens {
   Value record = Value::null();
 
  private:
+  std::map<std::u16string, std::shared_ptr<const ClassInfo>> replaced;
+  void keep(const std::u16string& path) { replaced[path] = ClassRegistry::global().find(path); }
   void add(const std::u16string& path) {
+    keep(path);
     made[path];
     ClassInfo c;
     c.path = path;
@@ -328,6 +339,32 @@ TEST_F(HeadTest, ThePortraitZoneOpensTheUserCentreAndFollowsAProfileChange) {
   Application::closeAll();
   EXPECT_EQ(Head::current(), nullptr);
   Head::updatePortrait();  // without a home page: nothing
+}
+
+}  // namespace
+
+namespace {
+
+// The stand-ins give the screens they replaced back: the real tab and course table are there
+// again once a test's Screens go.
+TEST(HeadScreens, TheStandInsGiveTheRealScreensBack) {
+  const auto tab = ClassRegistry::global().find(Head::kCurrentCoursePath);
+  const auto table = ClassRegistry::global().find(Head::kCourseTablePath);
+  ASSERT_TRUE(tab && table) << "the app registers both";
+  {
+    Screens screens;
+    EXPECT_TRUE(std::dynamic_pointer_cast<Screen>(
+        ClassRegistry::global().find(Head::kCurrentCoursePath)->factory()));
+  }
+  for (const auto* path : {&Head::kCurrentCoursePath, &Head::kCourseTablePath}) {
+    const auto now = ClassRegistry::global().find(*path);
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(std::dynamic_pointer_cast<Screen>(now->factory()));
+  }
+  EXPECT_TRUE(std::dynamic_pointer_cast<orvo::teacher::course::CurrentCourse>(
+      ClassRegistry::global().find(Head::kCurrentCoursePath)->factory()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<orvo::teacher::course::table::CourseTable>(
+      ClassRegistry::global().find(Head::kCourseTablePath)->factory()));
 }
 
 }  // namespace

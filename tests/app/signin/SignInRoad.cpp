@@ -39,7 +39,8 @@ using orvo::platform::net::SystemBrowser;
 using orvo::platform::storage::AppStorage;
 using orvo::teacher::user::UserService;
 
-SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak)
+SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak,
+                       const std::function<void(orvo::server::rpc::MethodTable&)>& methods)
     : previous_(orvo::platform::system::Settings::current()) {
   char pattern[] = "/tmp/tavelo-signin-test-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -54,8 +55,11 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   s.demoPassword = kPassword;
   s.loginSalt = kSalt;
   if (tweak) tweak(s);
-  server_ = std::make_unique<orvo::server::TaveloServer>(
-      s, orvo::server::TaveloServer::defaultMethods(), [this](const std::string& line) {
+  methods_ = std::make_unique<orvo::server::rpc::MethodTable>(
+      orvo::server::TaveloServer::defaultMethods());
+  if (methods) methods(*methods_);
+  server_ =
+      std::make_unique<orvo::server::TaveloServer>(s, *methods_, [this](const std::string& line) {
         std::lock_guard lock(logMutex_);
         log_.push_back(line);
       });

@@ -13,6 +13,7 @@
 #include "platform/value/Value.h"
 #include "server/Settings.h"
 #include "server/TaveloServer.h"
+#include "server/rpc/MethodTable.h"
 
 namespace orvo::framework::component {
 class Label;
@@ -30,8 +31,10 @@ class SignInRoad {
   static constexpr const char* kTeacher = "13800000002";
   static constexpr const char* kManager = "13800000001";
 
-  // `server` tweaks the server's settings before it starts (the announced app version).
-  explicit SignInRoad(const std::function<void(orvo::server::Settings&)>& server = {});
+  // `server` tweaks the server's settings before it starts (the announced app version);
+  // `methods` changes the server's own copy of the method table (a test's call recorder).
+  explicit SignInRoad(const std::function<void(orvo::server::Settings&)>& server = {},
+                      const std::function<void(orvo::server::rpc::MethodTable&)>& methods = {});
   ~SignInRoad();
 
   // Starts the app as a fresh process would (nobody signed in in memory) and lets its
@@ -85,6 +88,8 @@ class SignInRoad {
 
   std::unique_ptr<orvo::platform::headless::HeadlessStage> stage_;
   std::filesystem::path root_;
+  // Declared before the server, which holds on to it.
+  std::unique_ptr<orvo::server::rpc::MethodTable> methods_;
   std::unique_ptr<orvo::server::TaveloServer> server_;
   orvo::platform::system::Settings previous_;
   mutable std::mutex logMutex_;
