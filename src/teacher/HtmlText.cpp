@@ -2,33 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/text/HtmlTextWriter.h"
+
 namespace orvo::teacher {
 
 std::u16string HtmlText::escape(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (char16_t c : text) {
-    switch (c) {
-      case u'&':
-        out += u"&amp;";
-        break;
-      case u'<':
-        out += u"&lt;";
-        break;
-      case u'>':
-        out += u"&gt;";
-        break;
-      case u'"':
-        out += u"&quot;";
-        break;
-      case u'\'':
-        out += u"&apos;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
+  return platform::text::HtmlTextWriter::escape(text);
 }
 
 std::u16string HtmlText::colored(uint32_t rgb, std::u16string_view text) {

@@ -14,7 +14,7 @@ class HtmlText {
 
   static constexpr char16_t kSpace[] = u"\u00A0";
 
-  // `text` with "&", "<", ">" and quotes written as entities.
+  // `text` with "&", "<" and ">" written as entities.
   static std::u16string escape(std::u16string_view text);
   // `text`, escaped, in the colour `rgb`.
   static std::u16string colored(uint32_t rgb, std::u16string_view text);

@@ -283,15 +283,7 @@ TEST_F(HomeworkCallsTest, HomeworkIsGivenOnceAPupilAndTaskToThePupilsOfTheLesson
 }
 
 TEST_F(HomeworkCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing) {
-  // Another institution's lesson, pupil and homework.
-  execute(
-      "INSERT INTO clazzes (auid, org_id, name) VALUES (900, 2, '外班');"
-      "INSERT INTO course_plans (auid, org_id, attend_time, finish_time, clazz_id, class_id,"
-      " teacher_id, is_release) VALUES (900, 2, '2030-01-01 09:00', '2030-01-01 10:00', 900, 0,"
-      " 2, '1');"
-      "INSERT INTO users (id, mobile, name, created_at) VALUES (900, '15899999999', 'p', 0);"
-      "INSERT INTO children (id, parent_id, name) VALUES (900, 900, '外校生');"
-      "INSERT INTO sign_ups (organization_id, baby_id, clazz_id) VALUES (2, 900, 900);");
+  seedOtherInstitution();
   seedTask("作业a", "2026-01-01 10:00:00");
   const int64_t a = number("SELECT id FROM library_tasks WHERE taskName = '作业a'");
   const auto rows = [&] {
@@ -302,10 +294,7 @@ TEST_F(HomeworkCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing) {
   const auto before = rows();
   CallClient anonymous(harness);
   const Value end(u"2099-01-01 00:00:00");
-  const struct {
-    const char* what;
-    std::function<calls::Reply()> call;
-  } cases[] = {
+  expectErrors({
       {"no session: addWork",
        [&] {
          return anonymous.call(kCourseService, u"addWork",
@@ -380,13 +369,7 @@ TEST_F(HomeworkCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing) {
        [&] {
          return teacher.call(kCourseService, u"addTasks", {pupils({firstPupils[0]}), tasks({a})});
        }},
-  };
-  for (const auto& c : cases) {
-    const auto r = c.call();
-    EXPECT_TRUE(r.decoded) << c.what;
-    EXPECT_FALSE(r.error.isNull()) << c.what << ": " << said(r);
-    EXPECT_TRUE(r.data.isNull()) << c.what;
-  }
+  });
   EXPECT_EQ(rows(), before);
 
   // A membership that is no longer active reaches nothing either.

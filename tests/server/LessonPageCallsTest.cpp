@@ -11,6 +11,8 @@
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
+#include "server/dao/EntityDescription.h"
+#include "server/dao/EntityRegistry.h"
 #include "server/demo/DemoData.h"
 #include "server/rpc/ArrayCollection.h"
 
@@ -161,10 +163,19 @@ TEST_F(LessonPageCallsTest, TodaysLessonsAreThePublishedOnesAndCountWhatIsRecord
   EXPECT_EQ(column("SELECT COUNT(*) FROM course_plans WHERE attend_date = '" + today +
                    "' AND is_release <> '1'"),
             std::vector<std::string>{"1"});
-  // registerdNum: the first lesson counts its entry and its absences.
-  const auto registered =
-      column("SELECT COUNT(*) FROM performs WHERE course_plan_id = " + std::to_string(first));
-  EXPECT_EQ(registered, std::vector<std::string>{"3"});
+  // registerdNum, a joined field after the stored ones and the id: the first lesson counts
+  // its entry and its absences, the others nothing.
+  const auto plan = dao::EntityRegistry::global().find(u"orvo.plim.backstage.course.CoursePlan");
+  ASSERT_TRUE(plan);
+  size_t at = plan->storedFields().size() + 1;
+  for (const auto* field : plan->joinedFields()) {
+    if (field->name == u"registerdNum") break;
+    ++at;
+  }
+  std::vector<double> counts;
+  for (const auto& lesson : lessons->items)
+    counts.push_back(rpc::ArrayCollection::itemsOf(lesson)->at(at).toNumber());
+  EXPECT_EQ(counts, (std::vector<double>{3, 0, 0}));
 }
 
 TEST_F(LessonPageCallsTest, AParentsNumberFindsTheirChildren) {
@@ -279,22 +290,12 @@ TEST_F(LessonPageCallsTest, ChildrenAreSignedUpInTheLessonsClassAllOrNone) {
 }
 
 TEST_F(LessonPageCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing) {
-  execute(
-      "INSERT INTO clazzes (auid, org_id, name, num) VALUES (900, 2, '外班', 10);"
-      "INSERT INTO course_plans (auid, org_id, attend_time, finish_time, clazz_id, class_id,"
-      " teacher_id, is_release) VALUES (900, 2, '2030-01-01 09:00', '2030-01-01 10:00', 900, 0,"
-      " 2, '1');"
-      "INSERT INTO users (id, mobile, name, created_at) VALUES (900, '15899999999', 'p', 0);"
-      "INSERT INTO children (id, parent_id, name) VALUES (900, 900, '外校生');"
-      "INSERT INTO sign_ups (organization_id, baby_id, clazz_id) VALUES (2, 900, 900);");
+  seedOtherInstitution();
   const auto kids = parentsChildren();
   const auto before = signUps();
   CallClient anonymous(harness);
   const Value phone(DemoData::kParentMobile);
-  const struct {
-    const char* what;
-    std::function<calls::Reply()> call;
-  } cases[] = {
+  expectErrors({
       {"no session: queryAllClassStudent",
        [&] {
          return anonymous.call(kCourseService, u"queryAllClassStudent",
@@ -359,13 +360,7 @@ TEST_F(LessonPageCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing)
          return teacher.call(kCourseService, u"queryPerformByCoursePlanId",
                              {id(first), Value(0.0 / 0.0)});
        }},
-  };
-  for (const auto& c : cases) {
-    const auto r = c.call();
-    EXPECT_TRUE(r.decoded) << c.what;
-    EXPECT_FALSE(r.error.isNull()) << c.what << ": " << said(r);
-    EXPECT_TRUE(r.data.isNull()) << c.what;
-  }
+  });
   EXPECT_EQ(signUps(), before);
 
   // A membership that is no longer active reaches nothing either.

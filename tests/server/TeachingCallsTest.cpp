@@ -223,27 +223,14 @@ TEST_F(TeachingCallsTest, AnEntryThatDoesNotFitTheLessonAnswersFalseAndStoresNot
 }
 
 TEST_F(TeachingCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing) {
-  // Another institution with a lesson, a pupil and a lesson record of its own.
-  execute(
-      "INSERT INTO clazzes (auid, org_id, name) VALUES (900, 2, '外班');"
-      "INSERT INTO course_plans (auid, org_id, attend_time, finish_time, clazz_id, class_id,"
-      " teacher_id, is_release) VALUES (900, 2, '2030-01-01 09:00', '2030-01-01 10:00', 900, 0,"
-      " 2, '1');"
-      "INSERT INTO users (id, mobile, name, created_at) VALUES (900, '15899999999', 'p', 0);"
-      "INSERT INTO children (id, parent_id, name) VALUES (900, 900, '外校生');"
-      "INSERT INTO sign_ups (organization_id, baby_id, clazz_id) VALUES (2, 900, 900);"
-      "INSERT INTO class_performs (id, org_id, course_plan_id, course_id, good, bad, other,"
-      " create_time) VALUES (900, 2, 900, 0, 'A', 'B', 'C', '');");
+  seedOtherInstitution();
   const auto ids = secondPupils();
   const auto before = teachingRows();
   const Value me(static_cast<double>(DemoData::kTeacherId));
   const Value lesson(static_cast<double>(second));
   const Value rec(static_cast<double>(record));
   CallClient anonymous(harness);
-  const struct {
-    const char* what;
-    std::function<calls::Reply()> call;
-  } cases[] = {
+  expectErrors({
       {"no session: queryClassPerform",
        [&] { return anonymous.call(kClassService, u"queryClassPerform", {lesson}); }},
       {"no session: addClassPerform",
@@ -384,13 +371,7 @@ TEST_F(TeachingCallsTest, WhatTheSessionCannotReachIsAnErrorAndChangesNothing) {
        [&] {
          return teacher.call(kCourseService, u"addAbsent", {pupils({ids[0]}), lesson});
        }},
-  };
-  for (const auto& c : cases) {
-    const auto r = c.call();
-    EXPECT_TRUE(r.decoded) << c.what;
-    EXPECT_FALSE(r.error.isNull()) << c.what;
-    EXPECT_TRUE(r.data.isNull()) << c.what;
-  }
+  });
   EXPECT_EQ(teachingRows(), before);
 
   // A membership that is no longer active reaches nothing either.

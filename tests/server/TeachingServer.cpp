@@ -49,6 +49,28 @@ void TeachingServer::execute(const std::string& sql) {
   harness.server().database().transaction([&](db::Connection& c) { c.execute(sql); });
 }
 
+void TeachingServer::seedOtherInstitution() {
+  execute(
+      "INSERT INTO clazzes (auid, org_id, name, num) VALUES (900, 2, '外班', 10);"
+      "INSERT INTO course_plans (auid, org_id, attend_time, finish_time, clazz_id, class_id,"
+      " teacher_id, is_release) VALUES (900, 2, '2030-01-01 09:00', '2030-01-01 10:00', 900, 0,"
+      " 2, '1');"
+      "INSERT INTO users (id, mobile, name, created_at) VALUES (900, '15899999999', 'p', 0);"
+      "INSERT INTO children (id, parent_id, name) VALUES (900, 900, '外校生');"
+      "INSERT INTO sign_ups (organization_id, baby_id, clazz_id) VALUES (2, 900, 900);"
+      "INSERT INTO class_performs (id, org_id, course_plan_id, course_id, good, bad, other,"
+      " create_time) VALUES (900, 2, 900, 0, 'A', 'B', 'C', '');");
+}
+
+void TeachingServer::expectErrors(const std::vector<Refused>& cases) {
+  for (const auto& c : cases) {
+    const auto r = c.call();
+    EXPECT_TRUE(r.decoded) << c.what;
+    EXPECT_FALSE(r.error.isNull()) << c.what << ": " << said(r);
+    EXPECT_TRUE(r.data.isNull()) << c.what;
+  }
+}
+
 std::vector<int64_t> TeachingServer::pupilsOf(int64_t lesson) {
   std::vector<int64_t> out;
   for (const auto& id : column("SELECT baby_id FROM sign_ups s JOIN course_plans l ON"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ class TeachingServer : public ::testing::Test {
   std::vector<std::string> column(const std::string& sql);
   int64_t number(const std::string& sql);
   void execute(const std::string& sql);
+
+  // Institution 2's class, lesson, pupil (with a parent) and lesson record, all of id 900:
+  // what the demo teacher, active in institution 1 only, may not reach.
+  void seedOtherInstitution();
+  // A call that must answer an error reply without data, named for the failure message.
+  struct Refused {
+    const char* what;
+    std::function<calls::Reply()> call;
+  };
+  static void expectErrors(const std::vector<Refused>& cases);
 
   // The pupils signed up in the lesson's class, by sign-up.
   std::vector<int64_t> pupilsOf(int64_t lesson);

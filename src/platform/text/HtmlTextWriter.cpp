@@ -107,6 +107,12 @@ void writeParagraph(std::u16string& out, const StyledText& text, int32_t begin, 
 
 }  // namespace
 
+std::u16string HtmlTextWriter::escape(std::u16string_view text) {
+  std::u16string out;
+  appendEscaped(out, text, false);
+  return out;
+}
+
 std::u16string HtmlTextWriter::write(const StyledText& text, const TextFormat& base) {
   TextFormat full = TextFormat::defaults();
   full.apply(base);

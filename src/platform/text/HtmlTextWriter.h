@@ -16,6 +16,8 @@ namespace orvo::platform::text {
 class HtmlTextWriter {
  public:
   static std::u16string write(const StyledText& text, const TextFormat& base);
+  // `text` as the characters of an element's content: "&", "<" and ">" as entities.
+  static std::u16string escape(std::u16string_view text);
 };
 
 }  // namespace orvo::platform::text
