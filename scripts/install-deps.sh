@@ -9,6 +9,7 @@ packages=(
   libcairo2-dev libpango1.0-dev libsdl2-dev
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libsqlite3-dev libssl-dev libjpeg-dev libpng-dev libicu-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libboost1.81-dev
   fonts-noto-cjk xvfb
   clang libclang-rt-14-dev

@@ -10,6 +10,7 @@
 #include "server/db/Database.h"
 #include "server/db/Schema.h"
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoVideo.h"
 #include "server/files/DownloadEndpoint.h"
 #include "server/files/FileStore.h"
 #include "server/files/PrivateFiles.h"
@@ -71,12 +72,13 @@ void TaveloServer::start() {
   database_ = std::make_unique<db::Database>(settings_.database());
   const auto applied = db::Migrator::migrate(*database_, db::Schema::steps());
   if (!applied.empty()) log_.note("schema brought to version " + std::to_string(applied.back()));
+  files_ = std::make_unique<files::FileStore>(data / "files");
   if (settings_.demo)
     database_->transaction([this](db::Connection& c) {
-      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword);
+      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword, files_.get());
+      demo::DemoVideo::seed(c, *files_);
     });
 
-  files_ = std::make_unique<files::FileStore>(data / "files");
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);
   cloud_ = std::make_unique<cloud::CloudStore>(data / "cloud", token);
   removeLeftovers(leftovers);

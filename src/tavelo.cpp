@@ -23,6 +23,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "platform/system/Settings.h"
 #include "platform/value/Utf.h"
+#include "platform/video/AudioSink.h"
 
 using orvo::platform::system::Settings;
 
@@ -138,6 +139,8 @@ int runWindow() {
     std::fprintf(stderr, "tavelo: no window can be opened (%s).\n%s", e.what(), kHeadlessHint);
     return 1;
   }
+  // In a window the videos are heard (headless runs stay silent).
+  orvo::platform::video::AudioSink::useDevice(true);
   auto main = std::make_shared<orvo::Main>();
   host->stage().addChild(main);
   main->addedToStage();

@@ -320,7 +320,25 @@ CREATE TABLE performs (
 CREATE INDEX performs_by_lesson ON performs(course_plan_id);
 CREATE INDEX performs_by_pupil ON performs(baby_id, org_id, dateline);
 )sql"},
-    {8, "the teachers' homework libraries and the pupils' homework",
+    {8, "the course editor's ability lists",
+     R"sql(
+-- The groups of the two ability lists (list 'reaction' or 'target'). Courses keep their
+-- choices per group by position, so a group keeps its position and a new one goes last.
+CREATE TABLE ability_groups (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  list TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  UNIQUE (list, position)
+);
+CREATE TABLE abilities (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  group_id INTEGER NOT NULL REFERENCES ability_groups(id) ON DELETE CASCADE,
+  name TEXT NOT NULL
+);
+CREATE INDEX abilities_by_group ON abilities(group_id);
+)sql"},
+    {9, "the teachers' homework libraries and the pupils' homework",
      R"sql(
 -- A homework of a teacher's own library (uid), written in an institution for one of its
 -- lessons (not referenced: the homework outlives the schedule). myevalu_method: its rich

@@ -512,18 +512,7 @@ std::shared_ptr<ArrayList> Image::propertyList() const {
   list->addAll(Value(UIProperties::layOut(false, false, false, false, true, true, false, false,
                                           false, false, false, false, false, false, true)));
   // The value is a picture path typed in or chosen with the designer's file chooser.
-  const Value browse = DesignFileChooser::browseAction(u"Image");
-  for (int32_t i = 0; i < list->length(); ++i) {
-    auto row = list->getItemAt(i).asRecord();
-    auto args = row ? row->get(u"args").asRecord() : nullptr;
-    if (!args || !args->get(u"valueField").strictEquals(Value(u"value"))) continue;
-    row->set(u"classPath", Value(u"TextInput"));
-    args->set(u"fontColor", Value(0));
-    auto labels = ArrayList::make();
-    labels->addItem(Value(u"浏览"));
-    args->set(u"buttonLabels", Value(labels));
-    args->set(u"buttonClick", browse);
-  }
+  DesignFileChooser::browseRow(list, u"value", u"Image", DesignFileChooser::pictureExtensions());
   return list;
 }
 

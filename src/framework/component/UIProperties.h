@@ -130,6 +130,76 @@ class UIProperties {
   // Playback of a video player (group "媒体属性").
   static List media(bool volume = true, bool muted = true, bool loop = true, bool autoPlay = true,
                     bool bufferTime = true);
+
+  // --- The designer's own palette: builders no component of the app calls (built in
+  // UIPropertiesPalette.cpp) ---
+
+  // The application frame's main menu (group "应用属性").
+  static List app(bool mainMenu = true, bool mainMenuStyle = true);
+  // The captions of a switch's two states (group "文本").
+  static List Switch(bool trueLabel = true, bool falseLabel = true);
+  // The signature look of a text input; its row is filed under "外观" itself.
+  static List textInputProperties(bool signStyle = true);
+  // How a drop-down or stepper reads its value (ungrouped) and its button and list (rows in
+  // "外观").
+  static List comboBoxAndNumericStepper(bool wayOfGetValue = false, bool buttonColor = true,
+                                        bool buttonAlpha = true, bool dropListEnabled = true,
+                                        bool popUpWidth = true);
+  // A numeric stepper's range, step and unit (group "文本"); the range rows take any finite
+  // number.
+  static List numericStepperProperties(bool dropListEnabled = true, bool maximum = true,
+                                       bool minimum = true, bool stepSize = true, bool unit = true);
+  // A date field's format, bounds and looks (group "文本").
+  static List dateFieldProperties(bool formatString = true, bool minDate = true,
+                                  bool maxDate = true, bool isShowTodayDate = true,
+                                  bool iconVisible = true);
+  // Cascading drop-downs: sizes and gaps in "外观", the number of levels in "数据源".
+  static List cascade(bool rowHeight = true, bool labelWidth = true, bool comboBoxWidth = true,
+                      bool horizontalGap = true, bool verticalGap = true, bool comboBoxAlpha = true,
+                      bool level = false);
+  // A line's colour, weight, alpha and direction (every row in "外观").
+  static List lineProperties(bool lineColor = true, bool lineWeight = true, bool lineAlpha = true,
+                             bool direction = true);
+  // A picture reader's buttons (group "基本属性").
+  static List imageReader(bool buttonHeight = true, bool buttonWidth = true, bool buttons = true);
+  // A scroll bar's direction, amounts, positions and content size (no group at all).
+  static List scroll(bool direction = true, bool lineScrollSize = true,
+                     bool maxScrollPosition = true, bool minScrollPosition = true,
+                     bool pageScrollSize = true, bool pageSize = true, bool scrollPosition = true,
+                     bool contentWidth = true, bool contentHeight = true);
+  // A value range of two fields (group "区间属性"). startValueField and endValueField add no
+  // row; the four bound rows name no editor.
+  static List between(bool type = false, bool startLabel = true, bool endLabel = true,
+                      bool startMin = true, bool startMax = true, bool endMin = true,
+                      bool endMax = true, bool needButtonIcon = true, bool dateFormatString = true,
+                      bool numStepSize = true, bool startValueField = true,
+                      bool endValueField = true, bool labelWidth = true,
+                      bool validateDoubleComponent = true);
+
+  // The paged data grid with its menus, search forms, import and export, row colours (group
+  // "数据视图属性") and column heads (group "数据表头属性"). Unlike every other builder most of
+  // its 71 rows come whatever the flags say.
+  static List dataViewer(bool dataProvider = true, bool headProvider = true,
+                         bool showSearchFormOnTop = false, bool showSearchAsIndexFormOnTop = false);
+  // A data viewer bound to an entity class (group "数据视图属性"); searchClick adds no row.
+  static List daoAbleViewer(bool showSearchMenu = true, bool searchClick = true,
+                            bool showDataOnRefresh = true, bool daoAbleClassPath = true,
+                            bool excelHasAuid = true, bool showSearchAsIndexMenu = true,
+                            bool useDaoExportExcel = true);
+
+  // The workflow diagram (group "流程属性" throughout). Bare rows list properties saved with
+  // the diagram that get no row in the sheet.
+  static List workFlowNode(bool id = true, bool afterServerAction = true,
+                           bool afterClientAction = true, bool arrowOutsId = true);
+  static List workFlowSelectNode(bool resultField = true);
+  static List workFlowArrow(bool id = true, bool condition = true, bool endComponentId = true,
+                            bool arrowColor = true, bool labelXY = true);
+  // `editPropertyList` may be any value: a true-ish one adds its row.
+  static List workFlowTaskNode(bool executor = true,
+                               const platform::value::Value& editPropertyList = true,
+                               bool viewPath = true, bool effectTime = true, bool autoSubmit = true,
+                               bool needVerifyPassword2 = true, bool requestToReview = true);
+  static List workFlow(bool resultField = true, bool viewPath = true, bool executorList = true);
 };
 
 }  // namespace orvo::framework::component

@@ -107,12 +107,6 @@ void writeParagraph(std::u16string& out, const StyledText& text, int32_t begin, 
 
 }  // namespace
 
-std::u16string HtmlTextWriter::escape(std::u16string_view text) {
-  std::u16string out;
-  appendEscaped(out, text, false);
-  return out;
-}
-
 std::u16string HtmlTextWriter::write(const StyledText& text, const TextFormat& base) {
   TextFormat full = TextFormat::defaults();
   full.apply(base);
@@ -136,6 +130,13 @@ std::u16string HtmlTextWriter::write(const StyledText& text, const TextFormat& b
   if (n > 0 && detail::isLineBreak(s.back())) {
     writeParagraph(out, text, n, n, text.formatAt(n - 1), full);
   }
+  return out;
+}
+
+std::u16string HtmlTextWriter::escape(std::u16string_view text, bool attribute) {
+  std::u16string out;
+  out.reserve(text.size());
+  appendEscaped(out, text, attribute);
   return out;
 }
 

@@ -60,9 +60,8 @@ class CourseTableTest : public ::testing::Test {
  protected:
   CourseTableTest()
       : road({}, true, [this](server::rpc::MethodTable& m) {
-          recorder.record(m, plim::backstage::course::CoursePlan::kClassPath,
-                          u"getCoursesForTeacher");
-          recorder.record(m, plim::backstage::course::CoursePlan::kClassPath, u"queryAll");
+          const std::u16string plan(plim::backstage::course::CoursePlan::kClassPath);
+          recorder.install(m, {{plan, u"getCoursesForTeacher"}, {plan, u"queryAll"}});
         }) {
     auto bar = road.head()->top();
     if (!bar || !bar->moreImg()) throw std::runtime_error("no course-table picture");

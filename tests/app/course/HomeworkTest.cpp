@@ -61,7 +61,7 @@ class HomeworkTest : public ::testing::Test {
  protected:
   HomeworkTest()
       : road(finished, true, [this](server::rpc::MethodTable& m) {
-          recorder.record(m, course::CourseService::kClassPath, u"queryTask");
+          recorder.install(m, {{std::u16string(course::CourseService::kClassPath), u"queryTask"}});
         }) {
     auto tab = std::dynamic_pointer_cast<course::CurrentCourse>(road.head()->currentCourse());
     if (!tab || !tab->currentCourses) throw std::runtime_error("no lessons today");

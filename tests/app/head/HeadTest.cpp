@@ -70,17 +70,22 @@ class Screen : public Page {
   std::u16string path_;
 };
 
-// The screens the home page places, registered under their class paths for the test's life;
-// each keeps the instances it made.
+// The screens the home page places, registered under their class paths for the test's life
+// (in place of the program's own, which come back afterwards); each keeps the instances it
+// made.
 class Screens {
  public:
   Screens() {
     for (std::u16string_view path :
          {Head::kCurrentCoursePath, Head::kStudentsPath, Head::kCoursePlansPath,
           Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
+          Head::kUserCenterPath, Head::kCourseTablePath, Head::kClassServicePath})
+      if (auto own = ClassRegistry::global().find(path)) replaced_.push_back(*own);
+    for (std::u16string_view path :
+         {Head::kCurrentCoursePath, Head::kStudentsPath, Head::kCoursePlansPath,
+          Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
           Head::kUserCenterPath, Head::kCourseTablePath})
       add(std::u16string(path));
-    keep(std::u16string(Head::kClassServicePath));
     ClassInfo service;
     service.path = std::u16string(Head::kClassServicePath);
     service.statics[u"queryClassPerform"] =
@@ -91,14 +96,10 @@ class Screens {
         });
     ClassRegistry::global().add(std::move(service));
   }
-  // The classes the stand-ins replaced come back; the others go.
   ~Screens() {
-    for (const auto& [path, before] : replaced) {
-      if (before)
-        ClassRegistry::global().add(*before);
-      else
-        ClassRegistry::global().remove(path);
-    }
+    for (const auto& [path, list] : made) ClassRegistry::global().remove(path);
+    ClassRegistry::global().remove(Head::kClassServicePath);
+    for (const ClassInfo& own : replaced_) ClassRegistry::global().add(own);
   }
   std::shared_ptr<Screen> first(std::u16string_view path) {
     auto& list = made[std::u16string(path)];
@@ -111,10 +112,9 @@ class Screens {
   Value record = Value::null();
 
  private:
-  std::map<std::u16string, std::shared_ptr<const ClassInfo>> replaced;
-  void keep(const std::u16string& path) { replaced[path] = ClassRegistry::global().find(path); }
+  std::vector<ClassInfo> replaced_;
+
   void add(const std::u16string& path) {
-    keep(path);
     made[path];
     ClassInfo c;
     c.path = path;
@@ -340,10 +340,6 @@ TEST_F(HeadTest, ThePortraitZoneOpensTheUserCentreAndFollowsAProfileChange) {
   EXPECT_EQ(Head::current(), nullptr);
   Head::updatePortrait();  // without a home page: nothing
 }
-
-}  // namespace
-
-namespace {
 
 // The stand-ins give the screens they replaced back: the real tab and course table are there
 // again once a test's Screens go.

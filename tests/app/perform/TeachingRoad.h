@@ -25,8 +25,8 @@ class ClassInfo;
 // `currentCoursePlan`, asking again at each refresh.
 class TeachingRoad : public SignInRoad {
  public:
-  // `beforeSignIn` runs on the fresh database before the teacher signs in; `methods` changes
-  // the server's method table (SignInRoad).
+  // `beforeSignIn` runs on the fresh database before the teacher signs in; `methods` fills
+  // the server's own method table (SignInRoad).
   explicit TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn = {},
                         bool realTab = false,
                         const std::function<void(orvo::server::rpc::MethodTable&)>& methods = {});

@@ -120,7 +120,14 @@ platform::value::Value InProcessServer::signIn(const std::string& mobile) {
       u"orvo.teacher.user.UserService", u"login",
       platform::value::Array::of({name, digest, Value::null()}),
       Value(platform::value::makeFunction([reply](Value user) { *reply = user; })));
-  runUntil([&] { return reply->has_value(); });
+  // The call goes out on the current loop, whose client keeps the session cookie: a headless
+  // stage's loop when the test made one after this helper.
+  platform::loop::MainLoop& current = *platform::loop::MainLoop::current();
+  const double end = clock.monotonicMs() + 10000;
+  while (!reply->has_value() && clock.monotonicMs() < end) {
+    current.runDue();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return reply->value_or(Value::null());
 }
 

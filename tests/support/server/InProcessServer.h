@@ -63,8 +63,8 @@ class InProcessServer {
   int countLog(const std::string& needle) const;
 
   // Signs the app's HTTP client in as the demo account `mobile` (the login call through the
-  // service bus, so the session cookie stays with the client) and answers the user record,
-  // null when the sign-in failed. Needs the demo data.
+  // service bus on the current loop, so the session cookie stays with that loop's client) and
+  // answers the user record, null when the sign-in failed. Needs the demo data.
   platform::value::Value signIn(const std::string& mobile);
 
   // SQL on the server's database: statements, and the rows of a query, each its first

@@ -1,0 +1,7 @@
+#include "platform/video/ByteSource.h"
+
+namespace orvo::platform::video {
+
+ByteSource::~ByteSource() = default;
+
+}  // namespace orvo::platform::video
