@@ -17,6 +17,7 @@
 #include "framework/system/Theme.h"
 #include "platform/text/TextField.h"
 #include "platform/value/Utf.h"
+#include "teacher/MobileNumber.h"
 #include "teacher/course/CurrentCourse.h"
 #include "teacher/course/detail/CourseDetail.h"
 #include "teacher/course/detail/StudentItem.h"
@@ -169,7 +170,7 @@ TEST_F(AddStudentTest, ANewSearchClearsTheChoiceAndAFullClassIsTheServersRefusal
                   .empty());
 }
 
-TEST(AddStudentNumber, ElevenCharactersOfOneThenThreeFourFiveSevenOrEight) {
+TEST(MobileNumber, ElevenCharactersOfOneThenThreeFourFiveSevenOrEight) {
   const struct {
     const char16_t* text;
     bool mobile;
@@ -191,7 +192,7 @@ TEST(AddStudentNumber, ElevenCharactersOfOneThenThreeFourFiveSevenOrEight) {
       {u"", false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(AddStudent::isMobile(c.text), c.mobile) << platform::value::toUtf8(c.text);
+    EXPECT_EQ(MobileNumber::valid(c.text), c.mobile) << platform::value::toUtf8(c.text);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/value/Record.h"
 #include "teacher/HtmlText.h"
 #include "teacher/ImageRaidoButton.h"
+#include "teacher/MobileNumber.h"
 #include "teacher/Tool.h"
 #include "teacher/course/CourseService.h"
 #include "teacher/user/UserService.h"
@@ -67,14 +68,6 @@ bool AddStudent::setProperty(std::u16string_view name, Value v) {
   return true;
 }
 
-bool AddStudent::isMobile(std::u16string_view t) {
-  if (t.size() != 11 || t[0] != u'1') return false;
-  if (std::u16string_view(u"34578").find(t[1]) == std::u16string_view::npos) return false;
-  for (size_t i = 2; i < t.size(); ++i)
-    if (t[i] < u'0' || t[i] > u'9') return false;
-  return true;
-}
-
 void AddStudent::refresh() {
   const bool first = !list_;
   const std::weak_ptr<AddStudent> weak = std::dynamic_pointer_cast<AddStudent>(shared_from_this());
@@ -117,7 +110,7 @@ void AddStudent::search() {
     Alert::show(Value(u"请输入手机号！"));
     return;
   }
-  if (!isMobile(phone)) {
+  if (!MobileNumber::valid(phone)) {
     Alert::show(Value(u"请输入正确的手机号！"));
     return;
   }

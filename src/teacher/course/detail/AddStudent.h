@@ -44,10 +44,6 @@ class AddStudent : public framework::component::Page {
   // The chosen children (BabyRecord), in the order they were ticked.
   const std::shared_ptr<framework::ArrayList>& selectedItems() const { return selectedItems_; }
 
-  // A mobile number as teachers type it: exactly eleven characters, "1", one of 3, 4, 5, 7
-  // and 8, then nine digits.
-  static bool isMobile(std::u16string_view text);
-
   void refresh() override;
   void destory() override;
 
