@@ -182,6 +182,21 @@ TEST_F(CourseDetailTest, TheMenuOffersEnrolment) {
   EXPECT_EQ(enrol->course_plan_id.toNumber(), page->data().get(u"auid").toNumber());
 }
 
+TEST_F(CourseDetailTest, ALessonWithoutPupilsHasNothingToDo) {
+  TeachingRoad road(
+      [](TeachingRoad& r) {
+        for (int64_t pupil : r.pupilsOf(r.todaysLessons()[0]))
+          r.execute("UPDATE sign_ups SET tag = '1' WHERE baby_id = " + std::to_string(pupil));
+      },
+      true);
+  auto page = open(road, 0);
+  ASSERT_TRUE(page && page->countLabel());
+  EXPECT_EQ(plain(*page->countLabel()), u"上课学生（0）");
+  EXPECT_TRUE(page->tiles().empty());
+  EXPECT_FALSE(page->button()->enabled());
+  EXPECT_EQ(page->button()->backgroundColor(), CourseDetail::kDisabledColor);
+}
+
 TEST(CourseDetailButton, TheRuleAsATable) {
   using B = CourseDetail::Button;
   const struct {

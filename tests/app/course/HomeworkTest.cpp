@@ -61,7 +61,8 @@ class HomeworkTest : public ::testing::Test {
  protected:
   HomeworkTest()
       : road(finished, true, [this](server::rpc::MethodTable& m) {
-          recorder.install(m, {{std::u16string(course::CourseService::kClassPath), u"queryTask"}});
+          const std::u16string service(course::CourseService::kClassPath);
+          recorder.install(m, {{service, u"queryTask"}, {service, u"addWork"}});
         }) {
     auto tab = std::dynamic_pointer_cast<course::CurrentCourse>(road.head()->currentCourse());
     if (!tab || !tab->currentCourses) throw std::runtime_error("no lessons today");
@@ -163,12 +164,20 @@ TEST_F(HomeworkTest, ChosenPupilsGetTheChosenHomeworkAndANewOne) {
   input(*editor->standards(), 1)->setValue(Value(u"不开口"));
   input(*editor->standards(), 2)->setValue(Value(u"跟着哼"));
   EXPECT_TRUE(road.shot("add-work.png"));
+  recorder.clear();
   editor->showTab(u"培养智力");
   EXPECT_TRUE(road.shot("add-work-abilities.png"));
   editor->showTab(u"评估标准");
   EXPECT_TRUE(road.shot("add-work-standards.png"));
   road.tapRight(*editor);
   EXPECT_EQ(road.dismissAlert(), u"新增成功！");
+  ASSERT_EQ(recorder.callsWithArguments().size(), 1u);
+  EXPECT_EQ(recorder.callsWithArguments()[0],
+            "orvo.teacher.course.CourseService.addWork [" +
+                std::to_string(road.todaysLessons()[1]) +
+                ",2,\"1\",\"唱颜色歌\",\"回家唱给爸爸妈妈听。\",\"\",null,\"唱完整\",\"不开口\","
+                "\"跟着哼\"]")
+      << "no picture, no intelligence";
   EXPECT_EQ(road.top<Homework>(), chooser);
   EXPECT_EQ(rows(*chooser)[0]->data().get(u"taskName").toString(), u"唱颜色歌");
   EXPECT_FALSE(Homework::ticked(*rows(*chooser)[0]));
@@ -204,6 +213,39 @@ TEST_F(HomeworkTest, ChosenPupilsGetTheChosenHomeworkAndANewOne) {
   road.pressAlert(u"去录入");
   road.settle();
   EXPECT_EQ(road.stackTitles().back(), u"表现录入") << "the lesson has its record";
+}
+
+TEST_F(HomeworkTest, AnEmptyLibraryOpensWithItsAlertAndPagesNoFurther) {
+  road.execute("DELETE FROM library_tasks");
+  auto chooser = std::make_shared<Homework>();
+  chooser->course_plan_id = lesson->data().get(u"auid");
+  recorder.clear();
+  Application::current()->addPage(chooser);
+  road.settle();
+  EXPECT_EQ(road.dismissAlert(), u"没有作业！");
+  EXPECT_TRUE(rows(*chooser).empty());
+  EXPECT_EQ(buttonText(*chooser->button()), u"(已选0项) 布置");
+  ASSERT_EQ(recorder.callsWithArguments().size(), 1u);
+  EXPECT_NE(recorder.callsWithArguments()[0].find("queryTask [2,\"\",\""), std::string::npos)
+      << "the placeholder searches for everything";
+  chooser->loadNextPage();
+  road.settle();
+  EXPECT_EQ(recorder.callsWithArguments().size(), 1u) << "nothing to page after";
+}
+
+TEST_F(HomeworkTest, AContentOfSpacesIsSentAsTyped) {
+  auto editor = std::make_shared<AddWork>();
+  editor->course_plan_id = lesson->data().get(u"auid");
+  Application::current()->addPage(editor);
+  road.settle();
+  road.typeInto(*editor->titleInput(), u"空白");
+  road.typeInto(*editor->contentInput(), u"   ");
+  for (int i = 0; i < 3; ++i) input(*editor->standards(), i)->setValue(Value(u"x"));
+  recorder.clear();
+  road.tapRight(*editor);
+  EXPECT_EQ(road.dismissAlert(), u"新增成功！");
+  ASSERT_EQ(recorder.callsWithArguments().size(), 1u);
+  EXPECT_NE(recorder.callsWithArguments()[0].find(",\"空白\",\"   \","), std::string::npos);
 }
 
 TEST_F(HomeworkTest, AFailedAssignmentKeepsThePageAndItsChoice) {
