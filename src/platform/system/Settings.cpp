@@ -53,6 +53,13 @@ constexpr Settings::Info kTable[] = {
      "the parent's mobile number the sign-up form's scan button looks up", false},
     {Key::ScanChild, "--scan-child", "TAVELO_SCAN_CHILD", "NUMBER", "493",
      "the child number the sign-up form's scan button looks up", false},
+    // The operator's contact values on the about page; the defaults are reserved examples.
+    {Key::ContactEmail, "--contact-email", "TAVELO_CONTACT_EMAIL", "ADDRESS",
+     "contact@tavelo.example", "the operator's e-mail address shown on the about page", false},
+    {Key::ContactWebsite, "--contact-website", "TAVELO_CONTACT_WEBSITE", "ADDRESS",
+     "www.tavelo.example", "the operator's web address shown on the about page", false},
+    {Key::ContactPhone, "--contact-phone", "TAVELO_CONTACT_PHONE", "NUMBER", "000-0000-0000",
+     "the operator's telephone number shown on the about page", false},
     {Key::DefaultPlace, "--default-place", "TAVELO_DEFAULT_PLACE", "TEXT", "暂无地址",
      "the place a lesson shows when its institution has no address", false},
 };
@@ -134,15 +141,6 @@ bool validHostAndPath(std::string_view s) {
   return validAuthority(s.substr(0, slash), false) && validPath(s.substr(slash));
 }
 
-// A short display text: 1 to 100 characters, none of them a control character.
-bool validShortText(std::string_view s) {
-  const std::u16string text = value::fromUtf8(s);
-  if (text.empty() || text.size() > 100) return false;
-  for (char16_t c : text)
-    if (c < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 bool validToken(std::string_view s) {
   if (s.empty() || s.size() > 4096) return false;
   for (char c : s)
@@ -154,6 +152,15 @@ bool digitsOnly(std::string_view s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;
+}
+
+// A line of text to show: 1 to 200 bytes of valid UTF-8 without control characters.
+bool validShownText(const std::string& s) {
+  if (s.empty() || s.size() > 200) return false;
+  for (unsigned char c : s)
+    if (c < ' ' || c == 0x7F) return false;
+  const std::u16string wide = value::fromUtf8(s);
+  return wide.find(u'\uFFFD') == std::u16string::npos;
 }
 
 std::optional<double> readSeconds(const std::string& s) {
@@ -216,9 +223,12 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       if (!value.empty() && value.size() <= 9 && digitsOnly(value)) return value;
       why = "expected a child number of up to 9 digits";
       return std::nullopt;
+    case Key::ContactEmail:
+    case Key::ContactWebsite:
+    case Key::ContactPhone:
     case Key::DefaultPlace:
-      if (validShortText(value)) return value;
-      why = "expected a text of 1 to 100 characters without control characters";
+      if (validShownText(value)) return value;
+      why = "expected one line of text of at most 200 bytes";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -449,6 +459,12 @@ Settings Settings::install(Settings settings) {
   installed() = std::move(settings);
   return previous;
 }
+
+std::u16string Settings::contactEmail() const { return value::fromUtf8(text(Key::ContactEmail)); }
+std::u16string Settings::contactWebsite() const {
+  return value::fromUtf8(text(Key::ContactWebsite));
+}
+std::u16string Settings::contactPhone() const { return value::fromUtf8(text(Key::ContactPhone)); }
 
 std::u16string Settings::serverAddress() const { return value::fromUtf8(text(Key::ServerAddress)); }
 

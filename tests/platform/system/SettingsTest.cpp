@@ -114,7 +114,7 @@ TEST(Settings, TheDefaultPlaceIsAShortText) {
   EXPECT_EQ(parse({}, environment({{"HOME", "/home/ann"}, {"TAVELO_DEFAULT_PLACE", "线上课堂"}}))
                 .settings.defaultPlace(),
             u"线上课堂");
-  const std::string bad[] = {"--default-place=" + std::string(101, 'x'), "--default-place=a\tb"};
+  const std::string bad[] = {"--default-place=" + std::string(201, 'x'), "--default-place=a\tb"};
   for (const std::string& arg : bad) EXPECT_FALSE(parse({arg}).ok()) << arg;
 }
 
@@ -149,6 +149,20 @@ TEST(Settings, HttpsSwitchTakesTheUsualBooleanWords) {
     ASSERT_TRUE(p.ok()) << p.error;
     EXPECT_EQ(p.settings.https(), c.https);
   }
+}
+
+TEST(Settings, TheAboutPagesContactsAreReservedExamplesUnlessSet) {
+  const Settings& d = parse({}).settings;
+  EXPECT_EQ(d.contactEmail(), u"contact@tavelo.example");
+  EXPECT_EQ(d.contactWebsite(), u"www.tavelo.example");
+  EXPECT_EQ(d.contactPhone(), u"000-0000-0000");
+  const ParsedSettings p =
+      parse({"--contact-phone", "400 800 8000", "--contact-website=网址.example"},
+            environment({{"TAVELO_CONTACT_EMAIL", "hi@ravuno.example"}}));
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.settings.contactEmail(), u"hi@ravuno.example");
+  EXPECT_EQ(p.settings.contactWebsite(), u"网址.example");
+  EXPECT_EQ(p.settings.contactPhone(), u"400 800 8000");
 }
 
 TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
@@ -187,6 +201,9 @@ TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
       {{"--http-timeout=nan"}, {}, "for option --http-timeout"},
       {{"--http-timeout=inf"}, {}, "for option --http-timeout"},
       {{"--http-timeout=30s"}, {}, "for option --http-timeout"},
+      {{"--contact-phone=021\n1234"}, {}, "for option --contact-phone"},
+      {{}, {{"TAVELO_CONTACT_EMAIL", "a@b.example\x01"}}, "for variable TAVELO_CONTACT_EMAIL"},
+      {{"--contact-website=\xff\xfe"}, {}, "for option --contact-website"},
   };
   for (const auto& c : cases) {
     auto env = c.env;
