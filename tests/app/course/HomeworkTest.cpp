@@ -165,9 +165,14 @@ TEST_F(HomeworkTest, ChosenPupilsGetTheChosenHomeworkAndANewOne) {
   input(*editor->standards(), 2)->setValue(Value(u"跟着哼"));
   EXPECT_TRUE(road.shot("add-work.png"));
   recorder.clear();
-  editor->showTab(u"培养智力");
+  // The strip's tabs show their forms and keep what was typed.
+  road.tap(*editor->menu()->tabs()[1]);
+  EXPECT_TRUE(editor->abilities()->visible());
   EXPECT_TRUE(road.shot("add-work-abilities.png"));
-  editor->showTab(u"评估标准");
+  road.tap(*editor->menu()->tabs()[2]);
+  EXPECT_TRUE(editor->standards()->visible());
+  EXPECT_FALSE(editor->basic()->visible());
+  EXPECT_TRUE(Menu::isChosen(*editor->menu()->tabs()[2]));
   EXPECT_TRUE(road.shot("add-work-standards.png"));
   road.tapRight(*editor);
   EXPECT_EQ(road.dismissAlert(), u"新增成功！");
