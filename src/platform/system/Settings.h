@@ -32,12 +32,14 @@ class Settings {
     Album,           // the folder of pictures the album shows
     ScanMobile,      // the sign-up form's scan button: the parent's mobile number it looks up
     ScanChild,       // the sign-up form's scan button: the child number it looks up
+    Dpi,             // on a desktop: the dots per inch of the phone the window stands for
+    Verbose,         // whether the debug trace also goes to the terminal
     ContactEmail,    // the operator's e-mail address, shown on the about page
     ContactWebsite,  // the operator's web address, shown on the about page
     ContactPhone,    // the operator's telephone number, shown on the about page
     DefaultPlace,    // the place a lesson shows when its institution has no address
   };
-  static constexpr size_t kCount = 17;
+  static constexpr size_t kCount = 19;
 
   // One row of the settings table.
   struct Info {
@@ -96,6 +98,10 @@ class Settings {
   // Empty: the scan button looks up no number.
   std::u16string scanMobile() const;
   std::u16string scanChild() const;
+  // Dots per inch of a 720-pixel-wide phone screen, above 0; the window is drawn as that
+  // phone at whatever width it has.
+  double dpi() const;
+  bool verbose() const;
   // The operator's contact values.
   std::u16string contactEmail() const;
   std::u16string contactWebsite() const;

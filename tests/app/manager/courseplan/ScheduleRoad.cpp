@@ -202,7 +202,7 @@ std::vector<std::string> ScheduleRoad::rows(const std::string& sql) {
 }
 
 void ScheduleRoad::shot(const std::string& name) {
-  if (const char* dir = std::getenv("TAVELO_SHOTS"))
+  if (const char* dir = std::getenv("TAVELO_KEEP_SHOTS"))
     road.stage().writePng(std::string(dir) + "/" + name + ".png");
 }
 

@@ -90,7 +90,7 @@ class ScheduleRoad {
   std::vector<std::string> rows(const std::string& sql);
   int calls() const { return road.callsReceived(); }
 
-  // Writes a PNG of the screen under the folder named by TAVELO_SHOTS, when that is set.
+  // Writes a PNG of the screen under the folder named by TAVELO_KEEP_SHOTS, when that is set.
   void shot(const std::string& name);
 
   // The app's today, "yyyy-MM-dd".
