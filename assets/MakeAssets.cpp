@@ -317,6 +317,126 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 6, h / 2);
          stroke(c, kLight, 2);
        }},
+      // The lesson pages: the current-lessons tab, the course table and the lesson page.
+      {"course/class_line.png", 680, 20,
+       [](cairo_t* c, double w, double h) {
+         cairo_move_to(c, 10, h / 2);
+         cairo_line_to(c, w - 10, h / 2);
+         colour(c, kLight);
+         cairo_set_line_width(c, 2);
+         double dash[] = {8, 6};
+         cairo_set_dash(c, dash, 2, 0);
+         cairo_stroke(c);
+       }},
+      {"course/class_left.png", 50, 50,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.62, w * 0.2);
+         cairo_line_to(c, w * 0.32, w * 0.5);
+         cairo_line_to(c, w * 0.62, w * 0.8);
+         stroke(c, kSystem, 5);
+       }},
+      {"course/class_right.png", 50, 50,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.38, w * 0.2);
+         cairo_line_to(c, w * 0.68, w * 0.5);
+         cairo_line_to(c, w * 0.38, w * 0.8);
+         stroke(c, kSystem, 5);
+       }},
+      {"course/nocourse.png", 300, 240,
+       [](cairo_t* c, double w, double) {
+         // An empty calendar page.
+         roundRect(c, w / 2 - 90, 50, 180, 150, 14);
+         stroke(c, kLight, 6);
+         cairo_move_to(c, w / 2 - 90, 95);
+         cairo_line_to(c, w / 2 + 90, 95);
+         cairo_move_to(c, w / 2 - 45, 35);
+         cairo_line_to(c, w / 2 - 45, 65);
+         cairo_move_to(c, w / 2 + 45, 35);
+         cairo_line_to(c, w / 2 + 45, 65);
+         stroke(c, kLight, 6);
+       }},
+      {"course/date.png", 50, 50,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 6, 10, w - 12, w - 16, 5);
+         stroke(c, kSystem, 3);
+         cairo_move_to(c, 6, 20);
+         cairo_line_to(c, w - 6, 20);
+         cairo_move_to(c, 16, 5);
+         cairo_line_to(c, 16, 14);
+         cairo_move_to(c, w - 16, 5);
+         cairo_line_to(c, w - 16, 14);
+         stroke(c, kSystem, 3);
+       }},
+      {"course/star2.png", 36, 36,
+       [](cairo_t* c, double w, double) {
+         for (int i = 0; i < 10; ++i) {
+           const double a = -kPi / 2 + i * kPi / 5;
+           const double radius = i % 2 == 0 ? w * 0.48 : w * 0.2;
+           cairo_line_to(c, w / 2 + radius * std::cos(a), w / 2 + radius * std::sin(a));
+         }
+         cairo_close_path(c);
+         colour(c, kOrange);
+         cairo_fill(c);
+       }},
+      {"course/location.png", 28, 28,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w / 2, w - 1);
+         cairo_arc(c, w / 2, w * 0.38, w * 0.32, kPi * 0.75, kPi * 2.25);
+         cairo_close_path(c);
+         colour(c, kSystem);
+         cairo_fill(c);
+         cairo_arc(c, w / 2, w * 0.4, w * 0.12, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
+       }},
+      {"course/content.png", 40, 40,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 6, 4, w - 12, w - 8, 4);
+         stroke(c, kSystem, 3);
+         for (int i = 0; i < 3; ++i) {
+           cairo_move_to(c, 12, 13 + i * 7);
+           cairo_line_to(c, w - 12, 13 + i * 7);
+         }
+         stroke(c, kSystem, 2);
+       }},
+      {"course/menu.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         for (int i = 0; i < 3; ++i) {
+           cairo_arc(c, w / 2, w * (0.28 + 0.22 * i), 4.5, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+         }
+       }},
+      {"course/scan.png", 40, 40,
+       [](cairo_t* c, double w, double) {
+         const double e = 12;
+         for (int i = 0; i < 4; ++i) {
+           const double x = i % 2 == 0 ? 4 : w - 4;
+           const double y = i < 2 ? 4 : w - 4;
+           const double dx = i % 2 == 0 ? e : -e;
+           const double dy = i < 2 ? e : -e;
+           cairo_move_to(c, x, y + dy);
+           cairo_line_to(c, x, y);
+           cairo_line_to(c, x + dx, y);
+         }
+         cairo_move_to(c, 8, w / 2);
+         cairo_line_to(c, w - 8, w / 2);
+         stroke(c, kWhite, 3);
+       }},
+      {"course/add.png", 40, 40,
+       [](cairo_t* c, double w, double) {
+         cairo_arc(c, w * 0.4, w * 0.32, w * 0.16, 0, 2 * kPi);
+         stroke(c, kWhite, 3);
+         cairo_arc(c, w * 0.4, w * 0.9, w * 0.3, kPi * 1.15, kPi * 1.85);
+         stroke(c, kWhite, 3);
+         cairo_move_to(c, w * 0.78, w * 0.5);
+         cairo_line_to(c, w * 0.78, w * 0.82);
+         cairo_move_to(c, w * 0.62, w * 0.66);
+         cairo_line_to(c, w * 0.94, w * 0.66);
+         stroke(c, kWhite, 3);
+       }},
+      {"course/studentnum.png", 40, 40,
+       [](cairo_t* c, double w, double) { person(c, w, hex(0xD8EEF8), kSystem); }},
       // The moods of the scale "心理情绪", low to happy: a face whose mouth bends with it.
       {"images/work/heart_id/1.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, -1); }},
       {"images/work/heart_id/2.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, 0); }},

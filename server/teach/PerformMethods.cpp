@@ -3,14 +3,13 @@
 #include <array>
 
 #include "platform/value/Array.h"
-#include "platform/value/Record.h"
 #include "platform/value/Utf.h"
-#include "server/dao/Access.h"
 #include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
 #include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 #include "server/rpc/MethodTable.h"
+#include "server/teach/LessonPupils.h"
 #include "server/teach/PerformScales.h"
 #include "server/teach/Services.h"
 #include "server/teach/TeachingAccess.h"
@@ -21,36 +20,22 @@ namespace orvo::server::teach {
 namespace {
 
 using platform::value::Array;
-using platform::value::Record;
 using platform::value::Value;
 using rpc::ArgKind;
 using rpc::CallAnswer;
 using rpc::CallContext;
 using Lesson = TeachingAccess::Lesson;
 
-// queryClassStudent(course_plan_id, course_id, attend date, finish date): the pupils signed
-// up in the lesson's class, not taken out, whose performance or absence in it is not recorded
-// yet, as {baby_id, baby_name, baby_portrait}. The dates are the lesson's own and not read.
+// queryClassStudent(course_plan_id, course_id, attend date, finish date): the pupils of the
+// lesson (LessonPupils) whose performance or absence in it is not recorded yet; none when
+// course_id is not the lesson's course. The dates are the lesson's own and not read.
 CallAnswer queryClassStudent(CallContext& call, const Array& args) {
   const auto found = TeachingAccess::lesson(call, args.at(0));
   if (auto* refused = std::get_if<CallAnswer>(&found)) return *refused;
   const Lesson& lesson = std::get<Lesson>(found);
-  auto items = Array::make();
-  if (dao::ColumnValue::recordId(args.at(1)) == lesson.course && lesson.clazz != 0) {
-    auto q = call.db().prepare(
-        "SELECT c.id, c.name, CASE WHEN c.portrait <> '' THEN c.portrait ELSE s.baby_portrait END"
-        " FROM sign_ups s JOIN children c ON c.id = s.baby_id"
-        " WHERE s.clazz_id = ? AND s.organization_id = ? AND s.tag <> '1'"
-        " AND NOT EXISTS (SELECT 1 FROM performs p WHERE p.course_plan_id = ?"
-        " AND p.baby_id = s.baby_id)"
-        " GROUP BY c.id ORDER BY MIN(s.auid)");
-    q.bind(1, lesson.clazz).bind(2, lesson.institution).bind(3, lesson.id);
-    while (q.step())
-      items->push(Value(Record::make({{u"baby_id", Value(q.int64(0))},
-                                      {u"baby_name", Value(q.text(1))},
-                                      {u"baby_portrait", Value(q.text(2))}})));
-  }
-  return CallAnswer::ok(rpc::ArrayCollection::of(items));
+  if (dao::ColumnValue::recordId(args.at(1)) != lesson.course)
+    return CallAnswer::ok(rpc::ArrayCollection::of(Array::make()));
+  return CallAnswer::ok(LessonPupils::of(call.db(), lesson, {.unrecordedOnly = true}));
 }
 
 // What an entry or an absence stores for each pupil.
@@ -103,14 +88,10 @@ void store(CallContext& call, const Lesson& lesson, const std::vector<int64_t>& 
 // the record not the lesson's, a rating no entry of its dictionary or the chosen standard
 // none of the record's.
 CallAnswer addDiay(CallContext& call, const Array& args) {
-  if (auto refused = TeachingAccess::checkUser(call, args.at(4))) return *refused;
-  const auto org = TeachingAccess::institution(call, args.at(5));
-  if (auto* refused = std::get_if<CallAnswer>(&org)) return *refused;
-  const auto found = TeachingAccess::lesson(call, args.at(2));
+  const Value org = args.at(5);
+  const auto found = TeachingAccess::lessonOf(call, args.at(2), args.at(4), &org);
   if (auto* refused = std::get_if<CallAnswer>(&found)) return *refused;
   const Lesson& lesson = std::get<Lesson>(found);
-  if (lesson.institution != std::get<int64_t>(org))
-    return CallAnswer::fail(dao::Access::kNotAllowed);
   const auto record = TeachingAccess::lessonRecord(call, args.at(3), lesson.institution);
   if (auto* refused = std::get_if<CallAnswer>(&record)) return *refused;
   const auto pupils = TeachingAccess::pupils(call, args.at(0), lesson.institution);
@@ -149,8 +130,7 @@ CallAnswer addDiay(CallContext& call, const Array& args) {
 // lesson (in place of an entry made before); false, nothing stored, when a pupil is not of
 // the lesson.
 CallAnswer addAbsent(CallContext& call, const Array& args) {
-  if (auto refused = TeachingAccess::checkUser(call, args.at(2))) return *refused;
-  const auto found = TeachingAccess::lesson(call, args.at(1));
+  const auto found = TeachingAccess::lessonOf(call, args.at(1), args.at(2), nullptr);
   if (auto* refused = std::get_if<CallAnswer>(&found)) return *refused;
   const Lesson& lesson = std::get<Lesson>(found);
   const auto pupils = TeachingAccess::pupils(call, args.at(0), lesson.institution);

@@ -54,7 +54,10 @@ std::u16string ImageRaidoButton::label() const {
 Value ImageRaidoButton::icon() const {
   const Value& d = data();
   if (isPlain(d)) return Value::null();
-  const Value key = d.get(itemIconField);
+  return portrait(d.get(itemIconField));
+}
+
+Value ImageRaidoButton::portrait(const Value& key) {
   const std::u16string& fallback = user::UserService::defaultBabyImage;
   if (key.isNullish() || key.toString().empty() || key.toString() == fallback)
     return Value(fallback);

@@ -60,6 +60,9 @@ class ImageRaidoButton : public framework::component::UIComponent {
   // the field is missing, empty or the default portrait's own path, otherwise the 200 by 200
   // thumbnail address of its cloud key.
   Value icon() const;
+  // A pupil's portrait picture from its cloud key: the default portrait for a missing or
+  // empty key or the default portrait's own path, else the key's 200 by 200 thumbnail.
+  static Value portrait(const Value& key);
 
   // The tile gets the portrait, a transparent background, the caption in kCaptionColor,
   // centred, no border, the direction and the caption, and is refreshed; the own background

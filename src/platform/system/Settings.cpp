@@ -66,6 +66,8 @@ constexpr Settings::Info kTable[] = {
      "www.tavelo.example", "the operator's web address shown on the about page", false},
     {Key::ContactPhone, "--contact-phone", "TAVELO_CONTACT_PHONE", "NUMBER", "000-0000-0000",
      "the operator's telephone number shown on the about page", false},
+    {Key::DefaultPlace, "--default-place", "TAVELO_DEFAULT_PLACE", "TEXT", "暂无地址",
+     "the place a lesson shows when its institution has no address", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -236,6 +238,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
     case Key::ContactEmail:
     case Key::ContactWebsite:
     case Key::ContactPhone:
+    case Key::DefaultPlace:
       if (validShownText(value)) return value;
       why = "expected one line of text of at most 200 bytes";
       return std::nullopt;
@@ -490,6 +493,8 @@ std::u16string Settings::loginSalt() const { return value::fromUtf8(text(Key::Lo
 std::u16string Settings::scanMobile() const { return value::fromUtf8(text(Key::ScanMobile)); }
 
 std::u16string Settings::scanChild() const { return value::fromUtf8(text(Key::ScanChild)); }
+
+std::u16string Settings::defaultPlace() const { return value::fromUtf8(text(Key::DefaultPlace)); }
 
 double Settings::httpTimeout() const {
   // Validated when it was read: a number of seconds above 0.

@@ -37,8 +37,9 @@ class Settings {
     ContactEmail,    // the operator's e-mail address, shown on the about page
     ContactWebsite,  // the operator's web address, shown on the about page
     ContactPhone,    // the operator's telephone number, shown on the about page
+    DefaultPlace,    // the place a lesson shows when its institution has no address
   };
-  static constexpr size_t kCount = 18;
+  static constexpr size_t kCount = 19;
 
   // One row of the settings table.
   struct Info {
@@ -105,6 +106,8 @@ class Settings {
   std::u16string contactEmail() const;
   std::u16string contactWebsite() const;
   std::u16string contactPhone() const;
+  // The place a lesson shows when its institution has no address.
+  std::u16string defaultPlace() const;
 
  private:
   friend struct ParsedSettings;

@@ -10,6 +10,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "teacher/HtmlText.h"
 #include "teacher/perform/ClassService.h"
 #include "teacher/perform/PerformRegister.h"
 #include "teacher/perform/RightTextBar.h"
@@ -28,6 +29,8 @@ using platform::value::Value;
 
 namespace {
 
+constexpr uint32_t kLetterColor = 0x84BF6D;
+
 struct Standard {
   const char16_t* letter;
   const char16_t* caption;
@@ -41,11 +44,16 @@ constexpr Standard kStandards[] = {
     {u"C", u"其他表现(中性表现)", u"other", u"请填写其他表现！", 350},
 };
 
-std::shared_ptr<FormItem> row(const Standard& s) {
+}  // namespace
+
+ClassPerformStandard::ClassPerformStandard() { setTitle(u"课堂记录"); }
+
+std::shared_ptr<FormItem> ClassPerformStandard::standardRow(size_t index, uint32_t letterColor) {
+  const Standard& s = kStandards[index < kStandardCount ? index : 0];
   auto item = std::make_shared<FormItem>();
   item->setValueField(std::u16string(s.key));
   item->setIsHtmlText(true);
-  item->setLabel(u"<font color='#84BF6D'>" + std::u16string(s.letter) + u"</font>\u00A0" +
+  item->setLabel(HtmlText::colored(letterColor, std::u16string(s.letter) + HtmlText::kSpace) +
                  std::u16string(s.caption));
   item->setLabelWidth(s.labelWidth * Theme::ratio);
   auto input = std::make_shared<TextInput>();
@@ -56,10 +64,6 @@ std::shared_ptr<FormItem> row(const Standard& s) {
   item->refresh();
   return item;
 }
-
-}  // namespace
-
-ClassPerformStandard::ClassPerformStandard() { setTitle(u"课堂记录"); }
 
 ClassPerformStandard::~ClassPerformStandard() = default;
 
@@ -95,7 +99,7 @@ void ClassPerformStandard::refresh() {
     form_->setBackground(true);
     form_->setBackgroundColor(0xFFFFFF);
     form_->setBackgroundAlpha(1);
-    for (const Standard& s : kStandards) form_->addChild(row(s));
+    for (size_t i = 0; i < kStandardCount; ++i) form_->addChild(standardRow(i, kLetterColor));
     setPageMiddle(Value(form_));
   }
   Page::refresh();

@@ -8,7 +8,8 @@
 
 namespace orvo::framework::component {
 class Form;
-}
+class FormItem;
+}  // namespace orvo::framework::component
 
 namespace orvo::teacher::perform {
 
@@ -33,6 +34,13 @@ class ClassPerformStandard : public framework::component::Page {
   Value saveData = Value::null();
   // Handed on to the performance register.
   Value addComplete = Value::null();
+
+  // The form row of behaviour standard `index`: 0 "A 正向表现" (key good), 1 "B 负向表现"
+  // (bad), 2 "C 其他表现(中性表现)" (other, a wider label); its label rich text with the
+  // letter in `letterColor`, its input borderless and required ("请填写…表现！").
+  static constexpr size_t kStandardCount = 3;
+  static std::shared_ptr<framework::component::FormItem> standardRow(size_t index,
+                                                                     uint32_t letterColor);
 
   void refresh() override;
   void destory() override;

@@ -1,3 +1,5 @@
+#include "teacher/course/CurrentCourse.h"
+#include "teacher/course/table/CourseTable.h"
 #include "teacher/head/Head.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +339,28 @@ TEST_F(HeadTest, ThePortraitZoneOpensTheUserCentreAndFollowsAProfileChange) {
   Application::closeAll();
   EXPECT_EQ(Head::current(), nullptr);
   Head::updatePortrait();  // without a home page: nothing
+}
+
+// The stand-ins give the screens they replaced back: the real tab and course table are there
+// again once a test's Screens go.
+TEST(HeadScreens, TheStandInsGiveTheRealScreensBack) {
+  const auto tab = ClassRegistry::global().find(Head::kCurrentCoursePath);
+  const auto table = ClassRegistry::global().find(Head::kCourseTablePath);
+  ASSERT_TRUE(tab && table) << "the app registers both";
+  {
+    Screens screens;
+    EXPECT_TRUE(std::dynamic_pointer_cast<Screen>(
+        ClassRegistry::global().find(Head::kCurrentCoursePath)->factory()));
+  }
+  for (const auto* path : {&Head::kCurrentCoursePath, &Head::kCourseTablePath}) {
+    const auto now = ClassRegistry::global().find(*path);
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(std::dynamic_pointer_cast<Screen>(now->factory()));
+  }
+  EXPECT_TRUE(std::dynamic_pointer_cast<orvo::teacher::course::CurrentCourse>(
+      ClassRegistry::global().find(Head::kCurrentCoursePath)->factory()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<orvo::teacher::course::table::CourseTable>(
+      ClassRegistry::global().find(Head::kCourseTablePath)->factory()));
 }
 
 }  // namespace

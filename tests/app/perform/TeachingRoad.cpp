@@ -56,13 +56,18 @@ class StandInCurrentCourse : public UIComponent {
 
 }  // namespace
 
-TeachingRoad::TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn)
-    : realTab_(orvo::platform::value::ClassRegistry::global().find(Head::kCurrentCoursePath)) {
-  orvo::platform::value::ClassInfo tab;
-  tab.path = std::u16string(Head::kCurrentCoursePath);
-  tab.basePath = std::u16string(UIComponent::kClassPath);
-  tab.factory = [] { return std::make_shared<StandInCurrentCourse>(); };
-  orvo::platform::value::ClassRegistry::global().add(std::move(tab));
+TeachingRoad::TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn, bool realTab,
+                           const std::function<void(orvo::server::rpc::MethodTable&)>& methods)
+    : SignInRoad({}, methods),
+      standIn_(!realTab),
+      realTab_(orvo::platform::value::ClassRegistry::global().find(Head::kCurrentCoursePath)) {
+  if (standIn_) {
+    orvo::platform::value::ClassInfo tab;
+    tab.path = std::u16string(Head::kCurrentCoursePath);
+    tab.basePath = std::u16string(UIComponent::kClassPath);
+    tab.factory = [] { return std::make_shared<StandInCurrentCourse>(); };
+    orvo::platform::value::ClassRegistry::global().add(std::move(tab));
+  }
   if (beforeSignIn) beforeSignIn(*this);
   startApp();
   signIn(orvo::platform::value::fromUtf8(kTeacher), orvo::platform::value::fromUtf8(kPassword));
@@ -71,7 +76,8 @@ TeachingRoad::TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignI
 
 TeachingRoad::~TeachingRoad() {
   stopApp();
-  // The real tab, once there is one, comes back for the tests that follow.
+  if (!standIn_) return;
+  // The real tab comes back for the tests that follow.
   if (realTab_)
     orvo::platform::value::ClassRegistry::global().add(*realTab_);
   else

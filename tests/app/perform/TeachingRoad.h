@@ -19,14 +19,17 @@ class ClassInfo;
 }
 
 // The teaching road: the app headless against tavelo-server with a fresh demo database, the
-// demo teacher signed in on the home page. The current-lessons tab is a stand-in registered
-// under its class path for the road's life: it holds the first lesson the course service's
-// queryCurrentCourse answers (null when there is none) as `currentCoursePlan`, asking again at
-// each refresh.
+// demo teacher signed in on the home page. Unless `realTab`, the current-lessons tab is a
+// stand-in registered under its class path for the road's life: it holds the first lesson
+// the course service's queryCurrentCourse answers (null when there is none) as
+// `currentCoursePlan`, asking again at each refresh.
 class TeachingRoad : public SignInRoad {
  public:
-  // `beforeSignIn` runs on the fresh database before the teacher signs in.
-  explicit TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn = {});
+  // `beforeSignIn` runs on the fresh database before the teacher signs in; `methods` fills
+  // the server's own method table (SignInRoad).
+  explicit TeachingRoad(const std::function<void(TeachingRoad&)>& beforeSignIn = {},
+                        bool realTab = false,
+                        const std::function<void(orvo::server::rpc::MethodTable&)>& methods = {});
   ~TeachingRoad();
 
   std::shared_ptr<orvo::teacher::head::Head> head() const;
@@ -49,6 +52,10 @@ class TeachingRoad : public SignInRoad {
   // ("NULL" for null).
   void execute(const std::string& sql);
   std::vector<std::string> rows(const std::string& sql);
+  // The performs rows of today's lessons (the demo records a lesson of yesterday), for FROM.
+  static constexpr const char* kTodaysPerforms =
+      "(SELECT * FROM performs WHERE course_plan_id IN"
+      " (SELECT auid FROM course_plans WHERE attend_date = date('now', 'localtime')))";
   // Today's published lessons of the demo teacher, by id.
   std::vector<int64_t> todaysLessons();
   // The pupils signed up in the lesson's class, by sign-up.
@@ -58,5 +65,6 @@ class TeachingRoad : public SignInRoad {
   bool shot(const std::string& name);
 
  private:
+  bool standIn_;
   std::shared_ptr<const orvo::platform::value::ClassInfo> realTab_;
 };

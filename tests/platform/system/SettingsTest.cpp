@@ -108,6 +108,16 @@ TEST(Settings, FlagBeatsVariableWhichBeatsDefault) {
             u"b.example:2");
 }
 
+TEST(Settings, TheDefaultPlaceIsAShortText) {
+  EXPECT_EQ(parse({}).settings.defaultPlace(), u"暂无地址");
+  EXPECT_EQ(parse({"--default-place=地址待定"}).settings.defaultPlace(), u"地址待定");
+  EXPECT_EQ(parse({}, environment({{"HOME", "/home/ann"}, {"TAVELO_DEFAULT_PLACE", "线上课堂"}}))
+                .settings.defaultPlace(),
+            u"线上课堂");
+  const std::string bad[] = {"--default-place=" + std::string(201, 'x'), "--default-place=a\tb"};
+  for (const std::string& arg : bad) EXPECT_FALSE(parse({arg}).ok()) << arg;
+}
+
 TEST(Settings, CloudDefaultsFollowTheServerUnlessSet) {
   const ParsedSettings p = parse({"--server=[::1]:9443", "--https"});
   ASSERT_TRUE(p.ok()) << p.error;

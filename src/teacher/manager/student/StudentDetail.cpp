@@ -19,6 +19,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "teacher/MobileNumber.h"
 #include "teacher/MoreLabel.h"
 #include "teacher/Tool.h"
 #include "teacher/course/CourseService.h"
@@ -97,15 +98,6 @@ size_t characters(const std::u16string& text) {
   for (char16_t c : text)
     if (c < 0xDC00 || c > 0xDFFF) ++n;
   return n;
-}
-
-// Eleven characters: "1", one of 3, 4, 5, 7 and 8, then nine digits.
-bool isMobile(const std::u16string& text) {
-  if (text.size() != 11 || text[0] != u'1') return false;
-  if (std::u16string_view(u"34578").find(text[1]) == std::u16string_view::npos) return false;
-  for (char16_t c : text)
-    if (c < u'0' || c > u'9') return false;
-  return true;
 }
 
 std::u16string shown(const Value& v) {
@@ -326,7 +318,7 @@ void StudentDetail::submit() {
       {birthday.empty(), u"请填写宝贝生日！"},
       {relation.empty(), u"请选择家长称呼！"},
       {phone.empty(), u"请填写联系方式！"},
-      {!isMobile(phone), u"请输入正确的手机号码"},
+      {!MobileNumber::valid(phone), u"请输入正确的手机号码"},
   };
   for (const auto& c : checks)
     if (c.failed) {
