@@ -320,6 +320,50 @@ CREATE TABLE performs (
 CREATE INDEX performs_by_lesson ON performs(course_plan_id);
 CREATE INDEX performs_by_pupil ON performs(baby_id, org_id, dateline);
 )sql"},
+    {8, "the teachers' homework libraries and the pupils' homework",
+     R"sql(
+-- A homework of a teacher's own library (uid), written in an institution for one of its
+-- lessons (not referenced: the homework outlives the schedule). myevalu_method: its rich
+-- content as JSON; fitAge, endAge: the age range of the lesson's pupils in months; files:
+-- server file ids joined by ","; intelligence: ids of the dictionary "培养智力" joined by ",".
+-- createTime: "yyyy-MM-dd HH:mm:ss" in the server's local time.
+CREATE TABLE library_tasks (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  uid INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  course_plan_id INTEGER NOT NULL,
+  taskName TEXT NOT NULL,
+  content TEXT NOT NULL,
+  content_brief TEXT NOT NULL,
+  files TEXT NOT NULL DEFAULT '',
+  intelligence TEXT NOT NULL DEFAULT '',
+  good TEXT NOT NULL DEFAULT '',
+  bad TEXT NOT NULL DEFAULT '',
+  other TEXT NOT NULL DEFAULT '',
+  myevalu_method TEXT NOT NULL,
+  fitAge INTEGER NOT NULL DEFAULT 0,
+  endAge INTEGER NOT NULL DEFAULT 0,
+  czy_name TEXT NOT NULL DEFAULT '',
+  createTime TEXT NOT NULL
+);
+CREATE INDEX library_tasks_by_owner ON library_tasks(uid, createTime);
+-- A homework given to a pupil, once a pupil and homework: by the teacher uid in the lesson
+-- course_plan_id (not referenced). accept_date: when it was given, "yyyy-MM-dd HH:mm:ss" in
+-- the server's local time; content: the teacher's remark, "" until the homework is reviewed.
+CREATE TABLE baby_tasks (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  org_id INTEGER NOT NULL REFERENCES institutions(id) ON DELETE CASCADE,
+  baby_id INTEGER NOT NULL REFERENCES children(id) ON DELETE CASCADE,
+  task_id INTEGER NOT NULL REFERENCES library_tasks(id) ON DELETE CASCADE,
+  course_plan_id INTEGER NOT NULL,
+  uid INTEGER REFERENCES users(id) ON DELETE SET NULL,
+  accept_date TEXT NOT NULL,
+  content TEXT NOT NULL DEFAULT '',
+  UNIQUE (baby_id, task_id)
+);
+CREATE INDEX baby_tasks_by_lesson ON baby_tasks(course_plan_id, baby_id);
+CREATE INDEX baby_tasks_by_pupil ON baby_tasks(baby_id, accept_date);
+)sql"},
 };
 
 }  // namespace

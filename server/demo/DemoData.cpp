@@ -220,6 +220,105 @@ void seedLessonRecord(db::Connection& db, std::time_t now) {
           S("积极开口跟读"), S("注意力不集中"), S("安静听讲"), dao::ColumnValue::now()});
 }
 
+// Yesterday's last lesson, over by now: its record, two pupils rated, one absent and one not
+// recorded yet. Only while the institution has no entry.
+void seedFinishedLesson(db::Connection& db, std::time_t now) {
+  auto any = db.prepare("SELECT 1 FROM performs WHERE org_id = ? LIMIT 1");
+  any.bind(1, static_cast<int64_t>(DemoData::kInstitutionId));
+  if (any.step()) return;
+  std::tm today{};
+  localtime_r(&now, &today);
+  auto lesson = db.prepare(
+      "SELECT auid, class_id, clazz_id FROM course_plans WHERE org_id = ? AND attend_date = ?"
+      " AND teacher_id = ? AND is_release = '1' ORDER BY attend_time DESC, auid LIMIT 1");
+  lesson.bind(1, static_cast<int64_t>(DemoData::kInstitutionId))
+      .bind(2, dayText(today, -1))
+      .bind(3, static_cast<int64_t>(DemoData::kTeacherId));
+  if (!lesson.step()) return;
+  const I org = DemoData::kInstitutionId, teacher = DemoData::kTeacherId;
+  const I plan = lesson.int64(0);
+  const S when = dao::ColumnValue::now();
+  const I record = insert(db,
+                          "INSERT INTO class_performs (org_id, course_plan_id, course_id, uid,"
+                          " content, files, good, bad, other, create_time) VALUES"
+                          " (?, ?, ?, ?, ?, '', ?, ?, ?, ?)",
+                          {org, plan, lesson.int64(1), teacher, S("孩子们用积木搭了会转的风车。"),
+                           S("积极动手"), S("坐不住"), S("认真观察"), when});
+  auto pupils = db.prepare(
+      "SELECT baby_id FROM sign_ups WHERE clazz_id = ? AND tag <> '1'"
+      " ORDER BY auid LIMIT 3");
+  pupils.bind(1, lesson.int64(2));
+  const char* comments[] = {"搭得又快又稳，还帮助了同伴。", "能坐住完成作品，进步很大。"};
+  for (int i = 0; pupils.step(); ++i) {
+    if (i < 2)
+      insert(db,
+             "INSERT INTO performs (org_id, course_plan_id, baby_id, class_perform_id, uid,"
+             " initiative_id, independ_id, heart_id, cognitive_style_id, date_id, perform,"
+             " content, files, dateline) VALUES (?, ?, ?, ?, ?, ?, ?, 3, ?, ?, ?, ?, '', ?)",
+             {org, plan, pupils.int64(0), record, teacher, I{3 - i}, I{2 + i}, I{1 + i}, I{3 + i},
+              S(i == 0 ? "积极动手" : "认真观察"), S(comments[i]), when});
+    else
+      insert(db,
+             "INSERT INTO performs (org_id, course_plan_id, baby_id, class_perform_id, uid,"
+             " absent, dateline) VALUES (?, ?, ?, ?, ?, 1, ?)",
+             {org, plan, pupils.int64(0), record, teacher, when});
+  }
+}
+
+// The demo teacher's homework library: twelve homework three hours apart, but for the tenth
+// and the eleventh newest, written in the same second, so that the first page holds eleven.
+// Only while the teacher has none.
+void seedLibrary(db::Connection& db, std::time_t now) {
+  auto any = db.prepare("SELECT 1 FROM library_tasks WHERE uid = ? LIMIT 1");
+  any.bind(1, static_cast<int64_t>(DemoData::kTeacherId));
+  if (any.step()) return;
+  auto lesson = db.prepare(
+      "SELECT auid FROM course_plans WHERE org_id = ? AND teacher_id = ? ORDER BY attend_time"
+      " LIMIT 1");
+  lesson.bind(1, static_cast<int64_t>(DemoData::kInstitutionId))
+      .bind(2, static_cast<int64_t>(DemoData::kTeacherId));
+  if (!lesson.step()) return;
+  const I plan = lesson.int64(0);
+  const char* names[] = {"画一棵四季的树", "给妈妈的贺卡", "彩虹的颜色", "我的小动物",
+                         "用英语数到十",   "颜色歌",       "家里的水果", "搭一座小桥",
+                         "会动的小车",     "认识三原色",   "手指点画",   "落叶拼贴画"};
+  for (int i = 0; i < 12; ++i) {
+    const int slot = i < 10 ? i : i - 1;
+    const std::time_t at = now - 60 - static_cast<std::time_t>(slot) * 3 * 3600;
+    std::tm tm{};
+    localtime_r(&at, &tm);
+    char created[32];
+    std::strftime(created, sizeof created, "%Y-%m-%d %H:%M:%S", &tm);
+    const S content = S("和爸爸妈妈一起完成「") + names[i] + "」，拍照发给老师。";
+    insert(db,
+           "INSERT INTO library_tasks (org_id, uid, course_plan_id, taskName, content,"
+           " content_brief, good, bad, other, myevalu_method, fitAge, endAge, czy_name,"
+           " createTime) VALUES (?, ?, ?, ?, ?, ?, '独立完成', '需要提醒', '请家长帮忙', ?, ?, ?,"
+           " '演示老师', ?)",
+           {static_cast<I>(DemoData::kInstitutionId), static_cast<I>(DemoData::kTeacherId), plan,
+            S(names[i]), content, content, S("[[\"text\",null,\"") + content + "\"]]",
+            I{48 + (i % 3) * 12}, I{96}, S(created)});
+  }
+}
+
+// Parents the enrolment page finds: one with two children in no class yet, one without
+// children.
+void seedParents(db::Connection& db, std::time_t now) {
+  auto add = db.prepare("INSERT OR IGNORE INTO users (mobile, name, created_at) VALUES (?, ?, ?)");
+  add.bind(1, DemoData::kParentMobile).bind(2, "王女士").bind(3, static_cast<int64_t>(now));
+  add.run();
+  if (db.changes() > 0) {
+    const I parent = db.lastInsertId();
+    insert(db,
+           "INSERT INTO children (parent_id, name, sex, birthday, relation_id) VALUES"
+           " (?, '小雨', 1, '2018-06-01', 2), (?, '小雪', 1, '2019-11-20', 2)",
+           {parent, parent});
+  }
+  add.reset();
+  add.bind(1, DemoData::kChildlessMobile).bind(2, "李先生").bind(3, static_cast<int64_t>(now));
+  add.run();
+}
+
 }  // namespace
 
 void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
@@ -292,6 +391,9 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   seedDictionary(db);
   seedSchool(db, static_cast<std::time_t>(now));
   seedLessonRecord(db, static_cast<std::time_t>(now));
+  seedFinishedLesson(db, static_cast<std::time_t>(now));
+  seedLibrary(db, static_cast<std::time_t>(now));
+  seedParents(db, static_cast<std::time_t>(now));
 }
 
 }  // namespace orvo::server::demo

@@ -16,10 +16,12 @@ namespace orvo::server::demo {
 // classes with their pupils and four weeks of lessons from the Monday of the week before the
 // seeding week, dated by calendar days: three a day, published but for the last week, and
 // an unpublished draft today, all taught by the demo teacher, and the lesson record of
-// today's second lesson (the first stays without one); a second institution without
-// a manager, which a registering manager may take on; and an account without a teacher
-// record or institution (the demo password too). Seeding again adds nothing; only the
-// accounts' password follows the one given.
+// today's second lesson (the first stays without one); yesterday's last lesson recorded
+// (two pupils rated, one absent, one not yet); the demo teacher's homework library of twelve
+// (the tenth and eleventh newest of one second); a parent with two children in no class and one
+// without children; a second institution without a manager, which a registering manager may take
+// on; and an account without a teacher record or institution (the demo password too). Seeding again
+// adds nothing; only the accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;
@@ -30,6 +32,8 @@ class DemoData {
   static constexpr long long kOpenInstitutionId = 2;
   static constexpr long long kNewcomerId = 3;
   static constexpr const char* kNewcomerMobile = "13800000003";
+  static constexpr const char* kParentMobile = "15800000201";
+  static constexpr const char* kChildlessMobile = "15800000202";
 
   // Without accounts (or with an empty password) the accounts get no password and cannot
   // sign in.

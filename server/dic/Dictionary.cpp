@@ -16,6 +16,12 @@ int64_t Dictionary::version(db::Connection& db) {
   return q.int64(0);
 }
 
+bool Dictionary::hasEntry(db::Connection& db, const std::string& table, int64_t id) {
+  auto q = db.prepare("SELECT 1 FROM dictionary_entries WHERE table_name = ? AND entry_id = ?");
+  q.bind(1, std::string_view(table)).bind(2, id);
+  return q.step();
+}
+
 void Dictionary::putTable(db::Connection& db, const std::string& name, const Entries& entries) {
   const int64_t next = version(db) + 1;
   db.prepare(

@@ -22,6 +22,8 @@ class Dictionary {
 
   // The current version; 0 while the dictionary is empty.
   static int64_t version(db::Connection& db);
+  // Whether the table has an entry of that id.
+  static bool hasEntry(db::Connection& db, const std::string& table, int64_t id);
   // Replaces a table whole and moves the dictionary to a new version.
   static void putTable(db::Connection& db, const std::string& name, const Entries& entries);
   // The change since `clientVersion` as the app reads it: {version, data: {table: {id text:

@@ -5,7 +5,6 @@
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
-#include "server/dao/Access.h"
 #include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
 #include "server/rpc/ArrayCollection.h"
@@ -103,14 +102,10 @@ void store(CallContext& call, const Lesson& lesson, const std::vector<int64_t>& 
 // the record not the lesson's, a rating no entry of its dictionary or the chosen standard
 // none of the record's.
 CallAnswer addDiay(CallContext& call, const Array& args) {
-  if (auto refused = TeachingAccess::checkUser(call, args.at(4))) return *refused;
-  const auto org = TeachingAccess::institution(call, args.at(5));
-  if (auto* refused = std::get_if<CallAnswer>(&org)) return *refused;
-  const auto found = TeachingAccess::lesson(call, args.at(2));
+  const Value org = args.at(5);
+  const auto found = TeachingAccess::lessonOf(call, args.at(2), args.at(4), &org);
   if (auto* refused = std::get_if<CallAnswer>(&found)) return *refused;
   const Lesson& lesson = std::get<Lesson>(found);
-  if (lesson.institution != std::get<int64_t>(org))
-    return CallAnswer::fail(dao::Access::kNotAllowed);
   const auto record = TeachingAccess::lessonRecord(call, args.at(3), lesson.institution);
   if (auto* refused = std::get_if<CallAnswer>(&record)) return *refused;
   const auto pupils = TeachingAccess::pupils(call, args.at(0), lesson.institution);
@@ -149,8 +144,7 @@ CallAnswer addDiay(CallContext& call, const Array& args) {
 // lesson (in place of an entry made before); false, nothing stored, when a pupil is not of
 // the lesson.
 CallAnswer addAbsent(CallContext& call, const Array& args) {
-  if (auto refused = TeachingAccess::checkUser(call, args.at(2))) return *refused;
-  const auto found = TeachingAccess::lesson(call, args.at(1));
+  const auto found = TeachingAccess::lessonOf(call, args.at(1), args.at(2), nullptr);
   if (auto* refused = std::get_if<CallAnswer>(&found)) return *refused;
   const Lesson& lesson = std::get<Lesson>(found);
   const auto pupils = TeachingAccess::pupils(call, args.at(0), lesson.institution);

@@ -1,6 +1,7 @@
 #include "server/teach/PerformScales.h"
 
 #include "server/db/Database.h"
+#include "server/dic/Dictionary.h"
 
 namespace orvo::server::teach {
 
@@ -16,9 +17,7 @@ const std::array<PerformScales::Scale, PerformScales::kCount>& PerformScales::al
 }
 
 bool PerformScales::hasEntry(db::Connection& db, const Scale& scale, int64_t id) {
-  auto q = db.prepare("SELECT 1 FROM dictionary_entries WHERE table_name = ? AND entry_id = ?");
-  q.bind(1, scale.dictionary).bind(2, id);
-  return q.step();
+  return dic::Dictionary::hasEntry(db, scale.dictionary, id);
 }
 
 std::map<int64_t, PerformScales::Option> PerformScales::options(db::Connection& db,

@@ -44,6 +44,22 @@ std::variant<TeachingAccess::Lesson, CallAnswer> TeachingAccess::lesson(rpc::Cal
   return Lesson{*auid, q.int64(0), q.int64(1), q.int64(2)};
 }
 
+std::variant<TeachingAccess::Lesson, CallAnswer> TeachingAccess::lessonOf(rpc::CallContext& call,
+                                                                          const Value& id,
+                                                                          const Value& userId,
+                                                                          const Value* orgId) {
+  if (auto refused = checkUser(call, userId)) return *refused;
+  if (orgId) {
+    const auto org = institution(call, *orgId);
+    if (auto* refused = std::get_if<CallAnswer>(&org)) return *refused;
+    auto found = lesson(call, id);
+    if (auto* ok = std::get_if<Lesson>(&found); ok && ok->institution != std::get<int64_t>(org))
+      return CallAnswer::fail(Access::kNotAllowed);
+    return found;
+  }
+  return lesson(call, id);
+}
+
 namespace {
 
 TeachingAccess::LessonRecord recordOf(const db::Statement& q) {

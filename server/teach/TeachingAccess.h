@@ -45,6 +45,12 @@ class TeachingAccess {
   // The lesson of that id, when it belongs to an institution the session is active in.
   static std::variant<Lesson, rpc::CallAnswer> lesson(rpc::CallContext& call,
                                                       const platform::value::Value& id);
+  // The lesson of that id for a call that names the signed-in user as `userId` and, unless
+  // `orgId` is null, the lesson's institution as `orgId`.
+  static std::variant<Lesson, rpc::CallAnswer> lessonOf(rpc::CallContext& call,
+                                                        const platform::value::Value& id,
+                                                        const platform::value::Value& userId,
+                                                        const platform::value::Value* orgId);
   // The lesson record of that id, when it belongs to `institution`.
   static std::variant<LessonRecord, rpc::CallAnswer> lessonRecord(rpc::CallContext& call,
                                                                   const platform::value::Value& id,

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CallClient.h"
-#include "ServerHarness.h"
+#include "TeachingServer.h"
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
@@ -24,78 +23,8 @@ using orvo::platform::value::Value;
 
 namespace {
 
-constexpr char kPassword[] = "demo-pass";
-constexpr char16_t kClassService[] = u"orvo.teacher.perform.ClassService";
-constexpr char16_t kCourseService[] = u"orvo.teacher.course.CourseService";
-
-// What a reply says: "error: TEXT", or its data as text ("null" for null).
-std::string said(const calls::Reply& r) {
-  if (!r.decoded) return "undecoded";
-  if (!r.error.isNull()) return "error: " + r.errorText();
-  return r.data.isNullish() ? "null" : r.data.toUtf8();
-}
-
-Value list(std::vector<Value> items) {
-  return rpc::ArrayCollection::of(Array::make(std::move(items)));
-}
-
-// A LessonPupil as the register page sends it.
-Value pupil(int64_t id) {
-  return Value(Record::make({{u"baby_id", Value(static_cast<double>(id))},
-                             {u"baby_name", Value(u"x")},
-                             {u"baby_portrait", Value(u"")}}));
-}
-
-Value pupils(const std::vector<int64_t>& ids) {
-  std::vector<Value> items;
-  for (int64_t id : ids) items.push_back(pupil(id));
-  return list(items);
-}
-
-class TeachingCallsTest : public ::testing::Test {
+class TeachingCallsTest : public TeachingServer {
  protected:
-  void SetUp() override {
-    harness.methods() = rpc::MethodTable::global();
-    harness.settings().loginSalt = "teachsalt7";
-    harness.settings().demo = true;
-    harness.settings().demoPassword = kPassword;
-    harness.start();
-    ASSERT_TRUE(teacher.login(DemoData::kTeacherMobile, kPassword).data.isRecord());
-    const auto today = column(
-        "SELECT auid FROM course_plans WHERE org_id = 1 AND is_release = '1'"
-        " AND attend_date = date('now', 'localtime') ORDER BY auid");
-    ASSERT_EQ(today.size(), 3u);
-    first = std::stoll(today[0]);
-    second = std::stoll(today[1]);
-    firstCourse = number("SELECT class_id FROM course_plans WHERE auid = " + today[0]);
-    secondCourse = number("SELECT class_id FROM course_plans WHERE auid = " + today[1]);
-    for (const auto& id : column("SELECT baby_id FROM sign_ups s JOIN course_plans l ON"
-                                 " l.clazz_id = s.clazz_id WHERE l.auid = " +
-                                 today[0] + " ORDER BY s.auid"))
-      firstPupils.push_back(std::stoll(id));
-    ASSERT_EQ(firstPupils.size(), 4u);
-    otherPupil = number(
-        "SELECT baby_id FROM sign_ups s JOIN course_plans l ON"
-        " l.clazz_id = s.clazz_id WHERE l.auid = " +
-        today[1] + " ORDER BY s.auid LIMIT 1");
-    record = number("SELECT id FROM class_performs WHERE course_plan_id = " + today[1]);
-  }
-
-  std::vector<std::string> column(const std::string& sql) {
-    std::vector<std::string> out;
-    harness.server().database().transaction([&](db::Connection& c) {
-      auto q = c.prepare(sql);
-      while (q.step()) out.push_back(q.isNull(0) ? "NULL" : q.text(0));
-    });
-    return out;
-  }
-  int64_t number(const std::string& sql) {
-    const auto rows = column(sql);
-    return rows.empty() ? -1 : std::stoll(rows[0]);
-  }
-  void execute(const std::string& sql) {
-    harness.server().database().transaction([&](db::Connection& c) { c.execute(sql); });
-  }
   // Every row the teaching calls write, as text.
   std::vector<std::string> teachingRows() {
     auto rows = column(
@@ -129,14 +58,6 @@ class TeachingCallsTest : public ::testing::Test {
     return addDiay(teacher, pupils(ids), map, Value(static_cast<double>(second)),
                    Value(static_cast<double>(record)));
   }
-  std::vector<int64_t> secondPupils() {
-    std::vector<int64_t> out;
-    for (const auto& id : column("SELECT baby_id FROM sign_ups s JOIN course_plans l ON"
-                                 " l.clazz_id = s.clazz_id WHERE l.auid = " +
-                                 std::to_string(second) + " ORDER BY s.auid"))
-      out.push_back(std::stoll(id));
-    return out;
-  }
   Value lessonRecord(int64_t lesson, int64_t course, int64_t uid = DemoData::kTeacherId) {
     return Value(Record::make({{u"content", Value(u"")},
                                {u"files", Value(u"key-a")},
@@ -147,11 +68,6 @@ class TeachingCallsTest : public ::testing::Test {
                                {u"course_plan_id", Value(static_cast<double>(lesson))},
                                {u"course_id", Value(static_cast<double>(course))}}));
   }
-
-  ServerHarness harness;
-  CallClient teacher{harness};
-  int64_t first = 0, second = 0, firstCourse = 0, secondCourse = 0, record = 0, otherPupil = 0;
-  std::vector<int64_t> firstPupils;
 };
 
 TEST_F(TeachingCallsTest, ALessonGetsOneRecordThatIsNeverOverwritten) {
@@ -223,7 +139,8 @@ TEST_F(TeachingCallsTest, EntriesAndAbsencesAreOneRowAPupilAndLessonAndLeaveTheO
   EXPECT_EQ(column("SELECT baby_id || '|' || class_perform_id || '|' || uid || '|' ||"
                    " initiative_id || independ_id || heart_id || cognitive_style_id || date_id"
                    " || '|' || perform || '|' || content || '|' || files || '|' || absent"
-                   " FROM performs ORDER BY baby_id"),
+                   " FROM performs WHERE course_plan_id = " +
+                   std::to_string(second) + " ORDER BY baby_id"),
             (std::vector<std::string>{std::to_string(ids[0]) + "|" + std::to_string(record) +
                                           "|2|12314|积极开口跟读|很棒 |k1,k2|0",
                                       std::to_string(ids[1]) + "|" + std::to_string(record) +
@@ -237,7 +154,8 @@ TEST_F(TeachingCallsTest, EntriesAndAbsencesAreOneRowAPupilAndLessonAndLeaveTheO
                                Value(static_cast<double>(DemoData::kTeacherId))})),
             "true");
   EXPECT_EQ(column("SELECT baby_id || '|' || perform || '|' || absent || '|' ||"
-                   " COALESCE(initiative_id, '-') FROM performs ORDER BY baby_id"),
+                   " COALESCE(initiative_id, '-') FROM performs WHERE course_plan_id = " +
+                   std::to_string(second) + " ORDER BY baby_id"),
             (std::vector<std::string>{std::to_string(ids[0]) + "|安静听讲|0|1",
                                       std::to_string(ids[1]) + "||1|-",
                                       std::to_string(ids[2]) + "||1|-"}));

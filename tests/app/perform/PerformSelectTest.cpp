@@ -104,7 +104,7 @@ TEST_F(PerformSelectTest, TheScalesComeBeforeTheStandardAndTheStandardBeforeTheC
   choose(u"heart_id", 2);
   choose(u"date_id", 1);
   EXPECT_EQ(entry(), u"请选择认知方式！") << "a scale without options always stops the entry";
-  EXPECT_TRUE(road.rows("SELECT id FROM performs").empty());
+  EXPECT_TRUE(road.rows(std::string("SELECT id FROM ") + TeachingRoad::kTodaysPerforms).empty());
   EXPECT_EQ(panel->comment()->getText(), u"很专注") << "nothing was cleared";
   EXPECT_EQ(panel->scale(u"initiative_id")->getValue().toNumber(), 3);
 
@@ -114,7 +114,8 @@ TEST_F(PerformSelectTest, TheScalesComeBeforeTheStandardAndTheStandardBeforeTheC
       Value(platform::value::makeFunction([&heard](Value pupils) { heard.push_back(pupils); }));
   road.press(*panel->button(u"缺勤"));
   EXPECT_EQ(road.dismissAlert(), u"操作成功！");
-  EXPECT_EQ(road.rows("SELECT COUNT(*) FROM performs WHERE absent = 1"),
+  EXPECT_EQ(road.rows(std::string("SELECT COUNT(*) FROM ") + TeachingRoad::kTodaysPerforms +
+                      " WHERE absent = 1"),
             std::vector<std::string>{"4"});
   ASSERT_EQ(heard.size(), 1u);
   ASSERT_TRUE(heard[0].as<framework::ArrayList>());

@@ -49,6 +49,10 @@ class TeachingRoad : public SignInRoad {
   // ("NULL" for null).
   void execute(const std::string& sql);
   std::vector<std::string> rows(const std::string& sql);
+  // The performs rows of today's lessons (the demo records a lesson of yesterday), for FROM.
+  static constexpr const char* kTodaysPerforms =
+      "(SELECT * FROM performs WHERE course_plan_id IN"
+      " (SELECT auid FROM course_plans WHERE attend_date = date('now', 'localtime')))";
   // Today's published lessons of the demo teacher, by id.
   std::vector<int64_t> todaysLessons();
   // The pupils signed up in the lesson's class, by sign-up.

@@ -193,7 +193,7 @@ TEST_F(TeachingRoadTest, FromTheLessonRecordToSavedRatingsAndAbsences) {
   road.pickFromAlbum(*panel->pictures()->addButton());
   const std::u16string files = panel->pictures()->files.toString();
   ASSERT_FALSE(files.empty());
-  EXPECT_TRUE(road.rows("SELECT id FROM performs").empty());
+  EXPECT_TRUE(road.rows(std::string("SELECT id FROM ") + TeachingRoad::kTodaysPerforms).empty());
 
   // The third pupil unticked: the others are rated.
   road.tap(*toggles(*column)[2]);
@@ -210,11 +210,13 @@ TEST_F(TeachingRoadTest, FromTheLessonRecordToSavedRatingsAndAbsences) {
   for (size_t i : {0, 1, 3})
     expected.push_back(std::to_string(pupils[i]) + "|" + record + "|2|22224|积极举手|认真听讲|" +
                        platform::value::toUtf8(files) + "|0");
-  EXPECT_EQ(road.rows("SELECT baby_id || '|' || class_perform_id || '|' || uid || '|' ||"
-                      " initiative_id || independ_id || heart_id || cognitive_style_id || date_id"
-                      " || '|' || perform || '|' || content || '|' || files || '|' || absent FROM"
-                      " performs ORDER BY baby_id"),
-            expected);
+  EXPECT_EQ(
+      road.rows(std::string(
+                    "SELECT baby_id || '|' || class_perform_id || '|' || uid || '|' ||"
+                    " initiative_id || independ_id || heart_id || cognitive_style_id || date_id"
+                    " || '|' || perform || '|' || content || '|' || files || '|' || absent FROM") +
+                TeachingRoad::kTodaysPerforms + " ORDER BY baby_id"),
+      expected);
 
   // The last pupil marked absent: the page closes.
   EXPECT_EQ(press(road, *page, u"缺勤"), u"操作成功！");
@@ -282,7 +284,7 @@ TEST_F(TeachingRoadTest, ARecordSavedMeanwhileAPupilTakenOutAndAStoppedServerCha
   EXPECT_EQ(shownPupils(*page->studentSelect()), pupils);
   EXPECT_EQ(panel->standards()->getValue().toString(), u"c");
   EXPECT_EQ(panel->comment()->getText(), u"好");
-  EXPECT_TRUE(road.rows("SELECT id FROM performs").empty());
+  EXPECT_TRUE(road.rows(std::string("SELECT id FROM ") + TeachingRoad::kTodaysPerforms).empty());
 
   road.stopServer();
   EXPECT_EQ(press(road, *page, u"缺勤"), u"网络请求失败");
