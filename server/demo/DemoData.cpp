@@ -9,6 +9,7 @@
 #include "server/account/AccountService.h"
 #include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
+#include "server/demo/DemoPupils.h"
 #include "server/dic/Dictionary.h"
 #include "server/session/Session.h"
 
@@ -394,6 +395,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   seedFinishedLesson(db, static_cast<std::time_t>(now));
   seedLibrary(db, static_cast<std::time_t>(now));
   seedParents(db, static_cast<std::time_t>(now));
+  DemoPupils::seed(db, static_cast<std::time_t>(now));
 }
 
 }  // namespace orvo::server::demo
