@@ -22,6 +22,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "teacher/student/Students.h"
 #include "teacher/user/UserService.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +79,7 @@ class Screens {
           Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
           Head::kUserCenterPath, Head::kCourseTablePath})
       add(std::u16string(path));
+    keep(std::u16string(Head::kClassServicePath));
     ClassInfo service;
     service.path = std::u16string(Head::kClassServicePath);
     service.statics[u"queryClassPerform"] =
@@ -88,9 +90,14 @@ class Screens {
         });
     ClassRegistry::global().add(std::move(service));
   }
+  // The screens and the service the stand-ins replaced come back for the tests that follow.
   ~Screens() {
-    for (const auto& [path, list] : made) ClassRegistry::global().remove(path);
-    ClassRegistry::global().remove(Head::kClassServicePath);
+    for (const auto& [path, real] : replaced) {
+      if (real)
+        ClassRegistry::global().add(*real);
+      else
+        ClassRegistry::global().remove(path);
+    }
   }
   std::shared_ptr<Screen> first(std::u16string_view path) {
     auto& list = made[std::u16string(path)];
@@ -103,7 +110,11 @@ class Screens {
   Value record = Value::null();
 
  private:
+  void keep(const std::u16string& path) { replaced[path] = ClassRegistry::global().find(path); }
+
+  std::map<std::u16string, std::shared_ptr<const ClassInfo>> replaced;
   void add(const std::u16string& path) {
+    keep(path);
     made[path];
     ClassInfo c;
     c.path = path;
@@ -131,6 +142,27 @@ class Screens {
     ClassRegistry::global().add(std::move(c));
   }
 };
+
+TEST(HeadScreens, TheStandInsGiveBackWhatTheyReplaced) {
+  const auto isRealTab = [] {
+    const auto info = ClassRegistry::global().find(Head::kStudentsPath);
+    return info && info->factory &&
+           std::dynamic_pointer_cast<orvo::teacher::student::Students>(info->factory());
+  };
+  const auto hasRealService = [] {
+    const auto info = ClassRegistry::global().find(Head::kClassServicePath);
+    return info && info->statics.count(u"addClassPerform") > 0;
+  };
+  ASSERT_TRUE(isRealTab());
+  ASSERT_TRUE(hasRealService());
+  {
+    Screens screens;
+    EXPECT_FALSE(isRealTab());
+    EXPECT_FALSE(hasRealService());
+  }
+  EXPECT_TRUE(isRealTab());
+  EXPECT_TRUE(hasRealService());
+}
 
 class HeadTest : public ::testing::Test {
  protected:
