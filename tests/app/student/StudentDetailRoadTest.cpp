@@ -17,6 +17,7 @@
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
+#include "teacher/ContentImageViewer.h"
 #include "teacher/head/Head.h"
 #include "teacher/perform/detail/StudentPerforms.h"
 #include "teacher/resource/WorkDetail.h"
@@ -26,6 +27,7 @@
 #include "teacher/student/StudentItem.h"
 #include "teacher/student/Students.h"
 #include "teacher/student/TwoButtonBar.h"
+#include "teacher/work/BehaviorItem.h"
 #include "teacher/work/WorkItem.h"
 #include "teacher/work/WorkPerform.h"
 #include "teacher/work/WorkPerformDetail.h"
@@ -250,6 +252,16 @@ TEST_F(StudentDetailRoadTest, AHomeworkOpensItsDetailOrItsAttemptsAndTakesOneRem
   EXPECT_EQ(result->title(), u"作业表现");
   auto viewer = result->detail();
   EXPECT_EQ(viewer->header()->getText(), u"第3次");
+  // The demo's third attempt, its ids read through the dictionary.
+  auto panel = viewer->behavior();
+  std::vector<std::u16string> captions;
+  for (size_t i = 0; i < 4; ++i) captions.push_back(panel->iconCaption(i));
+  EXPECT_EQ(captions, (std::vector<std::u16string>{u"无", u"被动", u"独立", u"低落"}));
+  EXPECT_EQ(panel->iconPicture(0), u"images/work/partner/4.png");
+  ASSERT_TRUE(panel->scoreLabel());
+  EXPECT_EQ(panel->scoreLabel()->getText(), u"非常棒");
+  EXPECT_EQ(panel->scoreCircle()->getText(), u"5");
+  EXPECT_EQ(viewer->viewer()->data().get(u"content").toString(), u"全部完成，宝贝很开心！");
   EXPECT_TRUE(road.shot("work-perform.png"));
   for (const char16_t* expected : {u"第2次", u"第1次", u"第1次"}) {
     road.tap(*viewer->previousZone());
