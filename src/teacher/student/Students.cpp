@@ -46,10 +46,19 @@ std::u16string Students::classPath() const { return std::u16string(kClassPath); 
 void Students::superRefresh() { VGroup::refresh(); }
 
 void Students::refresh() {
-  const double r = Theme::ratio;
-  setTop(80 * r);
+  setTop(80 * Theme::ratio);
   VGroup::refresh();
-  // One search bar at a time: the bar of the last showing goes.
+  buildSearchBar();
+  const std::weak_ptr<Students> weak = std::dynamic_pointer_cast<Students>(shared_from_this());
+  refreshData(Value(makeFunction([weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->clearChildren();
+    Tool::createNonetwork(self->displayAreaWidth(), self->displayAreaHeight(), self);
+  })));
+}
+
+void Students::buildSearchBar() {
   if (input_) {
     if (auto bar = input_->getParent()) {
       platform::display::DisplayObjectContainer::removeChild(bar.get());
@@ -63,12 +72,6 @@ void Students::refresh() {
                                 Value(makeFunction([weak] {
                                   if (auto self = weak.lock()) self->query();
                                 })));
-  refreshData(Value(makeFunction([weak] {
-    auto self = weak.lock();
-    if (!self) return;
-    self->clearChildren();
-    Tool::createNonetwork(self->displayAreaWidth(), self->displayAreaHeight(), self);
-  })));
 }
 
 void Students::destory() {

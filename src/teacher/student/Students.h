@@ -44,6 +44,8 @@ class Students : public framework::component::VGroup {
   void refresh() override;
   // The layout alone.
   void superRefresh();
+  // Makes the search bar anew over the rows; the bar of the last showing goes.
+  void buildSearchBar();
   void destory() override;
 
   // Loads the pupils again; `ioErrorHander` runs on a network failure (null: the bus's
