@@ -1,160 +1,274 @@
-// Encodes and decodes a realistic server reply, a list of 2,000 lesson records each sent as
-// a record array of 30 mixed fields, and compares the codec's throughput with a plain memcpy
-// of the same bytes measured in the same run. The final lines print MB/s and the ratio.
+// The AMF3 codec on the replies the server sends: a list of lesson rows (each a dense array of
+// 30 mixed fields) or of records (each an anonymous object of 30 named fields), at 2,000,
+// 4,000 and 8,000 rows, encoded and decoded apart.
+//
+// The baseline is nlohmann JSON carrying the same values (the records' texts, numbers, dates as
+// milliseconds): a dump of a ready JSON tree against the encoder, a parse into a JSON tree
+// against the decoder. Each round times one codec run and one baseline run in turn (A, B, A,
+// B...) after a warm-up, in CPU time of the benchmark's thread; what either side made is
+// destroyed outside the timing. The summary
+// prints MB/s and ns per row for both, their ratio, how the time per row grows from 2,000 to
+// 8,000 rows, and whether each side of the codec reaches 300 MB/s.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <map>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 #include "framework/ArrayList.h"
 #include "platform/amf3/Amf3.h"
 #include "platform/value/Array.h"
+#include "platform/value/Json.h"
 #include "platform/value/Record.h"
+#include "platform/value/Utf.h"
 
 using namespace orvo::platform;
 using value::Array;
+using value::Record;
 using value::Value;
 
 namespace {
 
-// One lesson as the server sends it: stored fields in order, the record id last.
-Value lessonRecord(int i) {
+enum class Shape { Lessons, Records };
+enum class Direction { Encode, Decode };
+constexpr int kSizes[] = {2000, 4000, 8000};
+constexpr double kGoalMBps = 300;
+constexpr double kLinearLimit = 1.5;
+constexpr int kWarmUpRounds = 2;
+
+const char* shapeName(Shape s) { return s == Shape::Lessons ? "lessons" : "records"; }
+const char* directionName(Direction d) { return d == Direction::Encode ? "encode" : "decode"; }
+
+// The 30 values of row i, as a lesson row carries them: ids, names, times, counters, a remark
+// that differs in every row.
+std::vector<Value> rowValues(int i) {
   static const char* courses[] = {"少儿美术", "创意编程", "英语启蒙", "围棋入门", "街舞"};
   static const char* classes[] = {"周六上午A班", "周日下午B班", "暑期集训班"};
   static const char* teachers[] = {"王老师", "李老师", "陈老师", "Zhang Wei"};
   static const char* rooms[] = {"301教室", "舞蹈室", "机房"};
   const double day = 1420070400000.0 + 86400000.0 * (i % 365);
-  auto row = Array::make();
-  auto& f = row->items;
-  f.reserve(30);
-  f.emplace_back(100000 + i);                           // course plan id
-  f.emplace_back(2000 + i % 5);                         // course id
-  f.emplace_back(300 + i % 3);                          // class id
-  f.emplace_back(40 + i % 4);                           // teacher id
-  f.emplace_back(50 + i % 3);                           // classroom id
-  f.emplace_back(Value("org-000123"));                  // institution id (a text)
-  f.emplace_back(Value(courses[i % 5]));                // course name
-  f.emplace_back(Value(classes[i % 3]));                // class name
-  f.emplace_back(Value(teachers[i % 4]));               // teacher name
-  f.emplace_back(Value(rooms[i % 3]));                  // classroom name
-  f.emplace_back(value::Date{day + 9 * 3600000.0});     // starts
-  f.emplace_back(value::Date{day + 10.5 * 3600000.0});  // ends
-  f.emplace_back(i % 7);                                // week day
-  f.emplace_back(i % 24 + 1);                           // lesson number
-  f.emplace_back(i % 2 == 0);                           // published
-  f.emplace_back(120.5 + i % 10);                       // fee
-  f.emplace_back(4.25 + (i % 4) * 0.25);                // rating
-  f.emplace_back(Value(int64_t{3000000000} + i));       // a server long: goes as double
-  f.emplace_back(Value(nullptr));                       // substitute teacher
-  f.emplace_back(Value(i % 3 ? "正常" : "已调课"));     // status
   const std::u16string remark = u"第" + Value(i).toString() + u"课：色彩与构图，带好画笔和围裙。";
-  f.emplace_back(std::u16string_view(remark));              // remark, different in each
-  f.emplace_back(12 + i % 9);                               // pupils signed up
-  f.emplace_back(20);                                       // capacity
-  f.emplace_back(4 + i % 3);                                // age from
-  f.emplace_back(8 + i % 3);                                // age to
-  f.emplace_back(static_cast<int32_t>(0xFF8800 + i % 16));  // colour
-  f.emplace_back(value::Date{day - 7 * 86400000.0});        // created
-  f.emplace_back(i % 5 == 0);                               // homework given
-  f.emplace_back(Value());                                  // unset field
-  f.emplace_back(900000 + i);                               // auid
-  return row;
+  return {
+      Value(100000 + i),                               // course plan id
+      Value(2000 + i % 5),                             // course id
+      Value(300 + i % 3),                              // class id
+      Value(40 + i % 4),                               // teacher id
+      Value(50 + i % 3),                               // classroom id
+      Value("org-000123"),                             // institution id (a text)
+      Value(courses[i % 5]),                           // course name
+      Value(classes[i % 3]),                           // class name
+      Value(teachers[i % 4]),                          // teacher name
+      Value(rooms[i % 3]),                             // classroom name
+      Value(value::Date{day + 9 * 3600000.0}),         // starts
+      Value(value::Date{day + 10.5 * 3600000.0}),      // ends
+      Value(i % 7),                                    // week day
+      Value(i % 24 + 1),                               // lesson number
+      Value(i % 2 == 0),                               // published
+      Value(120.5 + i % 10),                           // fee
+      Value(4.25 + (i % 4) * 0.25),                    // rating
+      Value(int64_t{3000000000} + i),                  // a server long: goes as double
+      Value(nullptr),                                  // substitute teacher
+      Value(i % 3 ? "正常" : "已调课"),                // status
+      Value(remark),                                   // remark
+      Value(12 + i % 9),                               // pupils signed up
+      Value(20),                                       // capacity
+      Value(4 + i % 3),                                // age from
+      Value(8 + i % 3),                                // age to
+      Value(static_cast<int32_t>(0xFF8800 + i % 16)),  // colour
+      Value(value::Date{day - 7 * 86400000.0}),        // created
+      Value(i % 5 == 0),                               // homework given
+      Value(nullptr),                                  // unset field
+      Value(900000 + i),                               // auid
+  };
 }
 
-Value reply() {
-  auto list = orvo::framework::ArrayList::make();
-  for (int i = 0; i < 2000; ++i) list->addItem(lessonRecord(i));
-  return value::Record::make({{u"data", list}});
-}
-
-const Value& theReply() {
-  static const Value v = [] {
-    orvo::framework::ArrayList::registerClassAlias();
-    return reply();
-  }();
-  return v;
-}
-
-const std::vector<uint8_t>& theBytes() {
-  static const std::vector<uint8_t> bytes = amf3::Amf3::encode(theReply());
-  return bytes;
-}
-
-void BM_Amf3Encode(benchmark::State& state) {
-  const Value& v = theReply();
-  size_t size = 0;
-  for (auto _ : state) {
-    auto bytes = amf3::Amf3::encode(v);
-    size = bytes.size();
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
-}
-BENCHMARK(BM_Amf3Encode)->Unit(benchmark::kMicrosecond);
-
-void BM_Amf3Decode(benchmark::State& state) {
-  const auto& bytes = theBytes();
-  for (auto _ : state) {
-    auto decoded = amf3::Amf3::decode(bytes);
-    if (!decoded.ok) state.SkipWithError(decoded.error.c_str());
-    benchmark::DoNotOptimize(decoded.value);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_Amf3Decode)->Unit(benchmark::kMicrosecond);
-
-// The baseline: copying the encoded reply into a buffer of its size.
-void BM_Memcpy(benchmark::State& state) {
-  const auto& bytes = theBytes();
-  std::vector<uint8_t> target(bytes.size());
-  for (auto _ : state) {
-    std::memcpy(target.data(), bytes.data(), bytes.size());
-    benchmark::DoNotOptimize(target.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
-}
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
-
-// Prints as usual and keeps each benchmark's throughput for the summary.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean") continue;
-      auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end()) rates[run.run_name.function_name] = it->second.value;
-    }
-  }
-  std::map<std::string, double> rates;
+constexpr const char16_t* kFieldNames[30] = {
+    u"id",           u"courseId",  u"classId",     u"teacherId",     u"classroomId", u"orgId",
+    u"courseName",   u"className", u"teacherName", u"classroomName", u"startTime",   u"endTime",
+    u"weekDay",      u"lessonNo",  u"published",   u"fee",           u"rating",      u"serial",
+    u"substituteId", u"status",    u"remark",      u"signedUp",      u"capacity",    u"ageFrom",
+    u"ageTo",        u"colour",    u"createTime",  u"homework",      u"note",        u"auid",
 };
+
+Value row(Shape shape, int i) {
+  std::vector<Value> values = rowValues(i);
+  if (shape == Shape::Lessons) return Array::make(std::move(values));
+  auto record = Record::make();
+  for (size_t f = 0; f < values.size(); ++f) record->set(kFieldNames[f], std::move(values[f]));
+  return record;
+}
+
+// A reply as the server sends it: {error, warning, data} with the rows in the list type.
+Value reply(Shape shape, int rows) {
+  auto list = orvo::framework::ArrayList::make();
+  for (int i = 0; i < rows; ++i) list->addItem(row(shape, i));
+  return Record::make({{u"error", nullptr}, {u"warning", nullptr}, {u"data", list}});
+}
+
+struct Workload {
+  Value reply;
+  std::vector<uint8_t> amf3;
+  std::string json;
+  nlohmann::json tree;
+};
+
+const Workload& workload(Shape shape, int rows) {
+  static std::map<std::pair<Shape, int>, Workload> made;
+  auto [it, fresh] = made.try_emplace({shape, rows});
+  if (fresh) {
+    Workload& w = it->second;
+    w.reply = reply(shape, rows);
+    w.amf3 = amf3::Amf3::encode(w.reply);
+    w.json = value::toUtf8(value::toJson(w.reply));
+    w.tree = nlohmann::json::parse(w.json);
+  }
+  return it->second;
+}
+
+// The CPU time of this thread: on a machine shared with other work, time the benchmark spends
+// waiting for a core is not the codec's.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec));
+  }
+};
+
+// Runs one side once; answers the seconds it took, not counting the destruction of what it made.
+double timeCodec(const Workload& w, Direction d) {
+  if (d == Direction::Encode) {
+    auto start = Clock::now();
+    std::vector<uint8_t> bytes = amf3::Amf3::encode(w.reply);
+    auto end = Clock::now();
+    benchmark::DoNotOptimize(bytes.data());
+    return std::chrono::duration<double>(end - start).count();
+  }
+  auto start = Clock::now();
+  amf3::Amf3::Decoded decoded = amf3::Amf3::decode(w.amf3);
+  auto end = Clock::now();
+  if (!decoded.ok) std::fprintf(stderr, "decoding failed: %s\n", decoded.error.c_str());
+  benchmark::DoNotOptimize(decoded.value);
+  return std::chrono::duration<double>(end - start).count();
+}
+
+double timeBaseline(const Workload& w, Direction d) {
+  if (d == Direction::Encode) {
+    auto start = Clock::now();
+    std::string text = w.tree.dump();
+    auto end = Clock::now();
+    benchmark::DoNotOptimize(text.data());
+    return std::chrono::duration<double>(end - start).count();
+  }
+  auto start = Clock::now();
+  nlohmann::json tree = nlohmann::json::parse(w.json);
+  auto end = Clock::now();
+  benchmark::DoNotOptimize(tree);
+  return std::chrono::duration<double>(end - start).count();
+}
+
+struct Figures {
+  double codecSeconds = 0, baselineSeconds = 0;  // per round
+  size_t codecBytes = 0, baselineBytes = 0;
+  int rows = 0;
+  double codecMBps() const { return codecBytes / codecSeconds / 1e6; }
+  double baselineMBps() const { return baselineBytes / baselineSeconds / 1e6; }
+  double codecNsPerRow() const { return codecSeconds * 1e9 / rows; }
+  double baselineNsPerRow() const { return baselineSeconds * 1e9 / rows; }
+};
+
+// The figures of each benchmark's final run (the one Google Benchmark reports).
+std::map<std::tuple<Shape, Direction, int>, Figures>& results() {
+  static std::map<std::tuple<Shape, Direction, int>, Figures> r;
+  return r;
+}
+
+void BM_Amf3(benchmark::State& state, Shape shape, Direction d, int rows) {
+  const Workload& w = workload(shape, rows);
+  for (int i = 0; i < kWarmUpRounds; ++i) {
+    timeCodec(w, d);
+    timeBaseline(w, d);
+  }
+  double codec = 0, baseline = 0;
+  for (auto _ : state) {
+    const double a = timeCodec(w, d);
+    baseline += timeBaseline(w, d);
+    codec += a;
+    state.SetIterationTime(a);
+  }
+  Figures& f = results()[{shape, d, rows}];
+  const auto rounds = static_cast<double>(state.iterations());
+  f.codecSeconds = codec / rounds;
+  f.baselineSeconds = baseline / rounds;
+  f.codecBytes = w.amf3.size();
+  f.baselineBytes = w.json.size();
+  f.rows = rows;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * w.amf3.size()));
+  state.counters["ns_per_row"] = f.codecNsPerRow();
+  state.counters["json_ns_per_row"] = f.baselineNsPerRow();
+}
+
+void registerAll() {
+  for (Shape shape : {Shape::Lessons, Shape::Records})
+    for (Direction d : {Direction::Encode, Direction::Decode})
+      for (int rows : kSizes) {
+        std::string name = std::string("Amf3/") + shapeName(shape) + "/" + directionName(d) + "/" +
+                           std::to_string(rows);
+        benchmark::RegisterBenchmark(name.c_str(), BM_Amf3, shape, d, rows)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+      }
+}
+
+void printSummary() {
+  std::printf("\nAMF3 codec on %u cores; baseline: nlohmann JSON of the same values, in turn\n",
+              std::thread::hardware_concurrency());
+  std::printf("%-8s %-6s %6s %10s %9s %9s %10s %11s %8s\n", "shape", "side", "rows", "AMF3 bytes",
+              "AMF3 MB/s", "ns/row", "JSON MB/s", "JSON ns/row", "vs JSON");
+  for (const auto& [key, f] : results()) {
+    const auto& [shape, d, rows] = key;
+    std::printf("%-8s %-6s %6d %10zu %9.1f %9.1f %10.1f %11.1f %7.2fx\n", shapeName(shape),
+                directionName(d), rows, f.codecBytes, f.codecMBps(), f.codecNsPerRow(),
+                f.baselineMBps(), f.baselineNsPerRow(), f.baselineSeconds / f.codecSeconds);
+  }
+  std::printf(
+      "\nns per row at 8,000 rows over 2,000 (linear within %.1fx), and the %.0f MB/s goal:\n",
+      kLinearLimit, kGoalMBps);
+  for (Shape shape : {Shape::Lessons, Shape::Records})
+    for (Direction d : {Direction::Encode, Direction::Decode}) {
+      auto small = results().find({shape, d, kSizes[0]});
+      auto large = results().find({shape, d, kSizes[2]});
+      if (small == results().end() || large == results().end()) continue;
+      const double growth = large->second.codecNsPerRow() / small->second.codecNsPerRow();
+      double slowest = small->second.codecMBps();
+      for (int rows : kSizes) {
+        auto it = results().find({shape, d, rows});
+        if (it != results().end()) slowest = std::min(slowest, it->second.codecMBps());
+      }
+      std::printf("%-8s %-6s growth %.2fx (%s)  slowest %.1f MB/s (%s)\n", shapeName(shape),
+                  directionName(d), growth, growth <= kLinearLimit ? "linear" : "NOT linear",
+                  slowest, slowest >= kGoalMBps ? "goal met" : "below goal");
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  orvo::framework::ArrayList::registerClassAlias();
+  registerAll();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  std::printf("reply: %zu bytes, 2000 records of 30 fields\n", theBytes().size());
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  auto rate = [&](const char* name) {
-    auto it = reporter.rates.find(name);
-    return it == reporter.rates.end() ? 0.0 : it->second;
-  };
-  const double copy = rate("BM_Memcpy");
-  for (const char* name : {"BM_Amf3Encode", "BM_Amf3Decode"}) {
-    const double r = rate(name);
-    if (r <= 0 || copy <= 0) continue;
-    std::printf(
-        "%s: %.1f MB/s, memcpy %.1f MB/s, memcpy is %.1fx faster (codec at %.4f of memcpy)\n", name,
-        r / 1e6, copy / 1e6, copy / r, r / copy);
-  }
+  printSummary();
   return 0;
 }

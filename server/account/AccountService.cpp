@@ -100,6 +100,16 @@ std::optional<int64_t> AccountService::authenticate(db::Connection& db, std::str
   return userId;
 }
 
+std::optional<int64_t> AccountService::currentInstitution(db::Connection& db, int64_t userId) {
+  auto link = db.prepare(
+      "SELECT m.institution_id FROM memberships m LEFT JOIN users u ON u.id = m.user_id"
+      " WHERE m.user_id = ? ORDER BY (m.institution_id IS u.default_institution_id) DESC, m.id"
+      " LIMIT 1");
+  link.bind(1, userId);
+  if (!link.step()) return std::nullopt;
+  return link.int64(0);
+}
+
 value::Value AccountService::userRecord(db::Connection& db, int64_t userId) const {
   auto user = db.prepare(
       "SELECT mobile, name, info_id, sex, birthday, school, course, profile, years, portrait,"
@@ -110,19 +120,13 @@ value::Value AccountService::userRecord(db::Connection& db, int64_t userId) cons
   r->set(u"id", value::Value(userId));
   if (!user.isNull(2)) r->set(u"info_id", value::Value(user.int64(2)));
 
-  // The current institution: the default one while the user still belongs to it, else the
-  // first one joined.
+  const auto institution = currentInstitution(db, userId);
   auto link = db.prepare(
       "SELECT m.id, m.institution_id, i.name, m.role, m.state FROM memberships m"
       " JOIN institutions i ON i.id = m.institution_id WHERE m.user_id = ?"
-      " ORDER BY (m.institution_id = ?) DESC, m.id LIMIT 1");
-  link.bind(1, userId);
-  if (user.isNull(10)) {
-    link.bindNull(2);
-  } else {
-    link.bind(2, user.int64(10));
-  }
-  if (link.step()) {
+      " AND m.institution_id = ?");
+  link.bind(1, userId).bind(2, institution.value_or(0));
+  if (institution && link.step()) {
     r->set(u"org_id", value::Value(std::to_string(link.int64(1))));
     r->set(u"org_name", value::Value(link.text(2)));
     r->set(u"teacher_org_id", value::Value(link.int64(0)));

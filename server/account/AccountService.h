@@ -59,6 +59,9 @@ class AccountService {
   std::optional<int64_t> authenticate(db::Connection& db, std::string_view typedName,
                                       std::string_view digest) const;
 
+  // The institution the user works in (the one the app's user record names): the default
+  // one while the user still belongs to it, else the first one joined; nullopt for none.
+  static std::optional<int64_t> currentInstitution(db::Connection& db, int64_t userId);
   // The signed-in user's record (the app's userMap) for the user's current institution,
   // without any password; null for an unknown user.
   platform::value::Value userRecord(db::Connection& db, int64_t userId) const;

@@ -320,7 +320,25 @@ CREATE TABLE performs (
 CREATE INDEX performs_by_lesson ON performs(course_plan_id);
 CREATE INDEX performs_by_pupil ON performs(baby_id, org_id, dateline);
 )sql"},
-    {8, "the teachers' homework libraries and the pupils' homework",
+    {8, "the course editor's ability lists",
+     R"sql(
+-- The groups of the two ability lists (list 'reaction' or 'target'). Courses keep their
+-- choices per group by position, so a group keeps its position and a new one goes last.
+CREATE TABLE ability_groups (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  list TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  UNIQUE (list, position)
+);
+CREATE TABLE abilities (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  group_id INTEGER NOT NULL REFERENCES ability_groups(id) ON DELETE CASCADE,
+  name TEXT NOT NULL
+);
+CREATE INDEX abilities_by_group ON abilities(group_id);
+)sql"},
+    {9, "the teachers' homework libraries and the pupils' homework",
      R"sql(
 -- A homework of a teacher's own library (uid), written in an institution for one of its
 -- lessons (not referenced: the homework outlives the schedule). myevalu_method: its rich
@@ -364,7 +382,7 @@ CREATE TABLE baby_tasks (
 CREATE INDEX baby_tasks_by_lesson ON baby_tasks(course_plan_id, baby_id);
 CREATE INDEX baby_tasks_by_pupil ON baby_tasks(baby_id, accept_date);
 )sql"},
-    {9, "teachers' marks and notes on pupils, pupils' homework attempts, parents' addresses",
+    {10, "teachers' marks and notes on pupils, pupils' homework attempts, parents' addresses",
      R"sql(
 -- A teacher's attention mark on a pupil and a teacher's note on a pupil: one of each a teacher
 -- and pupil. Times are "yyyy-MM-dd HH:mm:ss" in the server's local time.

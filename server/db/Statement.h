@@ -39,6 +39,8 @@ class Statement {
   // Makes the statement ready to run again (bindings are kept).
   void reset();
 
+  // The number of columns a row has.
+  int columns() const;
   // Columns of the current row (0-based).
   bool isNull(int column) const;
   int64_t int64(int column) const;

@@ -90,7 +90,7 @@ CallEndpoint::Reply CallEndpoint::answer(std::span<const uint8_t> body,
                                          std::string_view clientAddress) {
   try {
     if (body.empty()) return {errorReply(kMalformed), {}};
-    platform::amf3::Amf3Input in(body);
+    platform::amf3::Amf3Input in(body, platform::amf3::Amf3Input::requestMemoryCap(body.size()));
     Value envelope;
     try {
       envelope = in.readValue();

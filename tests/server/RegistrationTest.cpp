@@ -356,13 +356,14 @@ TEST_F(RegistrationTest, ARegistrationThatDoesNotFitIsRefusedAndStoresNothing) {
   };
   const int64_t users = count("SELECT count(*) FROM users");
   const int64_t institutions = count("SELECT count(*) FROM institutions");
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
   for (const auto& c : cases) {
     EXPECT_EQ(text(registerWith(app, c.args)), c.refusal) << c.what;
     EXPECT_TRUE(app.cookies.count("tavelo_proof")) << c.what << ": the proof is still good";
   }
   EXPECT_EQ(count("SELECT count(*) FROM users"), users);
   EXPECT_EQ(count("SELECT count(*) FROM institutions"), institutions);
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   // Arguments of the wrong kinds are a malformed call.
   EXPECT_NE(registerWith(app, with(base, 8, Value("1"))).errorText(), "");
@@ -489,6 +490,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   const std::string newcomer = DemoData::kNewcomerMobile;
   std::vector<Value> args = registration(newcomer, demoSchool(), 0, false);
   args[1] = Value(AccountService::md5Hex("never read"));
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
 
   Client anonymous(harness);
   EXPECT_EQ(text(registerWith(anonymous, args)), "请先登录！");
@@ -508,7 +510,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   EXPECT_EQ(
       text(registerWith(app, registration(newcomer, newStore("新店", teachersLogo), 1, false))),
       "请上传店铺logo!");
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   ASSERT_EQ(text(registerWith(app, args)), "");
   EXPECT_EQ(count("SELECT count(*) FROM users WHERE mobile = '13800000003' AND info_id = id"

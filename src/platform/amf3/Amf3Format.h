@@ -34,9 +34,10 @@ inline constexpr int32_t kIntegerMax = (1 << 28) - 1;
 // bits, so they stay below 2^28 (strings, arrays) or 2^27 (traits).
 inline constexpr uint32_t kU29Max = (1u << 29) - 1;
 
-// How many values may nest inside one another, in either direction. Replies nest a handful
-// of levels; the limit keeps hostile or runaway graphs from exhausting the stack (a level
-// costs a few hundred bytes of stack, far more under the sanitizers).
+// How many arrays, objects and other holders of values may nest inside one another, in
+// either direction. Replies nest a handful of levels; the limit keeps hostile or runaway
+// graphs from exhausting the stack (a level costs a few hundred bytes of stack, far more
+// under the sanitizers).
 inline constexpr int kMaxDepth = 512;
 
 }  // namespace orvo::platform::amf3

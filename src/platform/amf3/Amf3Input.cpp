@@ -1,6 +1,9 @@
 #include "platform/amf3/Amf3Input.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/amf3/Amf3Format.h"
 #include "platform/amf3/ClassAliases.h"
@@ -15,16 +18,36 @@
 
 namespace orvo::platform::amf3 {
 
+using value::Record;
+using value::SharedText;
 using value::Value;
 
 namespace {
 
 // Text budget in UTF-16 units: a fixed allowance plus a multiple of the input size. Shared
-// strings, member names and class names are copied into every record that uses them, so a
-// reply legitimately makes more text than it carries; the budget stops only input built to
+// strings, member names and class names are charged each time a record uses them, so a
+// reply legitimately counts more text than it carries; the budget stops only input built to
 // multiply a long string through thousands of one-byte references.
 constexpr size_t kTextBudgetBase = size_t{1} << 22;
 constexpr size_t kTextBudgetPerByte = 64;
+
+constexpr size_t kRequestCapPerByte = 16;
+constexpr size_t kRequestCapBase = size_t{1} << 20;
+
+// What one object made by make_shared costs: the object and its counted block.
+template <class T>
+constexpr size_t kShared = sizeof(T) + 2 * sizeof(void*);
+// The allowance for an instance made through its class's factory, whose size the reader
+// cannot see.
+constexpr size_t kInstanceBytes = 512;
+// A member set through an instance's own setter: its entry in the instance's record as that
+// record grows, and the share of its key index.
+constexpr size_t kSetMemberBytes = 4 * sizeof(Record::Entry) + 8 * sizeof(uint32_t);
+// Up to this many names are compared pairwise for repeats; more go through a hash probe.
+constexpr size_t kPairwiseNames = 8;
+// Copies of a table text reserved at once: a name or text used over and over then costs
+// one atomic count change per batch instead of one per use.
+constexpr uint32_t kCopyBatch = 256;
 
 // Longest piece of a wire name quoted in an error message.
 constexpr size_t kQuoteLimit = 80;
@@ -35,11 +58,8 @@ std::string quote(std::u16string_view name) {
   return "\"" + text + "\"";
 }
 
-// A dictionary key as a record key: texts stay, other scalars take their ECMAScript text.
-bool dictionaryKeyText(const Value& key, std::u16string& text) {
-  if (key.isReference()) return false;
-  text = key.isString() ? key.asString() : key.toString();
-  return true;
+bool sameName(const SharedText& a, const SharedText& b) {
+  return a.sharesWith(b) || (a.size() == b.size() && a.hash() == b.hash() && a.view() == b.view());
 }
 
 }  // namespace
@@ -63,19 +83,41 @@ class Amf3Input::DepthGuard {
 Amf3Input::Amf3Input(std::span<const uint8_t> bytes)
     : bytes_(bytes), textBudget_(kTextBudgetBase + kTextBudgetPerByte * bytes.size()) {}
 
+Amf3Input::Amf3Input(std::span<const uint8_t> bytes, size_t memoryCap) : Amf3Input(bytes) {
+  memoryCap_ = memoryCap;
+  memoryLeft_ = memoryCap;
+}
+
+Amf3Input::~Amf3Input() {
+  for (const TableText& entry : strings_) entry.text.releaseCopies(entry.reserved);
+}
+
+size_t Amf3Input::requestMemoryCap(size_t inputSize) {
+  return kRequestCapBase + kRequestCapPerByte * inputSize;
+}
+
 void Amf3Input::fail(const std::string& message) const { throw DecodeError(message, pos_); }
 
 void Amf3Input::failNeed(size_t n) const {
   fail("needs " + std::to_string(n) + " bytes, " + std::to_string(remaining()) + " remain");
 }
 
-void Amf3Input::charge(size_t units) {
-  if (units > textBudget_) fail("decoded texts exceed the budget for this input size");
-  textBudget_ -= units;
+void Amf3Input::failBudget() const { fail("decoded texts exceed the budget for this input size"); }
+
+void Amf3Input::failMemory() const {
+  fail("decoding would allocate more than the " + std::to_string(memoryCap_) +
+       " bytes allowed for this input");
 }
 
-uint32_t Amf3Input::readU29() {
-  if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) return bytes_[pos_++];
+template <class T>
+void Amf3Input::roomForOne(std::vector<T>& table) {
+  if (table.size() < table.capacity()) return;
+  const size_t next = std::max<size_t>(16, table.capacity() * 2);
+  spend(next * sizeof(T));
+  table.reserve(next);
+}
+
+uint32_t Amf3Input::readLongU29() {
   uint32_t v = 0;
   for (int i = 0; i < 3; ++i) {
     uint8_t b = readU8();
@@ -87,8 +129,9 @@ uint32_t Amf3Input::readU29() {
 
 double Amf3Input::readDouble() {
   need(8);
-  uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) bits = (bits << 8) | bytes_[pos_ + i];
+  uint64_t bits;
+  std::memcpy(&bits, bytes_.data() + pos_, 8);
+  if constexpr (std::endian::native == std::endian::little) bits = __builtin_bswap64(bits);
   pos_ += 8;
   double d;
   std::memcpy(&d, &bits, sizeof d);
@@ -102,33 +145,41 @@ std::span<const uint8_t> Amf3Input::readBytes(size_t n) {
   return out;
 }
 
-const std::u16string& Amf3Input::readStringRef() {
-  static const std::u16string kEmpty;
-  uint32_t header = readU29();
-  uint32_t n = header >> 1;
-  if ((header & 1) == 0) {
-    if (n >= strings_.size()) fail("string reference " + std::to_string(n) + " out of range");
-    return strings_[n];
-  }
-  if (n == 0) return kEmpty;
+void Amf3Input::reserveCopies(TableText& entry) {
+  entry.text.reserveCopies(kCopyBatch);
+  entry.reserved = kCopyBatch;
+}
+
+SharedText Amf3Input::readNewString(uint32_t header) {
+  const uint32_t n = header >> 1;
+  if ((header & 1) == 0) fail("string reference " + std::to_string(n) + " out of range");
+  if (n == 0) return {};
   need(n);
-  std::u16string& text = strings_.emplace_back();
-  decodeWireText(bytes_.data() + pos_, n, text);
+  spend(SharedText::bytesFor(n));  // never more units than bytes
+  roomForOne(strings_);
+  SharedText text = SharedText::build(
+      [&](std::u16string& units) { decodeWireText(bytes_.data() + pos_, n, units); });
   pos_ += n;
+  strings_.push_back(TableText{text});
   return text;
 }
 
 std::u16string Amf3Input::readString() {
-  const std::u16string& s = readStringRef();
+  SharedText s = readSharedString();
   charge(s.size());
-  return s;
+  return s.str();
 }
 
 Value Amf3Input::objectReference(uint32_t index) {
   if (index >= objects_.size()) fail("object reference " + std::to_string(index) + " out of range");
   const Value& v = objects_[index];
-  if (v.isString()) charge(v.asString().size());  // XML text is copied, not shared
+  if (v.isString()) charge(v.asString().size());  // XML text, counted as each string is
   return v;
+}
+
+void Amf3Input::addObject(const Value& v) {
+  roomForOne(objects_);
+  objects_.push_back(v);
 }
 
 Value Amf3Input::readValue() {
@@ -143,7 +194,6 @@ Value Amf3Input::readValue() {
 }
 
 Value Amf3Input::readNested() {
-  DepthGuard guard(*this);
   const auto marker = static_cast<Marker>(readU8());
   switch (marker) {
     case Marker::Undefined:
@@ -159,15 +209,24 @@ Value Amf3Input::readNested() {
     case Marker::Double:
       return value::numberValue(readDouble());
     case Marker::String: {
-      const std::u16string& s = readStringRef();
+      SharedText s = readSharedString();
       charge(s.size());
-      return Value(s);
+      return Value(std::move(s));
     }
-    case Marker::XmlDocument:
-    case Marker::Xml:
-      return readText();
     case Marker::Date:
       return readDate();
+    default:
+      return readComplex(marker);
+  }
+}
+
+Value Amf3Input::readComplex(Marker marker) {
+  // Only what can hold other values nests; a scalar inside the deepest level is no level.
+  DepthGuard guard(*this);
+  switch (marker) {
+    case Marker::XmlDocument:
+    case Marker::Xml:
+      return readXml();
     case Marker::Array:
       return readArray();
     case Marker::Object:
@@ -182,9 +241,10 @@ Value Amf3Input::readNested() {
       return readObjectVector();
     case Marker::Dictionary:
       return readDictionary();
+    default:
+      --pos_;
+      fail("unknown type marker " + std::to_string(static_cast<unsigned>(marker)));
   }
-  --pos_;
-  fail("unknown type marker " + std::to_string(static_cast<unsigned>(marker)));
 }
 
 Value Amf3Input::readInteger() {
@@ -194,17 +254,18 @@ Value Amf3Input::readInteger() {
   return Value(i);
 }
 
-Value Amf3Input::readText() {
+Value Amf3Input::readXml() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
   uint32_t n = header >> 1;
   need(n);
-  std::u16string text;
-  decodeWireText(bytes_.data() + pos_, n, text);
+  spend(SharedText::bytesFor(n));
+  SharedText text = SharedText::build(
+      [&](std::u16string& units) { decodeWireText(bytes_.data() + pos_, n, units); });
   pos_ += n;
   charge(text.size());
-  Value result{std::u16string_view(text)};
-  objects_.push_back(result);
+  Value result(std::move(text));
+  addObject(result);
   return result;
 }
 
@@ -212,7 +273,7 @@ Value Amf3Input::readDate() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
   Value date(value::Date{readDouble()});
-  objects_.push_back(date);
+  addObject(date);
   return date;
 }
 
@@ -220,87 +281,190 @@ Value Amf3Input::readArray() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
   const uint32_t count = header >> 1;
+  spend(kShared<value::Array>);
   auto array = value::Array::make();
-  Value result(array);
-  objects_.push_back(result);
+  addObject(Value(array));
   // Associative part: name-value pairs up to the empty name.
   for (;;) {
-    const std::u16string& key = readStringRef();
+    SharedText key = readSharedString();
     if (key.empty()) break;
     charge(key.size());
     Value item = readNested();
-    if (!array->named) array->named = value::Record::make();
-    array->named->set(key, std::move(item));
+    if (!array->named) {
+      spend(kShared<Record>);
+      array->named = Record::make();
+    }
+    appendMember(*array->named, std::move(key), std::move(item));
   }
+  if (array->named) dropRepeatedNames(*array->named);
   // Dense part: every item takes at least its marker byte.
   need(count);
+  spend(size_t{count} * sizeof(Value));
   array->items.reserve(count);
   for (uint32_t i = 0; i < count; ++i) array->items.push_back(readNested());
-  return result;
+  return Value(std::move(array));
 }
 
-const Amf3Input::Traits& Amf3Input::readTraits(uint32_t header) {
+template <class Key>
+bool Amf3Input::distinct(size_t n, Key&& key) {
+  if (n <= kPairwiseNames) {
+    for (size_t i = 1; i < n; ++i)
+      for (size_t j = 0; j < i; ++j)
+        if (sameName(key(i), key(j))) return false;
+    return true;
+  }
+  const size_t slots = std::bit_ceil(n * 2);
+  if (seen_.size() < slots) {
+    spend(slots * sizeof(Seen));
+    seen_.assign(slots, Seen{});
+    generation_ = 0;
+  }
+  if (++generation_ == 0) {  // wrapped: stamps of long ago could pass for current
+    std::fill(seen_.begin(), seen_.end(), Seen{});
+    generation_ = 1;
+  }
+  const size_t mask = seen_.size() - 1;
+  for (size_t i = 0; i < n; ++i) {
+    const SharedText& name = key(i);
+    for (size_t s = name.hash() & mask;; s = (s + 1) & mask) {
+      Seen& slot = seen_[s];
+      if (slot.generation != generation_) {
+        slot = Seen{generation_, static_cast<uint32_t>(i)};
+        break;
+      }
+      if (sameName(key(slot.position), name)) return false;
+    }
+  }
+  return true;
+}
+
+void Amf3Input::appendMember(Record& record, SharedText&& name, Value&& v) {
+  const auto& entries = record.entries();
+  if (entries.size() == entries.capacity()) {
+    const size_t next = std::max<size_t>(4, entries.capacity() * 2);
+    spend(next * sizeof(Record::Entry));
+    record.reserve(next);
+  }
+  record.appendNew(std::move(name), std::move(v));
+}
+
+void Amf3Input::dropRepeatedNames(Record& record) {
+  const auto& entries = record.entries();
+  if (distinct(entries.size(), [&](size_t i) -> const SharedText& { return entries[i].first; }))
+    return;
+  // Rare: rebuilt through the record's own setter, which keeps the first place of a name
+  // and gives it the last value.
+  spend(entries.size() * sizeof(Record::Entry) + Record::indexBytes(entries.size()));
+  Record merged;
+  merged.reserve(entries.size());
+  for (const auto& [name, v] : entries) merged.set(name, v);
+  merged.setClassName(record.classNameText());
+  record = std::move(merged);
+}
+
+size_t Amf3Input::readTraits(uint32_t header) {
   if ((header & 2) == 0) {
     uint32_t index = header >> 2;
     if (index >= traits_.size())
       fail("traits reference " + std::to_string(index) + " out of range");
-    return traits_[index];
+    return index;
   }
+  static_assert(std::is_nothrow_move_constructible_v<Traits>,
+                "a growing traits table must move the sealed names, not copy them");
   Traits traits;
   traits.externalizable = (header & 4) != 0;
-  traits.className = readStringRef();
+  traits.className = readSharedString();
+  charge(traits.className.size());
   if (!traits.externalizable) {
     traits.dynamic = (header & 8) != 0;
     const uint32_t count = header >> 4;
     need(count);  // every name takes at least one byte
+    spend(size_t{count} * sizeof(SharedText));
     traits.sealed.reserve(count);
-    for (uint32_t i = 0; i < count; ++i) traits.sealed.push_back(readStringRef());
+    for (uint32_t i = 0; i < count; ++i) {
+      SharedText name = readSharedString();
+      charge(name.size());
+      traits.sealed.push_back(std::move(name));
+    }
+    traits.sealedDistinct =
+        distinct(count, [&](size_t i) -> const SharedText& { return traits.sealed[i]; });
   }
-  return traits_.emplace_back(std::move(traits));
+  if (!traits.className.empty()) {
+    traits.classPath = ClassAliases::global().classPathFor(traits.className);
+    spend(SharedText::bytesFor(traits.classPath.size()));
+  }
+  roomForOne(traits_);
+  traits_.push_back(std::move(traits));
+  return traits_.size() - 1;
 }
 
 Value Amf3Input::readObject() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
-  const Traits& traits = readTraits(header);
-  if (traits.externalizable) return readExternalizable(traits);
-  if (!traits.className.empty()) {
-    std::u16string classPath = ClassAliases::global().classPathFor(traits.className);
-    if (!classPath.empty()) return readTypedInstance(traits, classPath);
+  const size_t traits = readTraits(header);
+  if (traits_[traits].externalizable) return readExternalizable(traits);
+  if (!traits_[traits].classPath.empty()) return readTypedInstance(traits);
+  spend(kShared<Record>);
+  auto record = Record::make();
+  if (const SharedText& className = traits_[traits].className; !className.empty()) {
+    charge(className.size());
+    record->setClassName(className);
   }
-  auto record = value::Record::make();
-  Value result(record);
-  if (!traits.className.empty()) {
-    charge(traits.className.size());
-    record->setClassName(traits.className);
-  }
-  objects_.push_back(result);
-  readMembers(traits, [&](const std::u16string& name, Value member) {
-    record->set(name, std::move(member));
-  });
-  return result;
+  addObject(Value(record));
+  readRecordMembers(*record, traits);
+  return Value(std::move(record));
 }
 
-template <class Set>
-void Amf3Input::readMembers(const Traits& traits, Set&& set) {
-  for (const std::u16string& name : traits.sealed) {
+void Amf3Input::readRecordMembers(Record& record, size_t traitsIndex) {
+  // Reading a member may add traits and move the table's entries, but the names stay where
+  // they are: a moved vector keeps its buffer.
+  const Traits& traits = traits_[traitsIndex];
+  const std::span<const SharedText> sealed(traits.sealed);
+  const bool dynamic = traits.dynamic;
+  const bool sealedDistinct = traits.sealedDistinct;
+  // Every dynamic member takes at least two bytes, so the room for as many as the last
+  // object had never exceeds what the rest of the input could fill.
+  const size_t lastDynamic =
+      traits.lastNames.size() > sealed.size() ? traits.lastNames.size() - sealed.size() : 0;
+  const size_t room = sealed.size() + (dynamic ? std::min(lastDynamic, remaining() / 2) : 0);
+  spend(room * sizeof(Record::Entry));
+  record.reserve(room);
+  for (const SharedText& name : sealed) {
     charge(name.size());
-    set(name, readNested());
+    record.appendNew(name, readNested());
   }
-  if (!traits.dynamic) return;
+  if (!dynamic) {
+    if (!sealedDistinct) dropRepeatedNames(record);
+    return;
+  }
   for (;;) {
-    const std::u16string& name = readStringRef();
+    SharedText name = readSharedString();
     if (name.empty()) break;
     charge(name.size());
-    set(name, readNested());
+    Value member = readNested();
+    appendMember(record, std::move(name), std::move(member));
   }
+  const auto& entries = record.entries();
+  std::vector<SharedText>& last = traits_[traitsIndex].lastNames;
+  if (last.size() == entries.size() &&
+      std::equal(last.begin(), last.end(), entries.begin(),
+                 [](const SharedText& a, const Record::Entry& e) { return a.sharesWith(e.first); }))
+    return;
+  dropRepeatedNames(record);
+  if (last.capacity() < entries.size()) {
+    spend(entries.size() * sizeof(SharedText));
+    last.reserve(entries.size());
+  }
+  last.clear();
+  for (const auto& entry : entries) last.push_back(entry.first);
 }
 
 std::shared_ptr<value::Instance> Amf3Input::makeInstance(const std::u16string& classPath,
-                                                         const std::u16string& wireName) {
+                                                         const SharedText& wireName) {
   auto info = value::ClassRegistry::global().find(classPath);
   if (!info || !info->factory)
     fail("class " + quote(classPath) + " of wire name " + quote(wireName) + " cannot be made");
+  spend(kInstanceBytes);
   std::shared_ptr<value::Instance> instance;
   try {
     instance = info->factory();
@@ -311,36 +475,51 @@ std::shared_ptr<value::Instance> Amf3Input::makeInstance(const std::u16string& c
   return instance;
 }
 
-Value Amf3Input::readExternalizable(const Traits& traits) {
-  std::u16string classPath = ClassAliases::global().classPathFor(traits.className);
-  if (classPath.empty()) fail("externalizable class " + quote(traits.className) + " has no alias");
-  auto instance = makeInstance(classPath, traits.className);
+// The class path is read again from the table after the body: reading may move its entries.
+Value Amf3Input::readExternalizable(size_t traitsIndex) {
+  {
+    const Traits& traits = traits_[traitsIndex];
+    if (traits.classPath.empty())
+      fail("externalizable class " + quote(traits.className) + " has no alias");
+  }
+  auto instance = makeInstance(traits_[traitsIndex].classPath, traits_[traitsIndex].className);
   auto* external = dynamic_cast<Externalizable*>(instance.get());
-  if (!external) fail("class " + quote(classPath) + " is not externalizable");
-  Value result(instance);
-  objects_.push_back(result);
+  if (!external) fail("class " + quote(traits_[traitsIndex].classPath) + " is not externalizable");
+  Value result(std::move(instance));
+  addObject(result);
   try {
     external->readExternal(*this);
   } catch (const DecodeError&) {
     throw;
   } catch (const std::exception& e) {
-    fail("reading " + quote(classPath) + " failed: " + e.what());
+    fail("reading " + quote(traits_[traitsIndex].classPath) + " failed: " + e.what());
   }
   return result;
 }
 
-Value Amf3Input::readTypedInstance(const Traits& traits, const std::u16string& classPath) {
-  auto instance = makeInstance(classPath, traits.className);
+Value Amf3Input::readTypedInstance(size_t traitsIndex) {
+  auto instance = makeInstance(traits_[traitsIndex].classPath, traits_[traitsIndex].className);
   Value result(instance);
-  objects_.push_back(result);
+  addObject(result);
+  auto set = [&](const SharedText& name, Value member) {
+    charge(name.size());
+    spend(kSetMemberBytes + SharedText::bytesFor(name.size()));
+    instance->setProperty(name, std::move(member));
+  };
   try {
-    readMembers(traits, [&](const std::u16string& name, Value member) {
-      instance->setProperty(name, std::move(member));
-    });
+    const Traits& traits = traits_[traitsIndex];
+    const std::span<const SharedText> sealed(traits.sealed);
+    const bool dynamic = traits.dynamic;
+    for (const SharedText& name : sealed) set(name, readNested());
+    while (dynamic) {
+      SharedText name = readSharedString();
+      if (name.empty()) break;
+      set(name, readNested());
+    }
   } catch (const DecodeError&) {
     throw;
   } catch (const std::exception& e) {
-    fail("setting a member of " + quote(classPath) + " failed: " + e.what());
+    fail("setting a member of " + quote(traits_[traitsIndex].classPath) + " failed: " + e.what());
   }
   return result;
 }
@@ -349,8 +528,9 @@ Value Amf3Input::readByteArray() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
   auto bytes = readBytes(header >> 1);
+  spend(kShared<value::ByteArray> + bytes.size());
   Value result(value::ByteArray::make(std::vector<uint8_t>(bytes.begin(), bytes.end())));
-  objects_.push_back(result);
+  addObject(result);
   return result;
 }
 
@@ -361,9 +541,9 @@ Value Amf3Input::readNumberVector(uint8_t marker) {
   readU8();  // fixed-length flag: the model's arrays always grow
   const size_t width = marker == static_cast<uint8_t>(Marker::VectorDouble) ? 8 : 4;
   need(size_t{count} * width);
+  spend(kShared<value::Array> + size_t{count} * sizeof(Value));
   auto array = value::Array::make();
-  Value result(array);
-  objects_.push_back(result);
+  addObject(Value(array));
   array->items.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
     if (width == 8) {
@@ -378,22 +558,22 @@ Value Amf3Input::readNumberVector(uint8_t marker) {
     else
       array->items.emplace_back(u);
   }
-  return result;
+  return Value(std::move(array));
 }
 
 Value Amf3Input::readObjectVector() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
   const uint32_t count = header >> 1;
-  readU8();         // fixed-length flag
-  readStringRef();  // the item type's class name; the model's arrays are untyped
+  readU8();            // fixed-length flag
+  readSharedString();  // the item type's class name; the model's arrays are untyped
   need(count);
+  spend(kShared<value::Array> + size_t{count} * sizeof(Value));
   auto array = value::Array::make();
-  Value result(array);
-  objects_.push_back(result);
+  addObject(Value(array));
   array->items.reserve(count);
   for (uint32_t i = 0; i < count; ++i) array->items.push_back(readNested());
-  return result;
+  return Value(std::move(array));
 }
 
 Value Amf3Input::readDictionary() {
@@ -402,18 +582,25 @@ Value Amf3Input::readDictionary() {
   const uint32_t count = header >> 1;
   readU8();  // weak-keys flag
   need(size_t{count} * 2);
-  auto record = value::Record::make();
-  Value result(record);
-  objects_.push_back(result);
-  std::u16string keyText;
+  spend(kShared<Record> + size_t{count} * sizeof(Record::Entry));
+  auto record = Record::make();
+  addObject(Value(record));
+  record->reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
+    // A key as a record key: a text as it is, another scalar as its ECMAScript text.
     Value key = readNested();
-    if (!dictionaryKeyText(key, keyText)) fail("a dictionary key that is an object");
-    charge(keyText.size());
-    Value item = readNested();
-    record->set(keyText, std::move(item));
+    if (key.isReference()) fail("a dictionary key that is an object");
+    SharedText name = key.asText();
+    if (!key.isString()) {
+      std::u16string text = key.toString();
+      spend(SharedText::bytesFor(text.size()));
+      name = SharedText(std::move(text));
+    }
+    charge(name.size());
+    record->appendNew(std::move(name), readNested());
   }
-  return result;
+  dropRepeatedNames(*record);
+  return Value(std::move(record));
 }
 
 void Amf3Input::releaseObjectsFrom(size_t first) {

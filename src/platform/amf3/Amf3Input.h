@@ -2,12 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/amf3/Amf3Format.h"
+#include "platform/value/SharedText.h"
 #include "platform/value/Value.h"
+
+namespace orvo::platform::value {
+class Record;
+}
 
 namespace orvo::platform::amf3 {
 
@@ -17,8 +23,14 @@ namespace orvo::platform::amf3 {
 //
 // Every error throws DecodeError. The reader never trusts a claimed length or count: each is
 // checked against the bytes that remain before anything is allocated for it. Nesting is
-// limited to kMaxDepth, and the texts a reply makes (reference copies included) to a budget
-// proportional to the input, so neither deep nor self-multiplying input exhausts the machine.
+// limited to kMaxDepth, and the texts a reply makes to a budget proportional to the input:
+// every text, member name, class name and sealed name is charged each time it is used, so
+// neither deep nor self-multiplying input exhausts the machine. A string reference shares
+// the text it refers to; nothing is copied for it.
+//
+// A reader may also be given a memory cap: it then counts what it allocates for the values it
+// makes and for its own tables, and fails before it would go beyond the cap. Made through a
+// registered factory, an instance counts a fixed allowance.
 //
 // What each type becomes: undefined, null, booleans; integers as Int; doubles as
 // numberValue() (a whole number in the 32-bit range comes out as Int, like the rest of the
@@ -26,12 +38,19 @@ namespace orvo::platform::amf3 {
 // associative part in Array::named); anonymous and unaliased typed objects as Record (the
 // wire class name kept in Record::className); typed objects with a registered alias as an
 // instance of that class; byte arrays as ByteArray; the four vectors as Array; a dictionary
-// as a Record keyed by the text of each key (object keys are refused).
+// as a Record keyed by the text of each key (object keys are refused). A name that comes twice
+// in one object keeps its first place and its last value.
 class Amf3Input {
  public:
   explicit Amf3Input(std::span<const uint8_t> bytes);
+  // Reads at most `memoryCap` bytes of allocations, all values and tables together.
+  Amf3Input(std::span<const uint8_t> bytes, size_t memoryCap);
   Amf3Input(const Amf3Input&) = delete;
   Amf3Input& operator=(const Amf3Input&) = delete;
+  ~Amf3Input();
+
+  // The memory cap of a request the server reads: 16 bytes for each byte of it and 1 MiB.
+  static size_t requestMemoryCap(size_t inputSize);
 
   // One value, type marker first. When an error ends the outermost value, what it had
   // built so far is released (see releaseObjects) before the error propagates.
@@ -42,7 +61,11 @@ class Amf3Input {
     return bytes_[pos_++];
   }
   // The format's variable-length 29-bit unsigned integer (1 to 4 bytes).
-  uint32_t readU29();
+  uint32_t readU29() {
+    if (pos_ < bytes_.size() && bytes_[pos_] < 0x80) [[likely]]
+      return bytes_[pos_++];
+    return readLongU29();
+  }
   // An 8-byte big-endian IEEE 754 double.
   double readDouble();
   // A string as the format writes names and texts (UTF-8-vr): inline, entering the string
@@ -62,36 +85,70 @@ class Amf3Input {
 
  private:
   struct Traits {
-    std::u16string className;
-    std::vector<std::u16string> sealed;
+    value::SharedText className;
+    std::vector<value::SharedText> sealed;
+    std::u16string classPath;  // of the registered alias of className, if any
     bool dynamic = false;
     bool externalizable = false;
+    bool sealedDistinct = true;
+    // The names of the last object of these traits with dynamic members, all distinct: the
+    // next object is likely to have the same, and then needs no search for repeats.
+    std::vector<value::SharedText> lastNames;
   };
+  // A text of the string table with the copies of it reserved and not yet handed out.
+  struct TableText {
+    value::SharedText text;
+    uint32_t reserved = 0;
+  };
+  static void reserveCopies(TableText& entry);
   class DepthGuard;
 
   value::Value readNested();
+  // The kinds that hold other values (and XML, byte arrays, unknown markers), one level
+  // deeper.
+  value::Value readComplex(Marker marker);
   value::Value readInteger();
-  value::Value readText();
+  value::Value readXml();
   value::Value readDate();
   value::Value readArray();
   value::Value readObject();
-  value::Value readExternalizable(const Traits& traits);
-  value::Value readTypedInstance(const Traits& traits, const std::u16string& classPath);
-  // Reads the sealed members, then the dynamic ones, handing each (name, value) to `set`.
-  template <class Set>
-  void readMembers(const Traits& traits, Set&& set);
+  value::Value readExternalizable(size_t traits);
+  value::Value readTypedInstance(size_t traits);
+  void readRecordMembers(value::Record& record, size_t traits);
   value::Value readByteArray();
   value::Value readNumberVector(uint8_t marker);
   value::Value readObjectVector();
   value::Value readDictionary();
-  const Traits& readTraits(uint32_t header);
+  // The traits of an object header, read inline or by reference; answers their index.
+  size_t readTraits(uint32_t header);
   std::shared_ptr<value::Instance> makeInstance(const std::u16string& classPath,
-                                                const std::u16string& wireName);
+                                                const value::SharedText& wireName);
 
-  // A string read into the table; the reference stays valid for the reader's lifetime.
-  const std::u16string& readStringRef();
+  // A string read into the table, or the table's text for a reference.
+  value::SharedText readSharedString() {
+    const uint32_t header = readU29();
+    const uint32_t n = header >> 1;
+    if ((header & 1) != 0 || n >= strings_.size()) return readNewString(header);
+    TableText& entry = strings_[n];
+    if (entry.reserved == 0) [[unlikely]]
+      reserveCopies(entry);
+    --entry.reserved;
+    return entry.text.reservedCopy();
+  }
+  // The rest of readSharedString: an inline string, the empty one, or a bad reference.
+  value::SharedText readNewString(uint32_t header);
+  uint32_t readLongU29();
   // The object table entry for a reference, or an error when out of range.
   value::Value objectReference(uint32_t index);
+  void addObject(const value::Value& v);
+  // Appends a member whose name may repeat; dropRepeatedNames settles that once the
+  // record's members are all read.
+  void appendMember(value::Record& record, value::SharedText&& name, value::Value&& v);
+  void dropRepeatedNames(value::Record& record);
+  // Whether the n texts key(0) ... key(n - 1) all differ.
+  template <class Key>
+  bool distinct(size_t n, Key&& key);
+
   // Throws unless n more bytes remain.
   void need(size_t n) const {
     if (n > remaining()) [[unlikely]]
@@ -99,7 +156,22 @@ class Amf3Input {
   }
   [[noreturn]] void failNeed(size_t n) const;
   // Charges text units against the budget; throws once it is spent.
-  void charge(size_t units);
+  void charge(size_t units) {
+    if (units > textBudget_) [[unlikely]]
+      failBudget();
+    textBudget_ -= units;
+  }
+  [[noreturn]] void failBudget() const;
+  // Counts bytes about to be allocated against the memory cap; throws once it is reached.
+  void spend(size_t bytes) {
+    if (bytes > memoryLeft_) [[unlikely]]
+      failMemory();
+    memoryLeft_ -= bytes;
+  }
+  [[noreturn]] void failMemory() const;
+  // Makes room for one more item in a table of the reader, counting what that allocates.
+  template <class T>
+  void roomForOne(std::vector<T>& table);
   [[noreturn]] void fail(const std::string& message) const;
   void releaseObjectsFrom(size_t first);
 
@@ -107,10 +179,19 @@ class Amf3Input {
   size_t pos_ = 0;
   int depth_ = 0;
   size_t textBudget_;
-  // A deque so that references handed out by readStringRef survive later additions.
-  std::deque<std::u16string> strings_;
+  size_t memoryCap_ = std::numeric_limits<size_t>::max();
+  size_t memoryLeft_ = std::numeric_limits<size_t>::max();
+  std::vector<TableText> strings_;
   std::vector<value::Value> objects_;
-  std::deque<Traits> traits_;
+  std::vector<Traits> traits_;
+  // Open-addressing scratch for finding repeated names: slots stamped with the generation
+  // of the search that filled them, so a new search needs no clearing.
+  struct Seen {
+    uint32_t generation = 0;
+    uint32_t position = 0;
+  };
+  std::vector<Seen> seen_;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace orvo::platform::amf3

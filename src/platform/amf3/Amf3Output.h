@@ -2,14 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/value/Record.h"
+#include "platform/value/SharedText.h"
 #include "platform/value/Value.h"
 
 namespace orvo::platform::amf3 {
@@ -33,16 +32,22 @@ namespace orvo::platform::amf3 {
 // Functions, classes and externalizable instances without a wire name cannot travel.
 class Amf3Output {
  public:
-  Amf3Output() = default;
+  Amf3Output();
   Amf3Output(const Amf3Output&) = delete;
   Amf3Output& operator=(const Amf3Output&) = delete;
+  ~Amf3Output();
 
   // One value, type marker first. Nesting is limited to kMaxDepth.
   void writeValue(const value::Value& v);
 
-  void writeU8(uint8_t b) { out_.push_back(b); }
+  void writeU8(uint8_t b) { *extend(1) = b; }
   // The format's variable-length 29-bit unsigned integer; above 2^29 - 1 is an error.
-  void writeU29(uint32_t v);
+  void writeU29(uint32_t v) {
+    if (v < 0x80) [[likely]]
+      writeU8(static_cast<uint8_t>(v));
+    else
+      writeLongU29(v);
+  }
   // An 8-byte big-endian IEEE 754 double.
   void writeDouble(double d);
   // A string as the format writes names and texts (UTF-8-vr), through the string table.
@@ -50,21 +55,93 @@ class Amf3Output {
   void writeString(std::u16string_view s);
   void writeBytes(std::span<const uint8_t> bytes);
 
-  const std::vector<uint8_t>& bytes() const { return out_; }
-  std::vector<uint8_t> take() { return std::move(out_); }
+  std::span<const uint8_t> bytes() const { return {out_.data(), size_}; }
+  std::vector<uint8_t> take();
 
  private:
-  // Texts to table indexes. The keys view texts owned by `owned` (a deque, so they never
-  // move); plain view keys let lookups compare the cached hash before the text.
-  struct TextTable {
-    std::unordered_map<std::u16string_view, uint32_t> index;
-    std::deque<std::u16string> owned;
-    const uint32_t* find(std::u16string_view text) const;
-    void add(std::u16string_view text, uint32_t value);
+  // Texts to their indexes, which are their places in the order of entry. Open addressing on
+  // the texts' hashes, which the slots keep, so growing never hashes a text again; the table
+  // holds the texts it was given, so no entry outlives its text.
+  class TextTable {
+   public:
+    // `recentBits`: log2 of the slots for texts found lately (see findShared), 0 for none.
+    explicit TextTable(int recentBits);
+    // The index of text (whose hash is `hash`; `shared`, when given, is the same text as a
+    // shared one, which the table may hold instead of its equal), or null.
+    const uint32_t* find(std::u16string_view text, uint32_t hash,
+                         const value::SharedText* shared = nullptr);
+    // The same for a shared text, first looked for by its buffer among the texts found
+    // lately (the names of a list's records come again and again): `hint` is its slot there,
+    // from hintFor, which a hit leaves as it is and a find updates.
+    const uint32_t* findShared(const value::SharedText& text, uint32_t& hint);
+    uint32_t& hintFor(const value::SharedText& text) {
+      const auto address = reinterpret_cast<uintptr_t>(text.identity());
+      return recent_[(address >> 4) * 0x9E3779B97F4A7C15ull >> recentShift_];
+    }
+    // Whether the hint names the entry that holds this very buffer.
+    bool hit(uint32_t hint, const value::SharedText& text) const {
+      return hint != 0 && texts_[hint - 1].sharesWith(text);
+    }
+    // Enters text under the next index.
+    void add(value::SharedText text, uint32_t hash);
+    uint32_t size() const { return static_cast<uint32_t>(texts_.size()); }
+
+   private:
+    struct Slot {
+      uint32_t hash = 0;
+      uint32_t index = 0;  // plus one; 0 is a free slot
+    };
+    void grow();
+    std::vector<Slot> slots_;
+    std::vector<value::SharedText> texts_;
+    // Indexes (plus one) of texts found lately, by the address of their buffer. A hint counts
+    // only while the table holds that very buffer under it, so a freed and reused address
+    // never passes for the text that was there.
+    std::vector<uint32_t> recent_;
+    int recentShift_;
+  };
+  // Object identities to their indexes, open addressing on the address.
+  class IdentityTable {
+   public:
+    IdentityTable();
+    // The index of id; else null, after entering id under `index` when `add` is set.
+    const uint32_t* findOrAdd(const void* id, uint32_t index, bool add);
+
+   private:
+    struct Slot {
+      const void* id = nullptr;
+      uint32_t index = 0;
+    };
+    void grow();
+    std::vector<Slot> slots_;
+    size_t used_ = 0;
   };
   class DepthGuard;
 
+  // A text of the value model: the string table shares it instead of copying it.
+  void writeText(const value::SharedText& s) {
+    if (s.empty()) {
+      writeU8(1);
+      return;
+    }
+    uint32_t& hint = strings_.hintFor(s);
+    if (strings_.hit(hint, s)) {
+      writeU29((hint - 1) << 1);
+      return;
+    }
+    writeTextByContent(s, hint);
+  }
+  // The rest of writeText: the text looked for by content, and written when new.
+  void writeTextByContent(const value::SharedText& s, uint32_t& hint);
+  // Writes a text not yet in the table, entering it under the next index while indexes last.
+  template <class Keep>
+  void writeNewText(std::u16string_view s, uint32_t hash, Keep&& keep);
+  void writeLongU29(uint32_t v);
   void writeInteger(int32_t i);
+  // A double with its marker.
+  void writeNumber(double d);
+  // Records, arrays, byte arrays and instances, and the kinds that cannot be written.
+  void writeObject(const value::Value& v);
   void writeDate(const value::Value& v);
   void writeArray(const value::Value& v);
   void writeRecord(const value::Value& v);
@@ -75,23 +152,42 @@ class Amf3Output {
   bool writeObjectReference(const value::Value& v);
   // An object's traits and members under className; sealed lists every key as a sealed
   // member, else they go out as dynamic members.
-  void writeMembers(std::u16string_view className, const std::vector<value::Record::Entry>& entries,
-                    bool sealed);
+  void writeMembers(const value::SharedText& className,
+                    const std::vector<value::Record::Entry>& entries, bool sealed);
   // Writes the traits reference and answers true when traits_ holds the key built in
-  // traitKey_; otherwise enters it and answers false.
-  bool writeTraitsReference();
+  // traitKey_; otherwise enters it and answers false. `index` is then the key's index, or
+  // kNoIndex when the table is full.
+  bool writeTraitsReference(uint32_t& index);
+  static constexpr uint32_t kNoIndex = ~uint32_t{0};
 
+  // n more bytes at the end of what is written, for the caller to fill.
+  uint8_t* extend(size_t n) {
+    if (out_.size() - size_ < n) [[unlikely]]
+      grow(n);
+    uint8_t* p = out_.data() + size_;
+    size_ += n;
+    return p;
+  }
+  void grow(size_t n);
+  // Room for n more bytes at the end of what is written, not yet counted as written.
+  uint8_t* room(size_t n);
+
+  // The bytes written are the first size_ of out_; the rest is room.
   std::vector<uint8_t> out_;
+  size_t size_ = 0;
   int depth_ = 0;
-  TextTable strings_;
+  TextTable strings_{10};
   uint32_t stringCount_ = 0;
-  std::unordered_map<const void*, uint32_t> objects_;
+  IdentityTable objects_;
   uint32_t objectCount_ = 0;
   // What the object table refers to stays alive while the writer does, so that an address
   // freed by an externalizable body cannot come back as a false reference.
   std::vector<value::Value> written_;
-  TextTable traits_;
+  TextTable traits_{0};
   std::u16string traitKey_;
+  // The traits of the last dynamic object: a list of records reuses them without a key.
+  value::SharedText lastDynamicClass_;
+  uint32_t lastDynamicTraits_ = kNoIndex;
 };
 
 }  // namespace orvo::platform::amf3

@@ -14,6 +14,13 @@ uint32_t threeByteUnit(const uint8_t* p, size_t n) {
   return ((p[0] & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
 }
 
+// Whether the four units at s are all ASCII.
+bool fourAscii(const char16_t* s) {
+  uint64_t units;
+  std::memcpy(&units, s, 8);
+  return (units & 0xFF80FF80FF80FF80ull) == 0;
+}
+
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -25,20 +32,27 @@ void decodeWireText(const uint8_t* p, size_t n, std::u16string& out) {
   size_t k = 0;
   size_t i = 0;
   while (i < n) {
-    // Runs of ASCII, eight bytes at a time.
-    while (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if (word & 0x8080808080808080ull) break;
-      for (int j = 0; j < 8; ++j) o[k++] = p[i + j];
-      i += 8;
-    }
-    if (i >= n) break;
     const uint8_t c = p[i];
     if (c < 0x80) {
-      o[k++] = c;
-      ++i;
+      // A run of ASCII, eight bytes at a time while they last.
+      for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull) break;
+        for (int j = 0; j < 8; ++j) o[k++] = p[i + j];
+      }
+      while (i < n && p[i] < 0x80) o[k++] = p[i++];
       continue;
+    }
+    // The common case of the app's texts, a character of the basic plane in three bytes;
+    // surrogates and everything malformed take the general way below.
+    if ((c & 0xF0) == 0xE0 && i + 2 < n && isContinuation(p[i + 1]) && isContinuation(p[i + 2])) {
+      const uint32_t cp = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
+      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        o[k++] = static_cast<char16_t>(cp);
+        i += 3;
+        continue;
+      }
     }
     if ((c & 0xE0) == 0xC0 && i + 1 < n && isContinuation(p[i + 1])) {
       uint32_t cp = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
@@ -83,50 +97,60 @@ void decodeWireText(const uint8_t* p, size_t n, std::u16string& out) {
 }
 
 size_t wireTextLength(std::u16string_view s) {
-  size_t n = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char16_t c = s[i];
-    if (c < 0x80) {
-      n += 1;
-    } else if (c < 0x800) {
-      n += 2;
-    } else if (isHighSurrogate(c) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
-      n += 4;
-      ++i;
-    } else {
-      n += 3;
+  // One byte per unit, one more from U+0080 and another from U+0800 on: branch-free, so the
+  // compiler runs it over many units at once. Surrogates counted so make 3 bytes each, right
+  // for a lone one (U+FFFD); a valid pair takes 4, not 6.
+  size_t n = s.size();
+  bool surrogates = false;
+  for (const char16_t c : s) {
+    n += (c >= 0x80) + (c >= 0x800);
+    surrogates |= (c & 0xF800) == 0xD800;
+  }
+  if (surrogates) {
+    for (size_t i = 0; i + 1 < s.size(); ++i) {
+      if (isHighSurrogate(s[i]) && isLowSurrogate(s[i + 1])) {
+        n -= 2;
+        ++i;
+      }
     }
   }
   return n;
 }
 
-void encodeWireText(std::u16string_view s, uint8_t* o) {
-  for (size_t i = 0; i < s.size(); ++i) {
+uint8_t* encodeWireText(std::u16string_view s, uint8_t* o) {
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
     uint32_t c = s[i];
     if (c < 0x80) {
-      *o++ = static_cast<uint8_t>(c);
+      for (; i + 4 <= n && fourAscii(s.data() + i); i += 4)
+        for (int j = 0; j < 4; ++j) *o++ = static_cast<uint8_t>(s[i + j]);
+      while (i < n && s[i] < 0x80) *o++ = static_cast<uint8_t>(s[i++]);
       continue;
     }
+    ++i;
     if (c < 0x800) {
       *o++ = static_cast<uint8_t>(0xC0 | (c >> 6));
       *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
       continue;
     }
-    if (isHighSurrogate(static_cast<char16_t>(c)) && i + 1 < s.size() && isLowSurrogate(s[i + 1])) {
-      uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00u);
-      ++i;
-      *o++ = static_cast<uint8_t>(0xF0 | (cp >> 18));
-      *o++ = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
-      *o++ = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
-      *o++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
-      continue;
+    if ((c & 0xF800) == 0xD800) {
+      if (isHighSurrogate(static_cast<char16_t>(c)) && i < n && isLowSurrogate(s[i])) {
+        uint32_t cp = 0x10000 + ((c - 0xD800) << 10) + (s[i] - 0xDC00u);
+        ++i;
+        *o++ = static_cast<uint8_t>(0xF0 | (cp >> 18));
+        *o++ = static_cast<uint8_t>(0x80 | ((cp >> 12) & 0x3F));
+        *o++ = static_cast<uint8_t>(0x80 | ((cp >> 6) & 0x3F));
+        *o++ = static_cast<uint8_t>(0x80 | (cp & 0x3F));
+        continue;
+      }
+      c = 0xFFFD;  // a lone surrogate
     }
-    if (isHighSurrogate(static_cast<char16_t>(c)) || isLowSurrogate(static_cast<char16_t>(c)))
-      c = 0xFFFD;
     *o++ = static_cast<uint8_t>(0xE0 | (c >> 12));
     *o++ = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
     *o++ = static_cast<uint8_t>(0x80 | (c & 0x3F));
   }
+  return o;
 }
 
 }  // namespace orvo::platform::amf3

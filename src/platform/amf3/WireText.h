@@ -18,7 +18,7 @@ void decodeWireText(const uint8_t* p, size_t n, std::u16string& out);
 
 // Bytes of the standard UTF-8 form of s, a lone surrogate counted as U+FFFD.
 size_t wireTextLength(std::u16string_view s);
-// Writes that form into o, which has room for wireTextLength(s) bytes.
-void encodeWireText(std::u16string_view s, uint8_t* o);
+// Writes that form into o, which has room for wireTextLength(s) bytes; answers the end.
+uint8_t* encodeWireText(std::u16string_view s, uint8_t* o);
 
 }  // namespace orvo::platform::amf3

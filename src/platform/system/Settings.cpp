@@ -48,6 +48,11 @@ constexpr Settings::Info kTable[] = {
      "the camera's picture: a picture file, or a folder whose pictures it takes in turn", false},
     {Key::Album, "--album", "TAVELO_ALBUM", "DIR", "{pictures}",
      "the folder of pictures the album offers", false},
+    // What the sign-up form's scan button looks up, standing in for a parent's code.
+    {Key::ScanMobile, "--scan-mobile", "TAVELO_SCAN_MOBILE", "MOBILE", "",
+     "the parent's mobile number the sign-up form's scan button looks up", false},
+    {Key::ScanChild, "--scan-child", "TAVELO_SCAN_CHILD", "NUMBER", "493",
+     "the child number the sign-up form's scan button looks up", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -134,6 +139,12 @@ bool validToken(std::string_view s) {
   return true;
 }
 
+bool digitsOnly(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 std::optional<double> readSeconds(const std::string& s) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
@@ -185,6 +196,14 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
     case Key::HttpTimeout:
       if (readSeconds(value)) return value;
       why = "expected a number of seconds above 0 and at most 3600";
+      return std::nullopt;
+    case Key::ScanMobile:
+      if (value.size() == 11 && value[0] == '1' && digitsOnly(value)) return value;
+      why = "expected a mobile number of 11 digits beginning with 1";
+      return std::nullopt;
+    case Key::ScanChild:
+      if (!value.empty() && value.size() <= 9 && digitsOnly(value)) return value;
+      why = "expected a child number of up to 9 digits";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -427,6 +446,10 @@ std::u16string Settings::downloadRoot() const { return value::fromUtf8(text(Key:
 std::u16string Settings::uploadToken() const { return value::fromUtf8(text(Key::UploadToken)); }
 
 std::u16string Settings::loginSalt() const { return value::fromUtf8(text(Key::LoginSalt)); }
+
+std::u16string Settings::scanMobile() const { return value::fromUtf8(text(Key::ScanMobile)); }
+
+std::u16string Settings::scanChild() const { return value::fromUtf8(text(Key::ScanChild)); }
 
 double Settings::httpTimeout() const {
   // Validated when it was read: a number of seconds above 0.

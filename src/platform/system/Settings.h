@@ -30,8 +30,10 @@ class Settings {
     PrintFolder,    // where print jobs write their PDF files
     Camera,         // what the camera takes: a picture file, or a folder taken in turn
     Album,          // the folder of pictures the album shows
+    ScanMobile,     // the sign-up form's scan button: the parent's mobile number it looks up
+    ScanChild,      // the sign-up form's scan button: the child number it looks up
   };
-  static constexpr size_t kCount = 11;
+  static constexpr size_t kCount = 13;
 
   // One row of the settings table.
   struct Info {
@@ -87,6 +89,9 @@ class Settings {
   // Empty: the device has no camera.
   const std::string& camera() const { return text(Key::Camera); }
   const std::string& album() const { return text(Key::Album); }
+  // Empty: the scan button looks up no number.
+  std::u16string scanMobile() const;
+  std::u16string scanChild() const;
 
  private:
   friend struct ParsedSettings;

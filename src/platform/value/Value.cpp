@@ -14,7 +14,6 @@
 namespace orvo::platform::value {
 
 namespace {
-const std::u16string kEmpty;
 // An index further than this past the end is kept as a named entry, as a sparse array
 // would, instead of allocating the gap.
 constexpr double kMaxDenseGrowth = 1 << 20;
@@ -22,70 +21,109 @@ constexpr double kMaxDenseGrowth = 1 << 20;
 
 Value::Value(uint32_t u) {
   if (u <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
-    v_ = static_cast<int32_t>(u);
+    *this = Value(static_cast<int32_t>(u));
   else
-    v_ = static_cast<double>(u);
+    *this = Value(static_cast<double>(u));
 }
 
 Value::Value(int64_t i) {
   if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
-    v_ = static_cast<int32_t>(i);
+    *this = Value(static_cast<int32_t>(i));
   else
-    v_ = static_cast<double>(i);
+    *this = Value(static_cast<double>(i));
 }
 
-Value::Value(std::string_view utf8) : v_(fromUtf8(utf8)) {}
+Value::Value(std::string_view utf8) : Value(SharedText(fromUtf8(utf8))) {}
 
-Value::Value(std::shared_ptr<Record> r) {
-  if (r) v_ = std::move(r); else v_ = NullTag{};
+namespace {
+// Starts the life of `member` holding p and answers the kind it makes, null for no object.
+template <class T>
+Kind adopt(std::shared_ptr<T>& member, std::shared_ptr<T> p, Kind kind) {
+  if (!p) return Kind::Null;
+  new (&member) std::shared_ptr<T>(std::move(p));
+  return kind;
 }
-Value::Value(std::shared_ptr<Array> a) {
-  if (a) v_ = std::move(a); else v_ = NullTag{};
-}
-Value::Value(std::shared_ptr<ByteArray> b) {
-  if (b) v_ = std::move(b); else v_ = NullTag{};
-}
-Value::Value(std::shared_ptr<Function> f) {
-  if (f) v_ = std::move(f); else v_ = NullTag{};
-}
-Value::Value(std::shared_ptr<const ClassInfo> c) {
-  if (c) v_ = std::move(c); else v_ = NullTag{};
-}
-Value::Value(std::shared_ptr<Instance> i) {
-  if (i) v_ = std::move(i); else v_ = NullTag{};
+}  // namespace
+
+Value::Value(std::shared_ptr<Record> r) : kind_(adopt(u_.record, std::move(r), Kind::Record)) {}
+Value::Value(std::shared_ptr<Array> a) : kind_(adopt(u_.array, std::move(a), Kind::Array)) {}
+Value::Value(std::shared_ptr<ByteArray> b) : kind_(adopt(u_.bytes, std::move(b), Kind::Bytes)) {}
+Value::Value(std::shared_ptr<Function> f)
+    : kind_(adopt(u_.function, std::move(f), Kind::Function)) {}
+Value::Value(std::shared_ptr<const ClassInfo> c)
+    : kind_(adopt(u_.classInfo, std::move(c), Kind::Class)) {}
+Value::Value(std::shared_ptr<Instance> i)
+    : kind_(adopt(u_.instance, std::move(i), Kind::Instance)) {}
+
+void Value::copyShared(const Value& other) {
+  switch (kind_) {
+    case Kind::String:
+      new (&u_.text) SharedText(other.u_.text);
+      return;
+    case Kind::Record:
+      new (&u_.record) std::shared_ptr<Record>(other.u_.record);
+      return;
+    case Kind::Array:
+      new (&u_.array) std::shared_ptr<Array>(other.u_.array);
+      return;
+    case Kind::Bytes:
+      new (&u_.bytes) std::shared_ptr<ByteArray>(other.u_.bytes);
+      return;
+    case Kind::Function:
+      new (&u_.function) std::shared_ptr<Function>(other.u_.function);
+      return;
+    case Kind::Class:
+      new (&u_.classInfo) std::shared_ptr<const ClassInfo>(other.u_.classInfo);
+      return;
+    case Kind::Instance:
+      new (&u_.instance) std::shared_ptr<Instance>(other.u_.instance);
+      return;
+    default:
+      u_.bits = other.u_.bits;
+  }
 }
 
-bool Value::asBool() const { return isBool() && std::get<bool>(v_); }
-double Value::asDouble() const {
-  if (isInt()) return std::get<int32_t>(v_);
-  if (isDouble()) return std::get<double>(v_);
-  return 0;
+void Value::release() noexcept {
+  switch (kind_) {
+    case Kind::String:
+      u_.text.~SharedText();
+      return;
+    case Kind::Record:
+      u_.record.~shared_ptr();
+      return;
+    case Kind::Array:
+      u_.array.~shared_ptr();
+      return;
+    case Kind::Bytes:
+      u_.bytes.~shared_ptr();
+      return;
+    case Kind::Function:
+      u_.function.~shared_ptr();
+      return;
+    case Kind::Class:
+      u_.classInfo.~shared_ptr();
+      return;
+    case Kind::Instance:
+      u_.instance.~shared_ptr();
+      return;
+    default:
+      return;
+  }
 }
-int32_t Value::asInt() const { return isInt() ? std::get<int32_t>(v_) : 0; }
+
+constinit const SharedText Value::kNoText;
+
 Date Value::asDate() const {
-  return isDate() ? std::get<Date>(v_) : Date{std::numeric_limits<double>::quiet_NaN()};
+  return isDate() ? u_.date : Date{std::numeric_limits<double>::quiet_NaN()};
 }
-const std::u16string& Value::asString() const {
-  return isString() ? std::get<std::u16string>(v_) : kEmpty;
-}
-std::shared_ptr<Record> Value::asRecord() const {
-  return isRecord() ? std::get<std::shared_ptr<Record>>(v_) : nullptr;
-}
-std::shared_ptr<Array> Value::asArray() const {
-  return isArray() ? std::get<std::shared_ptr<Array>>(v_) : nullptr;
-}
-std::shared_ptr<ByteArray> Value::asBytes() const {
-  return isBytes() ? std::get<std::shared_ptr<ByteArray>>(v_) : nullptr;
-}
-std::shared_ptr<Function> Value::asFunction() const {
-  return isFunction() ? std::get<std::shared_ptr<Function>>(v_) : nullptr;
-}
+std::shared_ptr<Record> Value::asRecord() const { return isRecord() ? u_.record : nullptr; }
+std::shared_ptr<Array> Value::asArray() const { return isArray() ? u_.array : nullptr; }
+std::shared_ptr<ByteArray> Value::asBytes() const { return isBytes() ? u_.bytes : nullptr; }
+std::shared_ptr<Function> Value::asFunction() const { return isFunction() ? u_.function : nullptr; }
 std::shared_ptr<const ClassInfo> Value::asClass() const {
-  return isClass() ? std::get<std::shared_ptr<const ClassInfo>>(v_) : nullptr;
+  return isClass() ? u_.classInfo : nullptr;
 }
-std::shared_ptr<Instance> Value::asInstance() const {
-  return isInstance() ? std::get<std::shared_ptr<Instance>>(v_) : nullptr;
-}
+std::shared_ptr<Instance> Value::asInstance() const { return isInstance() ? u_.instance : nullptr; }
 
 bool Value::toBoolean() const {
   switch (kind()) {
@@ -93,15 +131,15 @@ bool Value::toBoolean() const {
     case Kind::Null:
       return false;
     case Kind::Boolean:
-      return std::get<bool>(v_);
+      return u_.b;
     case Kind::Int:
-      return std::get<int32_t>(v_) != 0;
+      return u_.i != 0;
     case Kind::Double: {
-      double d = std::get<double>(v_);
+      double d = u_.d;
       return d != 0 && !std::isnan(d);
     }
     case Kind::String:
-      return !std::get<std::u16string>(v_).empty();
+      return !u_.text.empty();
     default:
       return true;
   }
@@ -114,15 +152,15 @@ double Value::toNumber() const {
     case Kind::Null:
       return 0;
     case Kind::Boolean:
-      return std::get<bool>(v_) ? 1 : 0;
+      return u_.b ? 1 : 0;
     case Kind::Int:
-      return std::get<int32_t>(v_);
+      return u_.i;
     case Kind::Double:
-      return std::get<double>(v_);
+      return u_.d;
     case Kind::String:
-      return stringToNumber(std::get<std::u16string>(v_));
+      return stringToNumber(u_.text);
     case Kind::Date:
-      return std::get<Date>(v_).time;
+      return u_.date.time;
     case Kind::Array: {
       // ECMAScript: ToNumber(ToPrimitive(array)) = ToNumber(join(","))
       return stringToNumber(toString());
@@ -133,12 +171,12 @@ double Value::toNumber() const {
 }
 
 int32_t Value::toInt32() const {
-  if (isInt()) return std::get<int32_t>(v_);
+  if (isInt()) return u_.i;
   return value::toInt32(toNumber());
 }
 
 uint32_t Value::toUint32() const {
-  if (isInt()) return static_cast<uint32_t>(std::get<int32_t>(v_));
+  if (isInt()) return static_cast<uint32_t>(u_.i);
   return value::toUint32(toNumber());
 }
 
@@ -149,23 +187,23 @@ std::u16string Value::toString() const {
     case Kind::Null:
       return u"null";
     case Kind::Boolean:
-      return std::get<bool>(v_) ? u"true" : u"false";
+      return u_.b ? u"true" : u"false";
     case Kind::Int: {
-      std::string s = std::to_string(std::get<int32_t>(v_));
+      std::string s = std::to_string(u_.i);
       return std::u16string(s.begin(), s.end());
     }
     case Kind::Double:
-      return numberToString(std::get<double>(v_));
+      return numberToString(u_.d);
     case Kind::String:
-      return std::get<std::u16string>(v_);
+      return u_.text.str();
     case Kind::Date:
-      return numberToString(std::get<Date>(v_).time);
+      return numberToString(u_.date.time);
     case Kind::Record:
       return u"[object Object]";
     case Kind::Array: {
       // Array.prototype.join(","): null and undefined items give "".
       std::u16string out;
-      const auto& items = std::get<std::shared_ptr<Array>>(v_)->items;
+      const auto& items = u_.array->items;
       for (size_t i = 0; i < items.size(); ++i) {
         if (i) out += u',';
         if (!items[i].isNullish()) out += items[i].toString();
@@ -177,9 +215,9 @@ std::u16string Value::toString() const {
     case Kind::Function:
       return u"function Function() {}";
     case Kind::Class:
-      return u"[class " + std::get<std::shared_ptr<const ClassInfo>>(v_)->name() + u"]";
+      return u"[class " + u_.classInfo->name() + u"]";
     case Kind::Instance: {
-      auto inst = std::get<std::shared_ptr<Instance>>(v_);
+      auto inst = u_.instance;
       Value custom = inst->getProperty(u"toString");
       if (auto f = custom.asFunction()) return f->call({}).toString();
       std::u16string path = inst->classPath();
@@ -190,25 +228,6 @@ std::u16string Value::toString() const {
 }
 
 std::string Value::toUtf8() const { return value::toUtf8(toString()); }
-
-const void* Value::identity() const {
-  switch (kind()) {
-    case Kind::Record:
-      return std::get<std::shared_ptr<Record>>(v_).get();
-    case Kind::Array:
-      return std::get<std::shared_ptr<Array>>(v_).get();
-    case Kind::Bytes:
-      return std::get<std::shared_ptr<ByteArray>>(v_).get();
-    case Kind::Function:
-      return std::get<std::shared_ptr<Function>>(v_).get();
-    case Kind::Class:
-      return std::get<std::shared_ptr<const ClassInfo>>(v_).get();
-    case Kind::Instance:
-      return std::get<std::shared_ptr<Instance>>(v_).get();
-    default:
-      return nullptr;
-  }
-}
 
 bool Value::strictEquals(const Value& o) const {
   if (isNumber() && o.isNumber()) {
@@ -254,9 +273,9 @@ bool Value::looseEquals(const Value& o) const {
 Value Value::get(std::u16string_view key) const {
   switch (kind()) {
     case Kind::Record:
-      return std::get<std::shared_ptr<Record>>(v_)->get(key);
+      return u_.record->get(key);
     case Kind::Array: {
-      const auto& a = *std::get<std::shared_ptr<Array>>(v_);
+      const auto& a = *u_.array;
       if (key == u"length") return Value(static_cast<int64_t>(a.items.size()));
       double idx = stringToNumber(key);
       if (!key.empty() && idx >= 0 && idx < static_cast<double>(a.items.size()) &&
@@ -265,13 +284,12 @@ Value Value::get(std::u16string_view key) const {
       return a.named ? a.named->get(key) : Value();
     }
     case Kind::String:
-      if (key == u"length")
-        return Value(static_cast<int64_t>(std::get<std::u16string>(v_).size()));
+      if (key == u"length") return Value(static_cast<int64_t>(u_.text.size()));
       return Value();
     case Kind::Instance:
-      return std::get<std::shared_ptr<Instance>>(v_)->getProperty(key);
+      return u_.instance->getProperty(key);
     case Kind::Class: {
-      const auto& c = std::get<std::shared_ptr<const ClassInfo>>(v_);
+      const auto& c = u_.classInfo;
       return ClassRegistry::global().findStatic(c->path, key);
     }
     default:
@@ -291,10 +309,10 @@ Value Value::at(size_t index) const {
 bool Value::set(std::u16string_view key, Value v) const {
   switch (kind()) {
     case Kind::Record:
-      std::get<std::shared_ptr<Record>>(v_)->set(key, std::move(v));
+      u_.record->set(key, std::move(v));
       return true;
     case Kind::Array: {
-      auto& a = *std::get<std::shared_ptr<Array>>(v_);
+      auto& a = *u_.array;
       double idx = stringToNumber(key);
       if (!key.empty() && idx >= 0 && std::floor(idx) == idx && idx < 4294967295.0 &&
           idx < static_cast<double>(a.items.size()) + kMaxDenseGrowth &&
@@ -309,7 +327,7 @@ bool Value::set(std::u16string_view key, Value v) const {
       return true;
     }
     case Kind::Instance:
-      return std::get<std::shared_ptr<Instance>>(v_)->setProperty(key, std::move(v));
+      return u_.instance->setProperty(key, std::move(v));
     default:
       return false;
   }

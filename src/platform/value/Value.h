@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
+
+#include "platform/value/SharedText.h"
 
 namespace orvo::platform::value {
 
@@ -21,7 +25,7 @@ struct Date {
   bool operator==(const Date&) const = default;
 };
 
-enum class Kind {
+enum class Kind : uint8_t {
   Undefined,
   Null,
   Boolean,
@@ -37,25 +41,27 @@ enum class Kind {
   Instance,
 };
 
-// The one dynamic value of the system. Scalars and texts are held by value;
-// records, arrays, byte arrays, functions, classes and instances are shared
-// references: copying a Value never copies what it refers to.
+// The one dynamic value of the system. Scalars are held by value, texts as an immutable
+// SharedText (a copy shares the text's buffer, which nothing can change); records, arrays,
+// byte arrays, functions, classes and instances are shared references: copying a Value never
+// copies what it refers to.
 class Value {
  public:
-  Value() = default;  // undefined
-  Value(std::nullptr_t) : v_(NullTag{}) {}
-  Value(bool b) : v_(b) {}
-  Value(int32_t i) : v_(i) {}
+  Value() noexcept {}  // undefined
+  Value(std::nullptr_t) noexcept : kind_(Kind::Null) {}
+  Value(bool b) noexcept : kind_(Kind::Boolean) { u_.b = b; }
+  Value(int32_t i) noexcept : kind_(Kind::Int) { u_.i = i; }
   Value(uint32_t u);
   Value(int64_t i);
-  Value(double d) : v_(d) {}
-  Value(std::u16string s) : v_(std::move(s)) {}
-  Value(std::u16string_view s) : v_(std::u16string(s)) {}
-  Value(const char16_t* s) : v_(std::u16string(s)) {}
+  Value(double d) noexcept : kind_(Kind::Double) { u_.d = d; }
+  Value(std::u16string s) : Value(SharedText(std::move(s))) {}
+  Value(std::u16string_view s) : Value(SharedText(s)) {}
+  Value(const char16_t* s) : Value(SharedText(s)) {}
+  Value(SharedText s) noexcept : kind_(Kind::String) { new (&u_.text) SharedText(std::move(s)); }
   // UTF-8 text; invalid sequences become U+FFFD.
   Value(std::string_view utf8);
   Value(const char* utf8) : Value(std::string_view(utf8)) {}
-  Value(Date d) : v_(d) {}
+  Value(Date d) noexcept : kind_(Kind::Date) { u_.date = d; }
   Value(std::shared_ptr<Record> r);
   Value(std::shared_ptr<Array> a);
   Value(std::shared_ptr<ByteArray> b);
@@ -63,13 +69,40 @@ class Value {
   Value(std::shared_ptr<const ClassInfo> c);
   Value(std::shared_ptr<Instance> i);
   template <class T>
-    requires std::is_base_of_v<Instance, T>
-  Value(std::shared_ptr<T> i) : Value(std::static_pointer_cast<Instance>(std::move(i))) {}
+  requires std::is_base_of_v<Instance, T> Value(std::shared_ptr<T> i)
+      : Value(std::static_pointer_cast<Instance>(std::move(i))) {}
+
+  Value(const Value& other) : kind_(other.kind_) {
+    if (other.holdsReference())
+      copyShared(other);
+    else
+      u_.bits = other.u_.bits;
+  }
+  // Leaves other undefined.
+  Value(Value&& other) noexcept : kind_(other.kind_) { take(other); }
+  Value& operator=(const Value& other) {
+    if (this != &other) Value(other).swap(*this);
+    return *this;
+  }
+  Value& operator=(Value&& other) noexcept {
+    if (this != &other) {
+      reset();
+      kind_ = other.kind_;
+      take(other);
+    }
+    return *this;
+  }
+  ~Value() { reset(); }
+  void swap(Value& other) noexcept {
+    Value held(std::move(other));
+    other = std::move(*this);
+    *this = std::move(held);
+  }
 
   static Value undefined() { return Value(); }
   static Value null() { return Value(nullptr); }
 
-  Kind kind() const { return static_cast<Kind>(v_.index()); }
+  Kind kind() const { return kind_; }
   bool isUndefined() const { return kind() == Kind::Undefined; }
   bool isNull() const { return kind() == Kind::Null; }
   // null or undefined
@@ -91,13 +124,20 @@ class Value {
   bool isReference() const { return kind() >= Kind::Record; }
 
   // Typed reads; a value of another kind gives the neutral result (false, 0, "", null pointer).
-  bool asBool() const;
-  double asDouble() const;  // Int or Double
-  int32_t asInt() const;    // Int only; a Double gives 0
+  bool asBool() const { return isBool() && u_.b; }
+  // Int or Double
+  double asDouble() const { return isInt() ? u_.i : isDouble() ? u_.d : 0; }
+  int32_t asInt() const { return isInt() ? u_.i : 0; }  // Int only; a Double gives 0
   Date asDate() const;
-  const std::u16string& asString() const;  // "" for a non-text
+  const std::u16string& asString() const { return asText().str(); }  // "" for a non-text
+  // The text itself, to share it; the empty text for a non-text.
+  const SharedText& asText() const { return isString() ? u_.text : kNoText; }
   std::shared_ptr<Record> asRecord() const;
   std::shared_ptr<Array> asArray() const;
+  // The record or array itself, not shared (null for another kind): valid while the value
+  // holds it. For code that only reads it, which needs no count of its own.
+  Record* recordPointer() const { return isRecord() ? u_.record.get() : nullptr; }
+  Array* arrayPointer() const { return isArray() ? u_.array.get() : nullptr; }
   std::shared_ptr<ByteArray> asBytes() const;
   std::shared_ptr<Function> asFunction() const;
   std::shared_ptr<const ClassInfo> asClass() const;
@@ -129,17 +169,67 @@ class Value {
   bool set(std::u16string_view key, Value v) const;
 
   // The identity of a referenced object (null for scalars).
-  const void* identity() const;
+  const void* identity() const {
+    switch (kind_) {
+      case Kind::Record:
+        return u_.record.get();
+      case Kind::Array:
+        return u_.array.get();
+      case Kind::Bytes:
+        return u_.bytes.get();
+      case Kind::Function:
+        return u_.function.get();
+      case Kind::Class:
+        return u_.classInfo.get();
+      case Kind::Instance:
+        return u_.instance.get();
+      default:
+        return nullptr;
+    }
+  }
 
  private:
-  struct NullTag {
-    bool operator==(const NullTag&) const = default;
+  // One member per kind that carries something; kind_ names the one alive. The text and the
+  // shared pointers all hold a reference, which copies share and moves hand over.
+  union Storage {
+    Storage() noexcept : bits{} {}
+    ~Storage() {}
+    struct {
+      uint64_t low, high;
+    } bits;  // what a scalar or date copies
+    bool b;
+    int32_t i;
+    double d;
+    Date date;
+    SharedText text;
+    std::shared_ptr<Record> record;
+    std::shared_ptr<Array> array;
+    std::shared_ptr<ByteArray> bytes;
+    std::shared_ptr<Function> function;
+    std::shared_ptr<const ClassInfo> classInfo;
+    std::shared_ptr<Instance> instance;
   };
-  std::variant<std::monostate, NullTag, bool, int32_t, double, std::u16string, Date,
-               std::shared_ptr<Record>, std::shared_ptr<Array>, std::shared_ptr<ByteArray>,
-               std::shared_ptr<Function>, std::shared_ptr<const ClassInfo>,
-               std::shared_ptr<Instance>>
-      v_;
+
+  bool holdsReference() const { return kind_ == Kind::String || kind_ >= Kind::Record; }
+  void copyShared(const Value& other);
+  // Moves other's member into this one, whose kind_ is already other's, by its bytes: every
+  // member is a scalar, a text handle or a shared pointer, each of which moves by copying its
+  // bytes and forgetting the original. other becomes undefined, so its member is never
+  // destroyed.
+  void take(Value& other) noexcept {
+    std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&other.u_), sizeof u_);
+    other.kind_ = Kind::Undefined;
+  }
+  void reset() noexcept {
+    if (holdsReference()) release();
+    kind_ = Kind::Undefined;
+  }
+  void release() noexcept;
+
+  static const SharedText kNoText;
+
+  Storage u_;
+  Kind kind_ = Kind::Undefined;
 };
 
 // Shorthand for a number value that is an Int when the double is a whole number in the

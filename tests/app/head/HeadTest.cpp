@@ -69,17 +69,22 @@ class Screen : public Page {
   std::u16string path_;
 };
 
-// The screens the home page places, registered under their class paths for the test's life;
-// each keeps the instances it made.
+// The screens the home page places, registered under their class paths for the test's life
+// (in place of the program's own, which come back afterwards); each keeps the instances it
+// made.
 class Screens {
  public:
   Screens() {
     for (std::u16string_view path :
          {Head::kCurrentCoursePath, Head::kStudentsPath, Head::kCoursePlansPath,
           Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
+          Head::kUserCenterPath, Head::kCourseTablePath, Head::kClassServicePath})
+      if (auto own = ClassRegistry::global().find(path)) replaced_.push_back(*own);
+    for (std::u16string_view path :
+         {Head::kCurrentCoursePath, Head::kStudentsPath, Head::kCoursePlansPath,
+          Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
           Head::kUserCenterPath, Head::kCourseTablePath})
       add(std::u16string(path));
-    keep(std::u16string(Head::kClassServicePath));
     ClassInfo service;
     service.path = std::u16string(Head::kClassServicePath);
     service.statics[u"queryClassPerform"] =
@@ -90,14 +95,10 @@ class Screens {
         });
     ClassRegistry::global().add(std::move(service));
   }
-  // The screens and the service the stand-ins replaced come back for the tests that follow.
   ~Screens() {
-    for (const auto& [path, real] : replaced) {
-      if (real)
-        ClassRegistry::global().add(*real);
-      else
-        ClassRegistry::global().remove(path);
-    }
+    for (const auto& [path, list] : made) ClassRegistry::global().remove(path);
+    ClassRegistry::global().remove(Head::kClassServicePath);
+    for (const ClassInfo& own : replaced_) ClassRegistry::global().add(own);
   }
   std::shared_ptr<Screen> first(std::u16string_view path) {
     auto& list = made[std::u16string(path)];
@@ -110,11 +111,9 @@ class Screens {
   Value record = Value::null();
 
  private:
-  void keep(const std::u16string& path) { replaced[path] = ClassRegistry::global().find(path); }
+  std::vector<ClassInfo> replaced_;
 
-  std::map<std::u16string, std::shared_ptr<const ClassInfo>> replaced;
   void add(const std::u16string& path) {
-    keep(path);
     made[path];
     ClassInfo c;
     c.path = path;

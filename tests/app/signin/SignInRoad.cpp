@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -39,7 +40,8 @@ using orvo::platform::net::SystemBrowser;
 using orvo::platform::storage::AppStorage;
 using orvo::teacher::user::UserService;
 
-SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak)
+SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak,
+                       const std::function<void(orvo::server::rpc::MethodTable&)>& methods)
     : previous_(orvo::platform::system::Settings::current()) {
   char pattern[] = "/tmp/tavelo-signin-test-XXXXXX";
   if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -54,8 +56,13 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   s.demoPassword = kPassword;
   s.loginSalt = kSalt;
   if (tweak) tweak(s);
+  if (methods) {
+    methods_ = std::make_unique<orvo::server::rpc::MethodTable>();
+    methods(*methods_);
+  }
   server_ = std::make_unique<orvo::server::TaveloServer>(
-      s, orvo::server::TaveloServer::defaultMethods(), [this](const std::string& line) {
+      s, methods_ ? *methods_ : orvo::server::TaveloServer::defaultMethods(),
+      [this](const std::string& line) {
         std::lock_guard lock(logMutex_);
         log_.push_back(line);
       });
@@ -143,6 +150,19 @@ void SignInRoad::dropTeacherRecord(const char* mobile) {
         .bind(1, std::string_view(mobile))
         .run();
   });
+}
+
+void SignInRoad::execute(const std::string& sql) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
+}
+
+std::string SignInRoad::one(const std::string& sql) {
+  std::string out;
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
+  });
+  return out;
 }
 
 std::string SignInRoad::lastCode(const std::string& mobile) const {
@@ -261,6 +281,12 @@ void SignInRoad::pickFromAlbum(const UIComponent& tile, uint32_t argb) {
   press(*picture);
 }
 
+std::u16string SignInRoad::takeAlert() {
+  const std::u16string text = alertText();
+  if (!text.empty()) pressAlert(u"确定");
+  return text;
+}
+
 void SignInRoad::tap(const UIComponent& ui) {
   const auto p = ui.localToGlobal({ui.width() / 2, ui.height() / 2});
   stage().tap(p.x, p.y);
@@ -281,4 +307,25 @@ void SignInRoad::signIn(const std::u16string& number, const std::u16string& pass
   if (!number.empty()) typeInto(*login->username(), number);
   if (!password.empty()) typeInto(*login->password(), password);
   tap(*login->loginLabel());
+}
+
+void SignInRoad::startSignedIn(const char* mobile) {
+  startApp();
+  const std::string number(mobile);
+  const std::string password(kPassword);
+  signIn(std::u16string(number.begin(), number.end()),
+         std::u16string(password.begin(), password.end()));
+  if (UserService::currentUser.isNullish()) throw std::runtime_error("the sign-in failed");
+}
+
+void SignInRoad::push(const std::shared_ptr<UIComponent>& page) {
+  auto stack = Application::current();
+  if (!stack) throw std::runtime_error("no page stack");
+  stack->addPage(page);
+  settle();
+}
+
+void SignInRoad::keepShot(const std::string& name) {
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage().writePng(std::string(keep) + "/" + name + ".png");
 }

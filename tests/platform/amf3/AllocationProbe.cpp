@@ -1,19 +1,18 @@
 #include "AllocationProbe.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<bool> gTracking{false};
-std::atomic<size_t> gLargest{0};
+thread_local bool tTracking = false;
+thread_local size_t tLargest = 0;
+thread_local size_t tTotal = 0;
 }  // namespace
 
 void* operator new(size_t n) {
-  if (gTracking.load(std::memory_order_relaxed)) {
-    size_t seen = gLargest.load(std::memory_order_relaxed);
-    while (n > seen && !gLargest.compare_exchange_weak(seen, n)) {
-    }
+  if (tTracking) {
+    if (n > tLargest) tLargest = n;
+    tTotal += n;
   }
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
@@ -24,12 +23,15 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 namespace amf3test {
 
 AllocationProbe::AllocationProbe() {
-  gLargest = 0;
-  gTracking = true;
+  tLargest = 0;
+  tTotal = 0;
+  tTracking = true;
 }
 
-AllocationProbe::~AllocationProbe() { gTracking = false; }
+AllocationProbe::~AllocationProbe() { tTracking = false; }
 
-size_t AllocationProbe::largest() const { return gLargest.load(); }
+size_t AllocationProbe::largest() const { return tLargest; }
+
+size_t AllocationProbe::total() const { return tTotal; }
 
 }  // namespace amf3test

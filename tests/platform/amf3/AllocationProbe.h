@@ -4,8 +4,8 @@
 
 namespace amf3test {
 
-// Watches the size of single allocations made through operator new while it lives (the
-// test program replaces the global operator new for this). Not nestable.
+// Watches the allocations made through operator new on the thread that made it, while it
+// lives (the test program replaces the global operator new for this). Not nestable.
 class AllocationProbe {
  public:
   AllocationProbe();
@@ -15,6 +15,8 @@ class AllocationProbe {
 
   // The largest single request seen so far, in bytes.
   size_t largest() const;
+  // All bytes requested so far, whatever was freed since.
+  size_t total() const;
 };
 
 }  // namespace amf3test

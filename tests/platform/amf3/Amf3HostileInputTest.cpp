@@ -9,6 +9,7 @@
 #include "platform/amf3/Amf3Format.h"
 
 using namespace orvo::platform;
+using amf3test::appendU29;
 using amf3test::hex;
 using value::Value;
 
@@ -30,18 +31,6 @@ class Amf3HostileInputTest : public ::testing::Test {
     return decoded.error;
   }
 };
-
-void appendU29(std::vector<uint8_t>& out, uint32_t v) {
-  if (v < 0x80) {
-    out.push_back(static_cast<uint8_t>(v));
-  } else if (v < 0x4000) {
-    out.insert(out.end(), {static_cast<uint8_t>(0x80 | (v >> 7)), static_cast<uint8_t>(v & 0x7F)});
-  } else {
-    out.insert(out.end(), {static_cast<uint8_t>(0x80 | (v >> 14)),
-                           static_cast<uint8_t>(0x80 | ((v >> 7) & 0x7F)),
-                           static_cast<uint8_t>(v & 0x7F)});  // below 2^21 in these tests
-  }
-}
 
 std::vector<uint8_t> repeat(const std::string& head, const std::string& unit, size_t times,
                             const std::string& tail) {

@@ -33,6 +33,18 @@ class Amf3InputTest : public ::testing::Test {
     EXPECT_TRUE(decoded.ok) << digits << ": " << decoded.error;
     return decoded.value;
   }
+  // What a fixture reads as, and that the writer's form of it reads as the same and writes
+  // itself again unchanged (the model keeps no vectors, dictionaries or XML, so the first
+  // writing may differ from the fixture).
+  static void expectRead(const std::string& digits, const std::string& value) {
+    const Value read = decodeOk(digits);
+    EXPECT_EQ(describe(read), value) << digits;
+    const auto written = amf3::Amf3::encode(read);
+    auto again = amf3::Amf3::decode(written);
+    ASSERT_TRUE(again.ok) << digits << ": " << again.error;
+    EXPECT_EQ(describe(again.value), value) << digits;
+    EXPECT_EQ(amf3::Amf3::encode(again.value), written) << digits;
+  }
 };
 
 struct Fixture {
@@ -100,7 +112,7 @@ TEST_F(Amf3InputTest, ReadsEveryTypeMarkerAsPublished) {
       {"11 01 01", "{}"},
       {"11 05 00 06 03 6B 04 05 04 07 03", "{k:5,7:true}"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe(decodeOk(c.bytes)), c.value) << c.bytes;
+  for (const auto& c : cases) expectRead(c.bytes, c.value);
 }
 
 TEST_F(Amf3InputTest, ResolvesStringObjectAndTraitsReferences) {
@@ -123,12 +135,33 @@ TEST_F(Amf3InputTest, ResolvesStringObjectAndTraitsReferences) {
       // a nested object may reuse the traits of the object it is inside
       {"0A 0B 01 03 61 0A 01 00 04 01 01 01", "{a:{a:1}}"},
   };
-  for (const auto& c : cases) EXPECT_EQ(describe(decodeOk(c.bytes)), c.value) << c.bytes;
+  for (const auto& c : cases) expectRead(c.bytes, c.value);
 
   Value shared = decodeOk("09 05 01 0A 0B 01 03 61 04 01 01 0A 02");
   EXPECT_EQ(shared.at(0).identity(), shared.at(1).identity());
   Value bytes = decodeOk("09 05 01 0C 03 AA 0C 02");
   EXPECT_EQ(bytes.at(0).identity(), bytes.at(1).identity());
+}
+
+TEST_F(Amf3InputTest, ANameTwiceInOneObjectKeepsItsFirstPlaceAndItsLastValue) {
+  std::string many = "0A 0B 01";  // dynamic names k0 .. k9, then k0 again (string 0)
+  for (int i = 0; i < 10; ++i)
+    many += " 05 6B " + std::to_string(30 + i) + " 04 0" + std::to_string(i);
+  many += " 00 04 7F 01";
+  const Fixture cases[] = {
+      {"0A 0B 01 03 61 04 01 03 62 04 02 00 04 03 01", "{a:3,b:2}"},  // dynamic
+      {"0A 23 03 4C 03 61 02 04 01 04 02", "L{a:2}"},                 // sealed
+      {"0A 1B 03 4C 03 61 04 01 02 04 02 01", "L{a:2}"},              // sealed, then dynamic
+      {"09 01 03 6B 04 01 00 04 02 01", "[;k=2]"},                    // an array's names
+      {"11 05 00 06 03 6B 04 01 06 00 04 02", "{k:2}"},               // a dictionary
+      {many.c_str(), "{k0:127,k1:1,k2:2,k3:3,k4:4,k5:5,k6:6,k7:7,k8:8,k9:9}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describe(decodeOk(c.bytes)), c.value) << c.bytes;
+  // Lookups agree once the record of many names builds its index.
+  const Value wide = decodeOk(many);
+  EXPECT_EQ(wide.get(u"k0").asInt(), 127);
+  EXPECT_EQ(wide.get(u"k9").asInt(), 9);
+  EXPECT_TRUE(wide.get(u"k10").isUndefined());
 }
 
 TEST_F(Amf3InputTest, ReadsCyclicGraphsThatReferToThemselves) {

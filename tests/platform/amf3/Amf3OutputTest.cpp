@@ -31,6 +31,15 @@ class Amf3OutputTest : public ::testing::Test {
   void SetUp() override { amf3test::registerTestClasses(); }
   static std::string encoded(const Value& v) { return toHex(amf3::Amf3::encode(v)); }
   static std::string bytes(const char* digits) { return toHex(hex(digits)); }
+  // The writer's form of v is exactly `digits`, and those bytes read back write themselves
+  // again unchanged.
+  static void expectWritten(const Value& v, const char* digits) {
+    EXPECT_EQ(encoded(v), bytes(digits)) << digits;
+    auto decoded = amf3::Amf3::decode(hex(digits));
+    ASSERT_TRUE(decoded.ok) << digits << ": " << decoded.error;
+    EXPECT_EQ(encoded(decoded.value), bytes(digits)) << "read back: " << digits;
+    amf3test::breakCycles(decoded.value);
+  }
 };
 
 std::shared_ptr<Record> typed(std::u16string className, std::initializer_list<Record::Entry> e) {
@@ -43,6 +52,7 @@ TEST_F(Amf3OutputTest, WritesScalarsAsPublished) {
   struct Case {
     Value value;
     const char* bytes;
+    bool readsBack = true;  // a whole double reads as an Int, which goes out as an integer
   } cases[] = {
       {Value(), "00"},
       {Value(nullptr), "01"},
@@ -60,7 +70,7 @@ TEST_F(Amf3OutputTest, WritesScalarsAsPublished) {
       {Value(-1), "04 FF FF FF FF"},
       {Value(std::numeric_limits<int32_t>::max()), "05 41 DF FF FF FF C0 00 00"},
       {Value(1.5), "05 3F F8 00 00 00 00 00 00"},
-      {Value(5.0), "05 40 14 00 00 00 00 00 00"},  // a Double stays a double
+      {Value(5.0), "05 40 14 00 00 00 00 00 00", false},  // a Double stays a double
       {Value(-0.0), "05 80 00 00 00 00 00 00 00"},
       {Value(u""), "06 01"},
       {Value(u"hello"), "06 0B 68 65 6C 6C 6F"},
@@ -70,7 +80,12 @@ TEST_F(Amf3OutputTest, WritesScalarsAsPublished) {
       {Value(value::Date{0}), "08 01 00 00 00 00 00 00 00 00"},
       {Value(value::Date{1418990400000.0}), "08 01 42 74 A6 26 B3 20 00 00"},
   };
-  for (const auto& c : cases) EXPECT_EQ(encoded(c.value), bytes(c.bytes)) << c.bytes;
+  for (const auto& c : cases) {
+    if (c.readsBack)
+      expectWritten(c.value, c.bytes);
+    else
+      EXPECT_EQ(encoded(c.value), bytes(c.bytes)) << c.bytes;
+  }
 }
 
 TEST_F(Amf3OutputTest, WritesContainersWithReferenceTables) {
@@ -107,27 +122,27 @@ TEST_F(Amf3OutputTest, WritesContainersWithReferenceTables) {
        "09 05 01 0A 23 0D 4C 65 73 73 6F 6E 05 69 64 09 6E 61 6D 65 04 07 06 05 41 42 "
        "0A 01 04 08 06 06"},
   };
-  for (const auto& c : cases) EXPECT_EQ(encoded(c.value), bytes(c.bytes)) << c.bytes;
+  for (const auto& c : cases) expectWritten(c.value, c.bytes);
 }
 
 TEST_F(Amf3OutputTest, WritesInstancesUnderTheirWireNames) {
   auto list = std::make_shared<amf3test::TestList>();
   list->source = Array::of({1});
-  EXPECT_EQ(encoded(list), bytes("0A 07 " COLLECTION " 09 03 01 04 01"));
+  expectWritten(list, "0A 07 " COLLECTION " 09 03 01 04 01");
   // a second list refers to the externalizable traits of the first
   auto empty = std::make_shared<amf3test::TestList>();
   empty->source = Array::make();
-  EXPECT_EQ(encoded(Array::of({list, empty})),
-            bytes("09 05 01 0A 07 " COLLECTION " 09 03 01 04 01 0A 01 09 01 01"));
+  expectWritten(Array::of({list, empty}),
+                "09 05 01 0A 07 " COLLECTION " 09 03 01 04 01 0A 01 09 01 01");
 
   auto point = std::make_shared<amf3test::Point>();
   point->setProperty(u"x", 1);
-  EXPECT_EQ(encoded(point), bytes("0A 0B 15 74 65 73 74 2E 50 6F 69 6E 74 03 78 04 01 01"));
+  expectWritten(point, "0A 0B 15 74 65 73 74 2E 50 6F 69 6E 74 03 78 04 01 01");
 
   // without a wire name: an anonymous object of the dynamic properties
   auto plain = std::make_shared<amf3test::Plain>();
   plain->setProperty(u"q", 1);
-  EXPECT_EQ(encoded(plain), bytes("0A 0B 01 03 71 04 01 01"));
+  expectWritten(plain, "0A 0B 01 03 71 04 01 01");
 }
 
 TEST_F(Amf3OutputTest, WritesTheCallEnvelopeAsTheServerReadsIt) {
@@ -141,22 +156,22 @@ TEST_F(Amf3OutputTest, WritesTheCallEnvelopeAsTheServerReadsIt) {
       {u"args", Array::of({u"13800000000", u"secret"})},
       {u"compression", false},
   });
-  EXPECT_EQ(encoded(envelope),
-            bytes("0A 0B 01"
-                  "23 62 61 73 65 4C 69 72 61 72 79 56 65 72 73 69 6F 6E"
-                  "06 15 32 30 31 34 2D 31 32 2D 32 30"
-                  "11 6C 6F 67 69 6E 75 69 64 01"
-                  "0F 61 64 64 72 65 73 73 06 01"
-                  "09 61 75 69 64 04 00"
-                  "13 63 6C 61 73 73 50 61 74 68"
-                  "06 3B 6F 72 76 6F 2E 74 65 61 63 68 65 72 2E 75 73 65 72 2E 55 73 65 72 53 65 "
-                  "72 76 69 63 65"
-                  "15 6D 65 74 68 6F 64 4E 61 6D 65"
-                  "06 1B 72 65 73 65 74 50 61 73 73 77 6F 72 64"
-                  "09 61 72 67 73"
-                  "09 05 01 06 17 31 33 38 30 30 30 30 30 30 30 30 06 0D 73 65 63 72 65 74"
-                  "17 63 6F 6D 70 72 65 73 73 69 6F 6E 02"
-                  "01"));
+  expectWritten(envelope,
+                "0A 0B 01"
+                "23 62 61 73 65 4C 69 72 61 72 79 56 65 72 73 69 6F 6E"
+                "06 15 32 30 31 34 2D 31 32 2D 32 30"
+                "11 6C 6F 67 69 6E 75 69 64 01"
+                "0F 61 64 64 72 65 73 73 06 01"
+                "09 61 75 69 64 04 00"
+                "13 63 6C 61 73 73 50 61 74 68"
+                "06 3B 6F 72 76 6F 2E 74 65 61 63 68 65 72 2E 75 73 65 72 2E 55 73 65 72 53 65 "
+                "72 76 69 63 65"
+                "15 6D 65 74 68 6F 64 4E 61 6D 65"
+                "06 1B 72 65 73 65 74 50 61 73 73 77 6F 72 64"
+                "09 61 72 67 73"
+                "09 05 01 06 17 31 33 38 30 30 30 30 30 30 30 30 06 0D 73 65 63 72 65 74"
+                "17 63 6F 6D 70 72 65 73 73 69 6F 6E 02"
+                "01");
 }
 
 TEST_F(Amf3OutputTest, RefusesWhatTheFormatCannotCarry) {
@@ -202,7 +217,7 @@ TEST_F(Amf3OutputTest, DeepGraphsFailClearlyInsteadOfOverflowingTheStack) {
   // A cycle is no depth: it goes out as a reference.
   auto self = Record::make();
   self->set(u"self", self);
-  EXPECT_EQ(encoded(self), bytes("0A 0B 01 09 73 65 6C 66 0A 00 01"));
+  expectWritten(self, "0A 0B 01 09 73 65 6C 66 0A 00 01");
   self->clear();
 }
 
@@ -215,7 +230,8 @@ TEST_F(Amf3OutputTest, WritersServeExternalizableBodies) {
   const uint8_t raw[] = {0xAA, 0xBB};
   out.writeBytes(raw);
   out.writeU8(0x01);
-  EXPECT_EQ(toHex(out.bytes()), bytes("81 00 41 B0 00 00 00 00 00 00 05 68 69 06 00 AA BB 01"));
+  EXPECT_EQ(toHex({out.bytes().begin(), out.bytes().end()}),
+            bytes("81 00 41 B0 00 00 00 00 00 00 05 68 69 06 00 AA BB 01"));
   EXPECT_THROW(out.writeU29(amf3::kU29Max + 1), amf3::EncodeError);
 }
 

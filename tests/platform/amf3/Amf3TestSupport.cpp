@@ -45,6 +45,23 @@ std::string toHex(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
+void appendU29(std::vector<uint8_t>& out, uint32_t v) {
+  if (v < 0x80) {
+    out.push_back(static_cast<uint8_t>(v));
+  } else if (v < 0x4000) {
+    out.insert(out.end(), {static_cast<uint8_t>(0x80 | (v >> 7)), static_cast<uint8_t>(v & 0x7F)});
+  } else if (v < 0x200000) {
+    out.insert(out.end(),
+               {static_cast<uint8_t>(0x80 | (v >> 14)),
+                static_cast<uint8_t>(0x80 | ((v >> 7) & 0x7F)), static_cast<uint8_t>(v & 0x7F)});
+  } else {
+    out.insert(
+        out.end(),
+        {static_cast<uint8_t>(0x80 | (v >> 22)), static_cast<uint8_t>(0x80 | ((v >> 15) & 0x7F)),
+         static_cast<uint8_t>(0x80 | ((v >> 8) & 0x7F)), static_cast<uint8_t>(v & 0xFF)});
+  }
+}
+
 namespace {
 
 std::string number(double d) {

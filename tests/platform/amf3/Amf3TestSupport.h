@@ -18,6 +18,8 @@ using orvo::platform::value::Value;
 // Bytes from hex digits; spaces are ignored.
 std::vector<uint8_t> hex(std::string_view digits);
 std::string toHex(const std::vector<uint8_t>& bytes);
+// Appends v (at most 2^29 - 1) in the format's variable-length form.
+void appendU29(std::vector<uint8_t>& out, uint32_t v);
 
 // A compact text of a value graph for comparisons: 5 (Int), 5.5d (Double), "text",
 // Date(ms), [items;name=value], Class{key:value}, bytes(0a0b), List[...] for TestList,
