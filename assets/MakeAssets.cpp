@@ -792,6 +792,8 @@ std::vector<Picture> managementPictures() {
          stroke(c, kWhite, 4);
        }},
   };
+}
+
 // The pupil and homework screens' pictures.
 
 // A disc of colour `k` with `level` of three rising bars in white (the scales' steps).
