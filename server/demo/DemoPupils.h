@@ -9,7 +9,8 @@ class Connection;
 namespace orvo::server::demo {
 
 // What the demo teacher's students tab and pupil pages show, on top of DemoData's school and
-// library: the pupils' portraits (cloud keys; one pupil the default portrait's path) and one
+// library: the pupils' portraits (placeholders DemoPortraits turns into pictures of the cloud
+// store; one pupil the default portrait's path) and one
 // pupil without a birthday; the teacher's mark on the first pupil and note on the second; the
 // first pupil's twelve homework a week apart from the library, the newest without attempts,
 // the next with three, the third remarked, the others with one attempt each; and the parents'

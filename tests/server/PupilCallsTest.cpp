@@ -67,7 +67,13 @@ TEST_F(PupilCallsTest, TheListHoldsThePupilsOfTheTeachersClassesWithTheTeachersM
   EXPECT_EQ(row->get(u"baby_id").toNumber(), static_cast<double>(p1));
   EXPECT_EQ(row->get(u"bname").toUtf8(), "小明");
   EXPECT_EQ(row->get(u"baby_name").toUtf8(), "小明");
-  EXPECT_EQ(row->get(u"portrait").toUtf8(), "demo-baby-1");
+  // The demo portrait is a picture of the cloud store.
+  const std::string portrait = row->get(u"portrait").toUtf8();
+  ASSERT_FALSE(portrait.empty());
+  const auto picture = harness.cloud().Get("/" + portrait);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->status, 200);
+  EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
   ASSERT_TRUE(row->get(u"birthday").isDate());
   EXPECT_EQ(row->get(u"currentWorkNum").toNumber(), 11) << "twelve, one remarked";
   EXPECT_FALSE(row->get(u"attention_id").isNull());
@@ -135,7 +141,7 @@ TEST_F(PupilCallsTest, AParentOfAPupilIsAnsweredAndAnUnknownIdIsNull) {
   EXPECT_EQ(r.data.get(u"username").toUtf8(), "15800000101");
   EXPECT_EQ(r.data.get(u"address").toUtf8(), DemoPupils::kAddress);
   EXPECT_EQ(r.data.get(u"sex").toNumber(), 1);
-  EXPECT_TRUE(r.data.get(u"portrait").isString());
+  EXPECT_TRUE(harness.cloud().Get("/" + r.data.get(u"portrait").toUtf8())->status == 200);
   EXPECT_EQ(said(teacher.call(kUserService, u"getParentInfo", {id(987654)})), "null");
   EXPECT_EQ(said(teacher.call(kUserService, u"getParentInfo", {Value(u"x")})), "null");
 }
