@@ -6,6 +6,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "teacher/Registration.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/course/CourseService.h"
 #include "teacher/resource/WorkDetail.h"
@@ -24,11 +25,6 @@ using platform::value::Value;
 namespace {
 
 constexpr double kGap = 20;
-
-std::shared_ptr<ArrayList> listOf(const Value& reply) {
-  if (auto list = reply.as<ArrayList>()) return list;
-  return reply.isArray() ? ArrayList::make(reply) : nullptr;
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ void MyTask::firstPage(const Value& ioErrorHander) {
                                          auto self = weak.lock();
                                          if (!self) return;
                                          self->clearChildren();
-                                         auto list = listOf(reply);
+                                         auto list = Reply::list(reply);
                                          if (!list || list->length() == 0) {
                                            Tool::createNoContent(self->displayAreaWidth(),
                                                                  self->displayAreaHeight(), self);
@@ -90,7 +86,7 @@ void MyTask::nextPage() {
   course::CourseService::queryAllWorks(last->data().get(u"createTime"),
                                        Value(makeFunction([weak](Value reply) {
                                          auto self = weak.lock();
-                                         auto list = listOf(reply);
+                                         auto list = Reply::list(reply);
                                          if (!self || !list || list->length() == 0) return;
                                          if (!self->dataProvider)
                                            self->dataProvider = ArrayList::make();
@@ -101,7 +97,7 @@ void MyTask::nextPage() {
 }
 
 void MyTask::refreshTaskList(const Value& records) {
-  auto list = listOf(records);
+  auto list = Reply::list(records);
   if (!list || list->length() == 0) return;
   addChild(
       Tool::createGapUI(Theme::systemBackgroundColor, displayAreaWidth(), kGap * Theme::ratio));

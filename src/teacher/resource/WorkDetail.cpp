@@ -7,6 +7,7 @@
 #include "framework/system/Theme.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Record.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/resource/WorkItem.h"
 
@@ -30,11 +31,6 @@ constexpr uint32_t kBlue = 0x17B3ED;
 constexpr uint32_t kGrey = 0x999999;
 // What stands between the person and the age range.
 constexpr char16_t kSpace[] = u"\u00A0\u00A0\u00A0\u00A0";
-
-std::u16string text(const Value& record, std::u16string_view key) {
-  const Value v = record.isNullish() ? Value::null() : record.get(key);
-  return v.isNullish() ? u"" : v.toString();
-}
 
 Value style(std::initializer_list<Record::Entry> entries) { return Value(Record::make(entries)); }
 
@@ -65,11 +61,12 @@ void WorkDetail::build() {
   const double w = body_->displayAreaWidth();
   const Value task = data();
 
-  name_ = Tool::createLabel(Value(text(task, u"taskName")), w - 2 * kInset * r, kTitle * r, 0, 0,
-                            style({{u"fontSize", Value(Theme::fontSize_big)},
-                                   {u"fontColor", Value(Theme::fontColor)},
-                                   {u"horizontalAlign", Value(u"center")}}),
-                            nullptr);
+  name_ =
+      Tool::createLabel(Value(Reply::text(task, u"taskName")), w - 2 * kInset * r, kTitle * r, 0, 0,
+                        style({{u"fontSize", Value(Theme::fontSize_big)},
+                               {u"fontColor", Value(Theme::fontColor)},
+                               {u"horizontalAlign", Value(u"center")}}),
+                        nullptr);
   name_->setX(kInset * r);
   body_->addChild(name_);
 
@@ -83,12 +80,12 @@ void WorkDetail::build() {
                   {u"fontColor", Value(colour)},
                   {u"horizontalAlign", Value(align)}});
   };
-  time_ = Tool::createLabel(Value(text(task, u"createTime")), w / 2, kInfo * r, 0, 0,
+  time_ = Tool::createLabel(Value(Reply::text(task, u"createTime")), w / 2, kInfo * r, 0, 0,
                             small(kGrey, u"right"), info);
   time_->sizeChange(std::min(w / 2, time_->textWidth() + 8), kInfo * r);
   time_->setX(w - kInset * r - time_->width());
-  person_ = Tool::createLabel(Value(text(task, u"czy_name") + kSpace), w / 2, kInfo * r, kInset * r,
-                              0, small(kBlue, u"left"), info);
+  person_ = Tool::createLabel(Value(Reply::text(task, u"czy_name") + kSpace), w / 2, kInfo * r,
+                              kInset * r, 0, small(kBlue, u"left"), info);
   person_->sizeChange(std::min(w / 2, person_->textWidth() + 8), kInfo * r);
   const double ageX = person_->x() + person_->width();
   age_ = Tool::createLabel(Value(WorkItem::ageRange(task)), std::max(0.0, time_->x() - ageX),

@@ -6,6 +6,7 @@
 #include "framework/system/Theme.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Record.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/user/UserService.h"
 
@@ -27,11 +28,6 @@ constexpr double kLast = 50;
 
 constexpr uint32_t kGrey = 0x999999;
 constexpr uint32_t kOrange = 0xF5A623;
-
-std::u16string text(const Value& record, std::u16string_view key) {
-  const Value v = record.get(key);
-  return v.isNullish() ? u"" : v.toString();
-}
 
 int32_t months(const Value& v) {
   const double n = v.isNullish() ? 0 : v.toNumber();
@@ -66,11 +62,12 @@ void WorkItem::refresh() {
   const auto self = std::dynamic_pointer_cast<UIComponent>(shared_from_this());
   double y = kInset * r / 2;
   name_ = Tool::createLabel(
-      Value(text(task, u"taskName")), inner, kName * r, kInset * r, y,
+      Value(Reply::text(task, u"taskName")), inner, kName * r, kInset * r, y,
       style({{u"fontSize", Value(Theme::fontSize)}, {u"fontColor", Value(Theme::fontColor)}}),
       self);
   y += kName * r;
-  brief_ = Tool::createLabel(Value(text(task, u"content_brief")), inner, kBrief * r, kInset * r, y,
+  brief_ = Tool::createLabel(Value(Reply::text(task, u"content_brief")), inner, kBrief * r,
+                             kInset * r, y,
                              style({{u"fontSize", Value(Theme::fontSize_small)},
                                     {u"fontColor", Value(kGrey)},
                                     {u"multiline", Value(true)},
@@ -81,7 +78,7 @@ void WorkItem::refresh() {
   age_ = Tool::createLabel(
       Value(ageRange(task)), inner / 2, kLast * r, kInset * r, y,
       style({{u"fontSize", Value(Theme::fontSize_small)}, {u"fontColor", Value(kGrey)}}), self);
-  time_ = Tool::createLabel(Value(text(task, u"createTime")), inner / 2, kLast * r,
+  time_ = Tool::createLabel(Value(Reply::text(task, u"createTime")), inner / 2, kLast * r,
                             kInset * r + inner / 2, y,
                             style({{u"fontSize", Value(Theme::fontSize_small)},
                                    {u"fontColor", Value(kOrange)},

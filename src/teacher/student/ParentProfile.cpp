@@ -8,6 +8,7 @@
 #include "framework/component/VGroup.h"
 #include "framework/system/Theme.h"
 #include "platform/value/ClassRegistry.h"
+#include "teacher/Reply.h"
 #include "teacher/student/StudentItem.h"
 #include "teacher/user/UserService.h"
 
@@ -27,11 +28,6 @@ namespace {
 
 constexpr uint32_t kGrey = 0x999999;
 constexpr uint32_t kPressed = 0xF2F2F2;
-
-std::u16string text(const Value& record, std::u16string_view key) {
-  const Value v = record.isNullish() ? Value::null() : record.get(key);
-  return v.isNullish() ? u"" : v.toString();
-}
 
 std::shared_ptr<FormItem> makeRow(std::u16string label, const std::shared_ptr<UIComponent>& value,
                                   bool bottomLine, double height) {
@@ -100,10 +96,11 @@ void ParentProfile::refresh() {
   portrait->setDefaultImage(Value(user::UserService::defaultBabyImage));
   form_->addChild(makeRow(u"头像", portrait, false, 150 * r));
   portrait->setValue(StudentItem::portraitOf(parent.get(u"portrait")));
-  form_->addChild(makeRow(u"名字", grey(text(parent, u"name")), true, 100 * r));
-  form_->addChild(makeRow(u"联系方式", grey(text(parent, u"username")), true, 100 * r));
-  form_->addChild(makeRow(
-      u"我的地址", grey(AddressChoser::castForDisplay(text(parent, u"address"))), false, 100 * r));
+  form_->addChild(makeRow(u"名字", grey(Reply::text(parent, u"name")), true, 100 * r));
+  form_->addChild(makeRow(u"联系方式", grey(Reply::text(parent, u"username")), true, 100 * r));
+  form_->addChild(makeRow(u"我的地址",
+                          grey(AddressChoser::castForDisplay(Reply::text(parent, u"address"))),
+                          false, 100 * r));
   form_->toRealHealHeight();
   body_->addChild(form_);
 }

@@ -11,6 +11,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/course/CourseService.h"
 #include "teacher/perform/RightTextBar.h"
@@ -46,11 +47,6 @@ constexpr double kPicture = 36;
 constexpr double kInset = 20;
 // The children before the homework: the pupil's row and the spacer under it.
 constexpr int kFixed = 2;
-
-std::shared_ptr<ArrayList> listOf(const Value& reply) {
-  if (auto list = reply.as<ArrayList>()) return list;
-  return reply.isArray() ? ArrayList::make(reply) : nullptr;
-}
 
 }  // namespace
 
@@ -152,7 +148,7 @@ Value StudentDetail::lastTask() const {
 }
 
 void StudentDetail::append(const Value& tasks) {
-  auto list = listOf(tasks);
+  auto list = Reply::list(tasks);
   if (!list_ || !list) return;
   const double r = Theme::ratio;
   const double w = list_->displayAreaWidth();
@@ -200,7 +196,7 @@ void StudentDetail::openTask(const Value& task) {
   course::CourseService::queryDiary(task.get(u"id"), Value(makeFunction([weak, task](Value diarys) {
                                       auto self = weak.lock();
                                       if (!self) return;
-                                      auto list = listOf(diarys);
+                                      auto list = Reply::list(diarys);
                                       if (!list || list->length() == 0) {
                                         auto page = std::make_shared<resource::WorkDetail>();
                                         page->setData(task);

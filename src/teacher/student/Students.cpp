@@ -10,6 +10,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "teacher/Registration.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/course/CourseService.h"
 #include "teacher/student/StudentDetail.h"
@@ -90,8 +91,7 @@ void Students::refreshData(const Value& ioErrorHander) {
 
 void Students::dataLoaded(const Value& reply) {
   clearChildren();
-  auto rows = reply.as<ArrayList>();
-  if (!rows && reply.isArray()) rows = ArrayList::make(reply);
+  auto rows = Reply::list(reply);
   dataProvider = rows;
   if (!rows || rows->length() == 0) {
     Tool::createNoContent(displayAreaWidth(), displayAreaHeight(),

@@ -11,6 +11,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/user/UserService.h"
 
@@ -47,11 +48,6 @@ void dropLast(std::u16string& text) {
   if (text.empty()) return;
   const size_t n = text.size() >= 2 && isLow(text.back()) && isHigh(text[text.size() - 2]) ? 2 : 1;
   text.resize(text.size() - n);
-}
-
-std::u16string field(const Value& record, std::u16string_view key) {
-  const Value v = record.isNullish() ? Value::null() : record.get(key);
-  return v.isNullish() ? u"" : v.toString();
 }
 
 // The id as a whole number from 0 to 999999, or -1.
@@ -155,7 +151,7 @@ void BehaviorItem::refresh() {
 
   result_ = label(u"", textW, 60 * r, textX, kInset * r, Theme::fontSize, 0x000000, self);
   result_->setValueWithOutChange(
-      Value(shorten(field(diary, u"resultName"), [this, textW](const std::u16string& t) {
+      Value(shorten(Reply::text(diary, u"resultName"), [this, textW](const std::u16string& t) {
         result_->setValueWithOutChange(Value(t));
         return result_->textWidth() <= textW;
       })));

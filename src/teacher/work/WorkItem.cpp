@@ -7,6 +7,7 @@
 #include "framework/tools/DateUtil.h"
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Record.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 
 namespace orvo::teacher::work {
@@ -31,11 +32,6 @@ constexpr uint32_t kTagBack = 0xE6F5DC;
 constexpr uint32_t kLine = 0xE9E8E8;
 constexpr uint32_t kGrey = 0x999999;
 
-std::u16string text(const Value& record, std::u16string_view key) {
-  const Value v = record.get(key);
-  return v.isNullish() ? u"" : v.toString();
-}
-
 Value style(std::initializer_list<Record::Entry> entries) { return Value(Record::make(entries)); }
 
 }  // namespace
@@ -50,7 +46,7 @@ WorkItem::~WorkItem() = default;
 
 std::u16string WorkItem::classPath() const { return std::u16string(kClassPath); }
 
-bool WorkItem::remarked(const Value& task) { return !text(task, u"content").empty(); }
+bool WorkItem::remarked(const Value& task) { return !Reply::text(task, u"content").empty(); }
 
 void WorkItem::refresh() {
   clearChildren();
@@ -63,8 +59,8 @@ void WorkItem::refresh() {
   const auto self = std::dynamic_pointer_cast<UIComponent>(shared_from_this());
   const double tagX = w - (kInset + kTagWidth) * r;
 
-  state_ = Tool::createLabel(Value(text(task, u"state")), kTagWidth * r, kTagHeight * r, tagX,
-                             kInset * r,
+  state_ = Tool::createLabel(Value(Reply::text(task, u"state")), kTagWidth * r, kTagHeight * r,
+                             tagX, kInset * r,
                              style({{u"fontSize", Value(Theme::fontSize_small)},
                                     {u"fontColor", Value(kTagText)},
                                     {u"horizontalAlign", Value(u"center")},
@@ -88,7 +84,7 @@ void WorkItem::refresh() {
       Value(framework::tools::DateUtil::formatDate(task.get(u"accept_date"), u"yyyy-MM-dd")), textW,
       kDateHeight * r, kInset * r, h - (kInset + kDateHeight) * r,
       style({{u"fontSize", Value(Theme::fontSize_small)}, {u"fontColor", Value(kGrey)}}), self);
-  name_ = Tool::createLabel(Value(text(task, u"taskName")), textW, date_->y() - kInset * r,
+  name_ = Tool::createLabel(Value(Reply::text(task, u"taskName")), textW, date_->y() - kInset * r,
                             kInset * r, kInset * r,
                             style({{u"fontSize", Value(Theme::fontSize_big)},
                                    {u"fontColor", Value(Theme::fontColor)},

@@ -11,6 +11,7 @@
 #include "platform/value/Record.h"
 #include "teacher/ContentImageViewer.h"
 #include "teacher/Registration.h"
+#include "teacher/Reply.h"
 #include "teacher/Tool.h"
 #include "teacher/course/CourseService.h"
 #include "teacher/work/BehaviorItem.h"
@@ -33,16 +34,6 @@ constexpr double kHeader = 90;
 constexpr double kZone = 120;
 constexpr double kArrow = 40;
 constexpr double kInset = 20;
-
-std::u16string text(const Value& record, std::u16string_view key) {
-  const Value v = record.isNullish() ? Value::null() : record.get(key);
-  return v.isNullish() ? u"" : v.toString();
-}
-
-std::shared_ptr<ArrayList> listOf(const Value& reply) {
-  if (auto list = reply.as<ArrayList>()) return list;
-  return reply.isArray() ? ArrayList::make(reply) : nullptr;
-}
 
 }  // namespace
 
@@ -154,8 +145,8 @@ void WorkPerformDetail::showCurrent() {
   viewer_->setBackgroundAlpha(1);
   Value files = Tool::getFiles(attempt.get(u"files"));
   if (files.isNullish()) files = Value(platform::value::Array::make());
-  viewer_->setData(
-      Value(Record::make({{u"content", Value(text(attempt, u"content"))}, {u"files", files}})));
+  viewer_->setData(Value(
+      Record::make({{u"content", Value(Reply::text(attempt, u"content"))}, {u"files", files}})));
   viewer_->refresh();
   addChild(viewer_);
 
@@ -185,7 +176,7 @@ void WorkPerformDetail::showCurrent() {
 void WorkPerformDetail::showRemark() {
   if (!remarkBox_ || !remark_ || !remarkCaption_) return;
   const double r = Theme::ratio;
-  const std::u16string remark = text(data(), u"content");
+  const std::u16string remark = Reply::text(data(), u"content");
   remarkCaption_->setValueWithOutChange(Value(remark.empty() ? u"" : u"老师评语"));
   remark_->setValueWithOutChange(Value(remark));
   if (remark.empty()) {
@@ -219,7 +210,7 @@ void WorkPerformDetail::reload() {
       std::dynamic_pointer_cast<WorkPerformDetail>(shared_from_this());
   course::CourseService::queryDiary(data().get(u"id"), Value(makeFunction([weak](Value reply) {
                                       auto self = weak.lock();
-                                      auto list = listOf(reply);
+                                      auto list = Reply::list(reply);
                                       if (!self || !list || list->length() == 0) return;
                                       self->diarys = list;
                                       self->openLast();

@@ -78,23 +78,19 @@ void pull(TeachingRoad& road, Container& list, bool down) {
 
 class StudentDetailRoadTest : public ::testing::Test {
  protected:
-  // Shows the students tab and taps the pupil's row.
+  // Shows the students tab (which loads it) and opens the pupil from its row.
   std::shared_ptr<StudentDetail> open(std::u16string_view name) {
     road.head()->changePage(u"学生");
     road.settle();
-    auto tab = std::dynamic_pointer_cast<Students>(road.head()->students());
-    for (int i = 0; tab && i < tab->numChildren(); ++i)
-      if (auto row = std::dynamic_pointer_cast<StudentItem>(tab->getChildAt(i));
-          row && row->nameLabel()->getText() == name) {
-        road.press(*row);
-        return road.top<StudentDetail>();
-      }
-    return nullptr;
+    return openFromTab(name);
   }
-  // Reopens the pupil from the tab as it stands, without reloading it.
+  // Goes back to the tab as it stands, without reloading it, and opens the pupil again.
   std::shared_ptr<StudentDetail> reopen(std::u16string_view name) {
     Application::current()->back();
     road.settle();
+    return openFromTab(name);
+  }
+  std::shared_ptr<StudentDetail> openFromTab(std::u16string_view name) {
     auto tab = std::dynamic_pointer_cast<Students>(road.head()->students());
     for (int i = 0; tab && i < tab->numChildren(); ++i)
       if (auto row = std::dynamic_pointer_cast<StudentItem>(tab->getChildAt(i));

@@ -16,6 +16,7 @@
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
+#include "support/ClockAt.h"
 #include "teacher/work/BehaviorItem.h"
 #include "teacher/work/WorkItem.h"
 #include "teacher/work/WorkPerformDetail.h"
@@ -25,27 +26,14 @@ namespace {
 
 using framework::ArrayList;
 using framework::system::Theme;
-using platform::system::LocalTime;
-using platform::system::WallClock;
-using platform::value::Date;
 using platform::value::Record;
 using platform::value::toUtf8;
 using platform::value::Value;
 
 Value at(double y, double m, double d, double h = 0, double mi = 0) {
-  return Value(Date{LocalTime::make(y, m - 1, d, h, mi)});
+  return tests::localDate(y, m, d, h, mi);
 }
-
-// Stops the device clock at a local date while alive.
-class ClockAt {
- public:
-  explicit ClockAt(const Value& date)
-      : previous_(WallClock::setSource([t = date.asDate().time] { return t; })) {}
-  ~ClockAt() { WallClock::setSource(std::move(previous_)); }
-
- private:
-  WallClock::Source previous_;
-};
+using tests::ClockAt;
 
 Value attempt(std::u16string result, Value score = Value(3), Value accompany = Value(1)) {
   return Value(Record::make({{u"resultName", Value(std::move(result))},
