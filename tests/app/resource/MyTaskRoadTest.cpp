@@ -15,6 +15,7 @@
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
+#include "support/ReleasePull.h"
 #include "teacher/Failure.h"
 #include "teacher/resource/MyTask.h"
 #include "teacher/resource/WorkDetail.h"
@@ -65,9 +66,7 @@ std::vector<std::shared_ptr<WorkItem>> rows(const MyTask& panel) {
 }
 
 void pull(TeachingRoad& road, Container& list, bool down) {
-  const Value args[] = {Value(std::static_pointer_cast<UIComponent>(list.shared_from_this())),
-                        Value(down)};
-  list.scrollRefresh().asFunction()->apply(args);
+  tests::releasePull(list, down);
   road.settle();
 }
 

@@ -17,6 +17,7 @@
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
 #include "platform/value/Utf.h"
+#include "support/ReleasePull.h"
 #include "teacher/ContentImageViewer.h"
 #include "teacher/head/Head.h"
 #include "teacher/perform/detail/StudentPerforms.h"
@@ -70,9 +71,7 @@ std::vector<std::shared_ptr<work::WorkItem>> taskRows(const StudentDetail& page)
 }
 
 void pull(TeachingRoad& road, Container& list, bool down) {
-  const Value args[] = {Value(std::static_pointer_cast<UIComponent>(list.shared_from_this())),
-                        Value(down)};
-  list.scrollRefresh().asFunction()->apply(args);
+  tests::releasePull(list, down);
   road.settle();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/system/OrvoSystem.h"
 #include "platform/value/Function.h"
 #include "platform/value/Utf.h"
+#include "support/ReleasePull.h"
 #include "teacher/Failure.h"
 #include "teacher/head/Head.h"
 #include "teacher/student/StudentItem.h"
@@ -54,11 +55,8 @@ std::shared_ptr<StudentItem> rowOf(const Container& list, std::u16string_view na
   return nullptr;
 }
 
-// Releases a pull on the container as its pull label would: down or up.
 void pull(TeachingRoad& road, Container& list, bool down) {
-  const Value args[] = {Value(std::static_pointer_cast<UIComponent>(list.shared_from_this())),
-                        Value(down)};
-  list.scrollRefresh().asFunction()->apply(args);
+  tests::releasePull(list, down);
   road.settle();
 }
 
