@@ -175,7 +175,7 @@ void StudentDetail::append(const Value& tasks) {
                         Value(Record::make({{u"fontSize", Value(Theme::fontSize)},
                                             {u"fontColor", Value(0x666666)}})),
                         header);
-      header->setName(u"month");
+      header->setName(std::u16string(kMonthHeader));
       list_->addChild(header);
     }
     previous = task;

@@ -28,6 +28,8 @@ class StudentDetail : public framework::component::Page {
   static constexpr std::u16string_view kClassPath = u"orvo.teacher.student.StudentDetail";
   static constexpr std::u16string_view kMonthPattern = u"yyyy年MM月";
   static constexpr std::u16string_view kWorkImage = u"images/student/work.png";
+  // The display name of a month header in the list.
+  static constexpr std::u16string_view kMonthHeader = u"month";
 
   StudentDetail();
   ~StudentDetail() override;

@@ -52,7 +52,7 @@ std::vector<std::string> homework(const StudentDetail& page) {
     auto child = std::dynamic_pointer_cast<UIComponent>(list->getChildAt(i));
     if (auto row = std::dynamic_pointer_cast<work::WorkItem>(child)) {
       out.push_back(toUtf8(row->nameLabel()->getText()));
-    } else if (child && child->name() == u"month") {
+    } else if (child && child->name() == StudentDetail::kMonthHeader) {
       for (int j = 0; j < child->numChildren(); ++j)
         if (auto l = std::dynamic_pointer_cast<Label>(child->getChildAt(j)))
           out.push_back("# " + toUtf8(l->getText()));
