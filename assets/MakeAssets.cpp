@@ -884,6 +884,55 @@ std::vector<Picture> pupilPictures() {
   return out;
 }
 
+// The user centre's own pictures (the guide's give it the others): white outlines on its
+// coloured background, the divider under the portrait, and the app's tile on the version page.
+std::vector<Picture> userCentrePictures() {
+  const auto outline = [](cairo_t* c) { stroke(c, kWhite, 4); };
+  return {
+      {"images/left/score.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (int i = 0; i < 10; ++i) {
+           const double a = -kPi / 2 + i * kPi / 5;
+           const double radius = i % 2 ? w * 0.17 : w * 0.4;
+           const double x = w / 2 + radius * std::cos(a), y = w * 0.54 + radius * std::sin(a);
+           if (i == 0) {
+             cairo_move_to(c, x, y);
+           } else {
+             cairo_line_to(c, x, y);
+           }
+         }
+         cairo_close_path(c);
+         outline(c);
+       }},
+      {"images/left/setting.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (int i = 0; i < 8; ++i) {
+           const double a = i * kPi / 4;
+           cairo_move_to(c, w / 2 + w * 0.24 * std::cos(a), w / 2 + w * 0.24 * std::sin(a));
+           cairo_line_to(c, w / 2 + w * 0.38 * std::cos(a), w / 2 + w * 0.38 * std::sin(a));
+         }
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w / 2, w * 0.24, 0, 2 * kPi);
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w / 2, w * 0.1, 0, 2 * kPi);
+         outline(c);
+       }},
+      {"images/left/line.png", 640, 2,
+       [](cairo_t* c, double w, double h) {
+         cairo_rectangle(c, 0, 0, w, h);
+         colour(c, kWhite, 0.5);
+         cairo_fill(c);
+       }},
+      {"images/128.png", 128, 128,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 0, 0, w, w, 28);
+         colour(c, kSystem);
+         cairo_fill(c);
+         text(c, "T", w * 0.62, w / 2, w / 2, kWhite);
+       }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -895,6 +944,7 @@ int main(int argc, char** argv) {
   std::vector<Picture> all = pictures();
   for (Picture& p : schedulePictures()) all.push_back(std::move(p));
   for (Picture& p : managementPictures()) all.push_back(std::move(p));
+  for (Picture& p : userCentrePictures()) all.push_back(std::move(p));
   for (Picture& p : pupilPictures()) all.push_back(std::move(p));
   for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;

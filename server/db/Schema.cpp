@@ -338,7 +338,21 @@ CREATE TABLE abilities (
 );
 CREATE INDEX abilities_by_group ON abilities(group_id);
 )sql"},
-    {9, "the teachers' homework libraries and the pupils' homework",
+    {9, "teacher ratings and the stores manager applications open",
+     R"sql(
+-- A teacher's rating: the overall level and the three teaching criteria, each 0 to 5.
+CREATE TABLE teacher_ratings (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  star_level REAL NOT NULL DEFAULT 0,
+  pertinence REAL NOT NULL DEFAULT 0,
+  applicability REAL NOT NULL DEFAULT 0,
+  realization REAL NOT NULL DEFAULT 0
+);
+-- founded: 1 when the membership is the manager application that created its store, which
+-- goes with the application while nobody else belongs to it.
+ALTER TABLE memberships ADD COLUMN founded INTEGER NOT NULL DEFAULT 0;
+)sql"},
+    {10, "the teachers' homework libraries and the pupils' homework",
      R"sql(
 -- A homework of a teacher's own library (uid), written in an institution for one of its
 -- lessons (not referenced: the homework outlives the schedule). myevalu_method: its rich
@@ -382,7 +396,7 @@ CREATE TABLE baby_tasks (
 CREATE INDEX baby_tasks_by_lesson ON baby_tasks(course_plan_id, baby_id);
 CREATE INDEX baby_tasks_by_pupil ON baby_tasks(baby_id, accept_date);
 )sql"},
-    {10, "teachers' marks and notes on pupils, pupils' homework attempts, parents' addresses",
+    {11, "teachers' marks and notes on pupils, pupils' homework attempts, parents' addresses",
      R"sql(
 -- A teacher's attention mark on a pupil and a teacher's note on a pupil: one of each a teacher
 -- and pupil. Times are "yyyy-MM-dd HH:mm:ss" in the server's local time.

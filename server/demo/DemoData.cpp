@@ -258,14 +258,73 @@ void seedSchool(db::Connection& db, files::FileStore* files, std::time_t now) {
        static_cast<I>(DemoData::kTeacherId), roomIds[0], manager, created, created});
 }
 
-// Local midnight of a "yyyy-MM-dd" date, in seconds since 1970, as accounts keep birthdays.
-int64_t birthdaySeconds(const char* day) {
-  std::tm tm{};
-  std::sscanf(day, "%d-%d-%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday);
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  tm.tm_isdst = -1;
-  return static_cast<int64_t>(std::mktime(&tm));
+// The id of the row `sql` (one bound text) finds; 0 for none.
+I idOf(db::Connection& db, const char* sql, std::string_view key) {
+  auto q = db.prepare(sql);
+  q.bind(1, key);
+  return q.step() ? q.int64(0) : 0;
+}
+
+// What the user centre shows of the demo accounts: their birthdays and introductions, the
+// teacher's rating, and more stores around the teacher, found by name and mobile number so
+// that seeding again adds nothing: an active membership in a second store, a pending one in
+// a third, a fourth store the teacher may apply to, and a store that only has a pending
+// manager application. Their managers are accounts without a password.
+void seedUserCentre(db::Connection& db, std::time_t now) {
+  const std::pair<I, const char*> people[] = {
+      {DemoData::kManagerId, "1985-09-20"},
+      {DemoData::kTeacherId, "1992-03-08"},
+  };
+  for (const auto& [id, birthday] : people)
+    db.prepare("UPDATE users SET birthday = ?, profile = ? WHERE id = ? AND birthday IS NULL")
+        .bind(1, account::AccountService::dayOf(birthday).value_or(0))
+        .bind(2, id == DemoData::kTeacherId ? "热爱美术教育，擅长用游戏和故事引导孩子大胆表达。"
+                                            : "十年少儿教育管理经验。")
+        .bind(3, id)
+        .run();
+  struct Store {
+    const char* name;
+    const char* managerMobile;
+    const char* managerName;
+    const char* managerState;
+    const char* teacherState;  // the demo teacher's membership; null for none
+  };
+  const Store stores[] = {
+      {"演示艺术中心", "13800000021", "艺术中心店长", "正常", "正常"},
+      {"演示音乐学堂", "13800000022", "音乐学堂店长", "正常", "未审核"},
+      {"演示科技馆", "13800000023", "科技馆店长", "正常", nullptr},
+      {"演示舞蹈工作室", "13800000024", "舞蹈工作室申请人", "未审核", nullptr},
+  };
+  for (const Store& s : stores) {
+    insert(db,
+           "INSERT OR IGNORE INTO institutions (name, created_at, telephone, address,"
+           " brief_address, profile) VALUES (?, ?, ?, ?, ?, ?)",
+           {S(s.name), static_cast<I>(now), S("021-00000000"), S("上海市,上海市,静安区"),
+            S("演示路2号"), S(s.name) + "，欢迎体验。"});
+    const I store = idOf(db, "SELECT id FROM institutions WHERE name = ?", s.name);
+    insert(db,
+           "INSERT OR IGNORE INTO users (mobile, name, created_at, info_id, course)"
+           " VALUES (?, ?, ?, NULL, '美术')",
+           {S(s.managerMobile), S(s.managerName), static_cast<I>(now)});
+    const I manager = idOf(db, "SELECT id FROM users WHERE mobile = ?", s.managerMobile);
+    db.prepare("UPDATE users SET info_id = id WHERE id = ?").bind(1, manager).run();
+    const bool pending = std::string_view(s.managerState) != session::Membership::kActive;
+    insert(db,
+           "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state, founded)"
+           " VALUES (?, ?, ?, ?, ?)",
+           {manager, store, S(session::Membership::kManager), S(s.managerState),
+            static_cast<I>(pending)});
+    if (s.teacherState != nullptr)
+      insert(db,
+             "INSERT OR IGNORE INTO memberships (user_id, institution_id, role, state)"
+             " VALUES (?, ?, ?, ?)",
+             {static_cast<I>(DemoData::kTeacherId), store, S(session::Membership::kTeacher),
+              S(s.teacherState)});
+  }
+  insert(db,
+         "INSERT OR IGNORE INTO teacher_ratings (user_id, star_level, pertinence, applicability,"
+         " realization) VALUES (?, 4.25, 5, 3.5, 0)",
+         {static_cast<I>(DemoData::kTeacherId)});
 }
 
 // Teachers whose memberships the manager reviews: awaiting review (without birthday, with the
@@ -297,8 +356,9 @@ void seedApplicants(db::Connection& db, std::time_t now) {
         " years, portrait, default_institution_id) VALUES (?, ?, ?, ?, ?, '演示师范大学', ?, ?,"
         " 3, ?, ?)",
         {S(a.mobile), S(a.name), static_cast<I>(now), static_cast<I>(a.sex),
-         *a.birthday ? dao::SqlValue(birthdaySeconds(a.birthday)) : dao::SqlValue(), S(a.course),
-         S(std::string("我是") + a.name + "，热爱儿童教育。"),
+         *a.birthday ? dao::SqlValue(account::AccountService::dayOf(a.birthday).value_or(0))
+                     : dao::SqlValue(),
+         S(a.course), S(std::string("我是") + a.name + "，热爱儿童教育。"),
          *a.portrait ? dao::SqlValue(S(a.portrait)) : dao::SqlValue(),
          static_cast<I>(DemoData::kInstitutionId)});
     db.prepare("UPDATE users SET info_id = id WHERE id = ?").bind(1, user).run();
@@ -553,6 +613,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   seedClassWithoutPupils(db);
   seedLessonRecord(db, static_cast<std::time_t>(now));
   seedApplicants(db, static_cast<std::time_t>(now));
+  seedUserCentre(db, static_cast<std::time_t>(now));
   seedFinishedLesson(db, static_cast<std::time_t>(now));
   seedLibrary(db, static_cast<std::time_t>(now));
   seedParents(db, static_cast<std::time_t>(now));

@@ -28,9 +28,11 @@ namespace orvo::server::demo {
 // children in no class and one without children; classrooms without time slots, with one and
 // with five; teachers awaiting review (one whose courses overflow a line), rejected and
 // departed, none of whom signs in; a second institution without a manager, which a
-// registering manager may take on; and an account without a teacher record or institution
-// (the demo password too). Seeding again adds nothing; only the accounts' password follows
-// the one given.
+// registering manager may take on; an account without a teacher record or institution (the
+// demo password too); the first demo teacher's rating and further stores around that teacher
+// (an active and a pending membership, a store to apply to, a store with a pending manager
+// application), whose managers have no password. Seeding again adds nothing; only the
+// accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;

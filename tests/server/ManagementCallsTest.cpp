@@ -50,27 +50,11 @@ class ManagementCallsTest : public ::testing::Test {
     ASSERT_TRUE(teacher.login(DemoData::kTeacherMobile, kPassword).data.isRecord());
   }
 
-  // Each row's first `columns` columns as texts joined by "|" ("NULL" for null).
   std::vector<std::string> rows(const std::string& sql, int columns = 1) {
-    std::vector<std::string> out;
-    harness.server().database().transaction([&](db::Connection& c) {
-      auto q = c.prepare(sql);
-      while (q.step()) {
-        std::string row;
-        for (int i = 0; i < columns; ++i)
-          row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
-        out.push_back(row);
-      }
-    });
-    return out;
+    return harness.rows(sql, columns);
   }
-  std::string one(const std::string& sql, int columns = 1) {
-    const auto all = rows(sql, columns);
-    return all.empty() ? "" : all.front();
-  }
-  void execute(const std::string& sql) {
-    harness.server().database().transaction([&](db::Connection& c) { c.execute(sql); });
-  }
+  std::string one(const std::string& sql, int columns = 1) { return harness.one(sql, columns); }
+  void execute(const std::string& sql) { harness.execute(sql); }
   // The id of the membership in `institution` of the account with that mobile number.
   int64_t link(const std::string& mobile, int institution = 1) {
     return std::stoll(

@@ -409,8 +409,10 @@ TEST_F(RegistrationTest, ANewManagerOpensAStoreWithTheLogoUploadedUnderTheProof)
             1);
   EXPECT_EQ(count("SELECT count(*) FROM memberships m JOIN users u ON u.id = m.user_id"
                   " JOIN institutions i ON i.id = m.institution_id WHERE u.mobile = '13900000001'"
-                  " AND i.name = '阳光画室' AND m.role = 'manager' AND m.state = '未审核'"),
-            1);
+                  " AND i.name = '阳光画室' AND m.role = 'manager' AND m.state = '未审核'"
+                  " AND m.founded = 1"),
+            1)
+      << "the application that opened the store";
   EXPECT_EQ(count("SELECT count(*) FROM files f JOIN users u ON u.id = f.owner_user_id"
                   " WHERE u.mobile = '13900000001'"),
             5)
@@ -450,7 +452,7 @@ TEST_F(RegistrationTest, AManagerApplicationTakesAStoreWithoutManagerOutOfTheMan
     bool hasManager;
     Names names;
   } cases[] = {
-      {"", true, {"演示培训学校"}},
+      {"", true, {"演示培训学校", "演示艺术中心", "演示音乐学堂", "演示科技馆"}},
       {"", false, {"演示新开分店"}},
       {"培训", true, {"演示培训学校"}},
       {"培训", false, {}},
@@ -481,7 +483,8 @@ TEST_F(RegistrationTest, AManagerApplicationTakesAStoreWithoutManagerOutOfTheMan
   const auto all = teacher.call(kUserService, u"queryDepartmentByName", {Value(Value::null())});
   const auto items = rpc::ArrayCollection::itemsOf(all.data);
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 2u);
+  ASSERT_EQ(static_cast<int64_t>(items->size()), count("SELECT count(*) FROM institutions"));
+  EXPECT_EQ(items->at(1).get(u"id").toUtf8(), "2");
   EXPECT_EQ(items->at(1).get(u"apply_manager_id").toNumber(),
             count("SELECT id FROM users WHERE mobile = '13900000001'"));
 }

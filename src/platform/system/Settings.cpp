@@ -53,6 +53,13 @@ constexpr Settings::Info kTable[] = {
      "the parent's mobile number the sign-up form's scan button looks up", false},
     {Key::ScanChild, "--scan-child", "TAVELO_SCAN_CHILD", "NUMBER", "493",
      "the child number the sign-up form's scan button looks up", false},
+    // The operator's contact values on the about page; the defaults are reserved examples.
+    {Key::ContactEmail, "--contact-email", "TAVELO_CONTACT_EMAIL", "ADDRESS",
+     "contact@tavelo.example", "the operator's e-mail address shown on the about page", false},
+    {Key::ContactWebsite, "--contact-website", "TAVELO_CONTACT_WEBSITE", "ADDRESS",
+     "www.tavelo.example", "the operator's web address shown on the about page", false},
+    {Key::ContactPhone, "--contact-phone", "TAVELO_CONTACT_PHONE", "NUMBER", "000-0000-0000",
+     "the operator's telephone number shown on the about page", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -145,6 +152,15 @@ bool digitsOnly(std::string_view s) {
   return true;
 }
 
+// A line of text to show: 1 to 200 bytes of valid UTF-8 without control characters.
+bool validShownText(const std::string& s) {
+  if (s.empty() || s.size() > 200) return false;
+  for (unsigned char c : s)
+    if (c < ' ' || c == 0x7F) return false;
+  const std::u16string wide = value::fromUtf8(s);
+  return wide.find(u'\uFFFD') == std::u16string::npos;
+}
+
 std::optional<double> readSeconds(const std::string& s) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
@@ -204,6 +220,12 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
     case Key::ScanChild:
       if (!value.empty() && value.size() <= 9 && digitsOnly(value)) return value;
       why = "expected a child number of up to 9 digits";
+      return std::nullopt;
+    case Key::ContactEmail:
+    case Key::ContactWebsite:
+    case Key::ContactPhone:
+      if (validShownText(value)) return value;
+      why = "expected one line of text of at most 200 bytes";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -434,6 +456,12 @@ Settings Settings::install(Settings settings) {
   installed() = std::move(settings);
   return previous;
 }
+
+std::u16string Settings::contactEmail() const { return value::fromUtf8(text(Key::ContactEmail)); }
+std::u16string Settings::contactWebsite() const {
+  return value::fromUtf8(text(Key::ContactWebsite));
+}
+std::u16string Settings::contactPhone() const { return value::fromUtf8(text(Key::ContactPhone)); }
 
 std::u16string Settings::serverAddress() const { return value::fromUtf8(text(Key::ServerAddress)); }
 

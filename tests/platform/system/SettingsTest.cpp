@@ -141,6 +141,20 @@ TEST(Settings, HttpsSwitchTakesTheUsualBooleanWords) {
   }
 }
 
+TEST(Settings, TheAboutPagesContactsAreReservedExamplesUnlessSet) {
+  const Settings& d = parse({}).settings;
+  EXPECT_EQ(d.contactEmail(), u"contact@tavelo.example");
+  EXPECT_EQ(d.contactWebsite(), u"www.tavelo.example");
+  EXPECT_EQ(d.contactPhone(), u"000-0000-0000");
+  const ParsedSettings p =
+      parse({"--contact-phone", "400 800 8000", "--contact-website=网址.example"},
+            environment({{"TAVELO_CONTACT_EMAIL", "hi@ravuno.example"}}));
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.settings.contactEmail(), u"hi@ravuno.example");
+  EXPECT_EQ(p.settings.contactWebsite(), u"网址.example");
+  EXPECT_EQ(p.settings.contactPhone(), u"400 800 8000");
+}
+
 TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
   struct Case {
     std::vector<std::string> args;
@@ -177,6 +191,9 @@ TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
       {{"--http-timeout=nan"}, {}, "for option --http-timeout"},
       {{"--http-timeout=inf"}, {}, "for option --http-timeout"},
       {{"--http-timeout=30s"}, {}, "for option --http-timeout"},
+      {{"--contact-phone=021\n1234"}, {}, "for option --contact-phone"},
+      {{}, {{"TAVELO_CONTACT_EMAIL", "a@b.example\x01"}}, "for variable TAVELO_CONTACT_EMAIL"},
+      {{"--contact-website=\xff\xfe"}, {}, "for option --contact-website"},
   };
   for (const auto& c : cases) {
     auto env = c.env;
