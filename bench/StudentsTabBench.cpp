@@ -8,12 +8,18 @@
 // B: the same N names as plain rows of one Label each in a VGroup on the same kind of page,
 //    built and drawn; the search keeps the same rows.
 //
+// The tab's rows show the app's own pictures (the build's images/), so a portrait is a decoded
+// picture, not a failed load.
+//
 // Sizes: 100, 500 and 1,000 pupils on a 720 x 1280 screen. After a warm-up, each sample runs A
 // and B in turn, alternating which goes first. Printed: the medians and p95 of both and the
 // ratios of A's median to the 1/60 s frame budget (how many frames the tab holds the screen
 // for) and to B's.
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +28,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -37,6 +44,7 @@
 #include "framework/system/Theme.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/storage/AppStorage.h"
+#include "platform/system/Settings.h"
 #include "platform/value/Record.h"
 #include "support/BenchRun.h"
 #include "teacher/student/Students.h"
@@ -51,6 +59,7 @@ using orvo::framework::component::UIComponent;
 using orvo::framework::component::VGroup;
 using orvo::framework::system::Application;
 using orvo::framework::system::Theme;
+using orvo::platform::system::Settings;
 using orvo::platform::value::Date;
 using orvo::platform::value::Record;
 using orvo::platform::value::Value;
@@ -276,6 +285,44 @@ void report() {
   }
 }
 
+// A loopback port bound for the life of the program and never listened on, so a call to it is
+// refused at once; 0 when none could be had.
+int closedPort() {
+  static const int port = [] {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      return 0;
+    return static_cast<int>(ntohs(address.sin_port));
+  }();
+  return port;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return orvo::bench::runThenReport(argc, argv, report); }
+int main(int argc, char** argv) {
+  // Laying out the page shows the tab, whose first load calls the server: it goes to a port
+  // nobody serves, never to a server this machine may be running, and is refused at once.
+  const int port = closedPort();
+  const std::vector<std::string> server = {"--server=127.0.0.1:" + std::to_string(port)};
+  auto settings = Settings::parse(server, [](std::string_view) { return std::nullopt; });
+  if (port == 0 || !settings.ok()) {
+    std::fprintf(stderr, "no closed loopback port for the tab's first load\n");
+    return 1;
+  }
+  Settings::install(settings.settings);
+  // The rows' portraits and arrows are the app's own pictures, found by their relative paths as
+  // the app finds them beside its program; without them every row would time a failed load.
+  std::error_code error;
+  std::filesystem::current_path(TAVELO_PICTURE_DIR, error);
+  if (error) {
+    std::fprintf(stderr, "no pictures at %s: %s\n", TAVELO_PICTURE_DIR, error.message().c_str());
+    return 1;
+  }
+  return orvo::bench::runThenReport(argc, argv, report);
+}
