@@ -610,8 +610,9 @@ TEST_F(RegistrationTest, OnlyAnActiveManagerUpdatesTheInstitutionItManages) {
 }
 
 TEST(UniqueInstitutionNames, AnOlderFileWithTwoEqualNamesKeepsTheFirstAndRenamesTheOther) {
-  char pattern[] = "/tmp/tavelo-names-test-XXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-names-test-XXXXXX").string();
+  const std::filesystem::path folder = mkdtemp(pattern.data());
   {
     db::Database database(folder / "t.db");
     const auto steps = db::Schema::steps();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/amf3/Amf3.h"
@@ -20,8 +21,9 @@ using orvo::platform::value::Record;
 using orvo::platform::value::Value;
 
 ServerHarness::ServerHarness() {
-  char pattern[] = "/tmp/tavelo-server-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-server-test-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
   if (made == nullptr) throw std::runtime_error("mkdtemp failed");
   settings_.dataFolder = made;
   settings_.host = "127.0.0.1";

@@ -53,6 +53,12 @@ constexpr Settings::Info kTable[] = {
      "the parent's mobile number the sign-up form's scan button looks up", false},
     {Key::ScanChild, "--scan-child", "TAVELO_SCAN_CHILD", "NUMBER", "493",
      "the child number the sign-up form's scan button looks up", false},
+    // The window stands for the phone the screens were designed on, so physical sizes (the
+    // title bar's height) keep their proportion to the design at any window size.
+    {Key::Dpi, "--dpi", "TAVELO_DPI", "DOTS_PER_INCH", "320",
+     "on a desktop: the dots per inch of the 720-pixel-wide phone the window stands for", false},
+    {Key::Verbose, "--verbose", "TAVELO_VERBOSE", "", "false",
+     "also write the debug trace (the developers' diagnostics) to the terminal", false},
     // The operator's contact values on the about page; the defaults are reserved examples.
     {Key::ContactEmail, "--contact-email", "TAVELO_CONTACT_EMAIL", "ADDRESS",
      "contact@tavelo.example", "the operator's e-mail address shown on the about page", false},
@@ -161,11 +167,12 @@ bool validShownText(const std::string& s) {
   return wide.find(u'\uFFFD') == std::u16string::npos;
 }
 
-std::optional<double> readSeconds(const std::string& s) {
+// A number written in full, inside (0, most].
+std::optional<double> readPositive(const std::string& s, double most) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > 3600) return std::nullopt;
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > most) return std::nullopt;
   return v;
 }
 
@@ -178,6 +185,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected HOST:PORT with a port from 1 to 65535";
       return std::nullopt;
     case Key::Https:
+    case Key::Verbose:
       if (auto b = readBoolean(value)) return std::string(*b ? "true" : "false");
       why = "expected true or false (also 1/0, yes/no, on/off)";
       return std::nullopt;
@@ -210,7 +218,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected printable characters without spaces";
       return std::nullopt;
     case Key::HttpTimeout:
-      if (readSeconds(value)) return value;
+      if (readPositive(value, 3600)) return value;
       why = "expected a number of seconds above 0 and at most 3600";
       return std::nullopt;
     case Key::ScanMobile:
@@ -220,6 +228,10 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
     case Key::ScanChild:
       if (!value.empty() && value.size() <= 9 && digitsOnly(value)) return value;
       why = "expected a child number of up to 9 digits";
+      return std::nullopt;
+    case Key::Dpi:
+      if (auto v = readPositive(value, 2000); v && *v >= 50) return value;
+      why = "expected dots per inch from 50 to 2000";
       return std::nullopt;
     case Key::ContactEmail:
     case Key::ContactWebsite:
@@ -483,5 +495,9 @@ double Settings::httpTimeout() const {
   // Validated when it was read: a number of seconds above 0.
   return std::strtod(text(Key::HttpTimeout).c_str(), nullptr);
 }
+
+double Settings::dpi() const { return std::strtod(text(Key::Dpi).c_str(), nullptr); }
+
+bool Settings::verbose() const { return text(Key::Verbose) == "true"; }
 
 }  // namespace orvo::platform::system

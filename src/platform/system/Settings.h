@@ -32,11 +32,13 @@ class Settings {
     Album,           // the folder of pictures the album shows
     ScanMobile,      // the sign-up form's scan button: the parent's mobile number it looks up
     ScanChild,       // the sign-up form's scan button: the child number it looks up
+    Dpi,             // on a desktop: the dots per inch of the phone the window stands for
+    Verbose,         // whether the debug trace also goes to the terminal
     ContactEmail,    // the operator's e-mail address, shown on the about page
     ContactWebsite,  // the operator's web address, shown on the about page
     ContactPhone,    // the operator's telephone number, shown on the about page
   };
-  static constexpr size_t kCount = 16;
+  static constexpr size_t kCount = 18;
 
   // One row of the settings table.
   struct Info {
@@ -95,6 +97,10 @@ class Settings {
   // Empty: the scan button looks up no number.
   std::u16string scanMobile() const;
   std::u16string scanChild() const;
+  // Dots per inch of a 720-pixel-wide phone screen, above 0; the window is drawn as that
+  // phone at whatever width it has.
+  double dpi() const;
+  bool verbose() const;
   // The operator's contact values.
   std::u16string contactEmail() const;
   std::u16string contactWebsite() const;

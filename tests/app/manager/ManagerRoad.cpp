@@ -24,15 +24,10 @@ using orvo::platform::value::Value;
 
 ManagerRoad::ManagerRoad(const std::string& scanMobile, const std::string& scanChild) {
   if (!scanMobile.empty() || !scanChild.empty()) {
-    std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(road.server().port()),
-                                     std::string("--login-salt=") + SignInRoad::kSalt,
-                                     "--album=" + road.albumFolder().string()};
-    if (!scanMobile.empty()) args.push_back("--scan-mobile=" + scanMobile);
-    if (!scanChild.empty()) args.push_back("--scan-child=" + scanChild);
-    auto parsed = orvo::platform::system::Settings::parse(
-        args, [](std::string_view) { return std::nullopt; });
-    if (!parsed.ok()) throw std::runtime_error(parsed.error);
-    orvo::platform::system::Settings::install(parsed.settings);
+    std::vector<std::string> extra;
+    if (!scanMobile.empty()) extra.push_back("--scan-mobile=" + scanMobile);
+    if (!scanChild.empty()) extra.push_back("--scan-child=" + scanChild);
+    road.installSettings(extra);
   }
   road.startApp();
   road.signIn(orvo::platform::value::fromUtf8(SignInRoad::kManager),

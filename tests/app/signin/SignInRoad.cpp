@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -43,8 +44,9 @@ using orvo::teacher::user::UserService;
 SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak,
                        const std::function<void(orvo::server::rpc::MethodTable&)>& methods)
     : previous_(orvo::platform::system::Settings::current()) {
-  char pattern[] = "/tmp/tavelo-signin-test-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-signin-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
   orvo::server::Settings s;
   s.host = "127.0.0.1";
@@ -69,17 +71,7 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   server_->start();
 
   std::filesystem::create_directories(albumFolder());
-  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
-  const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
-                                         std::string("--login-salt=") + kSalt,
-                                         "--album=" + albumFolder().string(),
-                                         "--upload-host=" + cloud,
-                                         "--download-root=http://" + cloud + "/",
-                                         "--upload-token=" + s.uploadToken};
-  auto parsed =
-      orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
-  if (!parsed.ok()) throw std::runtime_error(parsed.error);
-  orvo::platform::system::Settings::install(parsed.settings);
+  installSettings();
   AppStorage::setDataFolder(root_ / "app");
   SystemBrowser::recordInsteadOfOpening(true);
   SystemBrowser::clearRecorded();
@@ -99,9 +91,24 @@ SignInRoad::~SignInRoad() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-void SignInRoad::startApp() {
+void SignInRoad::installSettings(const std::vector<std::string>& extra) {
+  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
+  std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
+                                   std::string("--login-salt=") + kSalt,
+                                   "--album=" + albumFolder().string(),
+                                   "--upload-host=" + cloud,
+                                   "--download-root=http://" + cloud + "/",
+                                   "--upload-token=" + server_->settings().uploadToken};
+  args.insert(args.end(), extra.begin(), extra.end());
+  auto parsed = orvo::platform::system::Settings::parse(
+      args, orvo::platform::system::Settings::processEnvironment());
+  if (!parsed.ok()) throw std::runtime_error(parsed.error);
+  orvo::platform::system::Settings::install(parsed.settings);
+}
+
+void SignInRoad::startApp(int width, int height) {
   orvo::framework::system::Theme::reset();
-  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(720, 1280);
+  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(width, height);
   main = std::make_shared<orvo::Main>();
   stage().stage().addChild(main);
   main->addedToStage();

@@ -38,9 +38,9 @@ class SignInRoad {
                       const std::function<void(orvo::server::rpc::MethodTable&)>& methods = {});
   ~SignInRoad();
 
-  // Starts the app as a fresh process would (nobody signed in in memory) and lets its
-  // start-up and sign-in run.
-  void startApp();
+  // Starts the app as a fresh process would (nobody signed in in memory) in a window of the
+  // given size and lets its start-up and sign-in run.
+  void startApp(int width = 720, int height = 1280);
   // Ends the app: its screen, every page stack and its connections go; what it stored on the
   // device stays.
   void stopApp();
@@ -48,6 +48,9 @@ class SignInRoad {
   orvo::server::TaveloServer& server() { return *server_; }
   // The folder of pictures the app's album offers (empty at first).
   std::filesystem::path albumFolder() const { return root_ / "album"; }
+  // Installs the app's settings that point it at this server (calls, cloud store, upload
+  // token, login salt, album) over the test's environment, with `extra` flags on top.
+  void installSettings(const std::vector<std::string>& extra = {});
   // The code of the last SMS the server sent to `mobile`, "" for none.
   std::string lastCode(const std::string& mobile) const;
   void settle();

@@ -141,6 +141,22 @@ TEST(Settings, HttpsSwitchTakesTheUsualBooleanWords) {
   }
 }
 
+TEST(Settings, DensityAndVerbosityHaveDefaultsAndTakeTheirValues) {
+  const ParsedSettings none = parse({});
+  ASSERT_TRUE(none.ok()) << none.error;
+  EXPECT_EQ(none.settings.dpi(), 320);
+  EXPECT_FALSE(none.settings.verbose());
+  const ParsedSettings given = parse({"--dpi=440.5", "--verbose"});
+  ASSERT_TRUE(given.ok()) << given.error;
+  EXPECT_EQ(given.settings.dpi(), 440.5);
+  EXPECT_TRUE(given.settings.verbose());
+  const ParsedSettings env =
+      parse({}, environment({{"TAVELO_DPI", "160"}, {"TAVELO_VERBOSE", "1"}}));
+  ASSERT_TRUE(env.ok()) << env.error;
+  EXPECT_EQ(env.settings.dpi(), 160);
+  EXPECT_TRUE(env.settings.verbose());
+}
+
 TEST(Settings, TheAboutPagesContactsAreReservedExamplesUnlessSet) {
   const Settings& d = parse({}).settings;
   EXPECT_EQ(d.contactEmail(), u"contact@tavelo.example");
@@ -191,6 +207,11 @@ TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
       {{"--http-timeout=nan"}, {}, "for option --http-timeout"},
       {{"--http-timeout=inf"}, {}, "for option --http-timeout"},
       {{"--http-timeout=30s"}, {}, "for option --http-timeout"},
+      {{"--dpi=0"}, {}, "for option --dpi"},
+      {{"--dpi=49"}, {}, "for option --dpi"},
+      {{"--dpi=320dpi"}, {}, "for option --dpi"},
+      {{}, {{"TAVELO_DPI", "9999"}}, "for variable TAVELO_DPI"},
+      {{"--verbose=loud"}, {}, "for option --verbose"},
       {{"--contact-phone=021\n1234"}, {}, "for option --contact-phone"},
       {{}, {{"TAVELO_CONTACT_EMAIL", "a@b.example\x01"}}, "for variable TAVELO_CONTACT_EMAIL"},
       {{"--contact-website=\xff\xfe"}, {}, "for option --contact-website"},
