@@ -155,7 +155,7 @@ void face(cairo_t* c, double s, int mood) {
 }
 
 struct Picture {
-  const char* path;
+  std::string path;
   int w, h;
   std::function<void(cairo_t*, double, double)> draw;
 };
@@ -914,6 +914,96 @@ std::vector<Picture> managementPictures() {
   };
 }
 
+// The pupil and homework screens' pictures.
+
+// A disc of colour `k` with `level` of three rising bars in white (the scales' steps).
+void levelBars(cairo_t* c, double s, Rgb k, int level) {
+  cairo_arc(c, s / 2, s / 2, s / 2 - 2, 0, 2 * kPi);
+  colour(c, k);
+  cairo_fill(c);
+  for (int i = 0; i < 3; ++i) {
+    const double h = s * (0.16 + 0.12 * i);
+    cairo_rectangle(c, s * (0.27 + 0.17 * i), s * 0.72 - h, s * 0.12, h);
+    colour(c, kWhite, i < level ? 1 : 0.35);
+    cairo_fill(c);
+  }
+}
+
+// A sheet of paper with lines and, with `pen`, a pencil across it.
+void sheet(cairo_t* c, double s, Rgb k, bool pen) {
+  roundRect(c, s * 0.18, s * 0.1, s * 0.56, s * 0.8, s * 0.06);
+  stroke(c, k, s * 0.07);
+  for (double y : {0.32, 0.48, 0.64}) {
+    cairo_move_to(c, s * 0.3, s * y);
+    cairo_line_to(c, s * (pen ? 0.5 : 0.62), s * y);
+  }
+  stroke(c, k, s * 0.05);
+  if (!pen) return;
+  cairo_move_to(c, s * 0.56, s * 0.78);
+  cairo_line_to(c, s * 0.88, s * 0.36);
+  stroke(c, kOrange, s * 0.1);
+}
+
+// An arrow head pointing right (or left), in the system colour.
+void chevron(cairo_t* c, double s, bool right) {
+  const double a = right ? 0.38 : 0.62, b = right ? 0.64 : 0.36;
+  cairo_move_to(c, s * a, s * 0.2);
+  cairo_line_to(c, s * b, s * 0.5);
+  cairo_line_to(c, s * a, s * 0.8);
+  stroke(c, kSystem, s * 0.1);
+}
+
+std::vector<Picture> pupilPictures() {
+  std::vector<Picture> out = {
+      {"images/student/focus.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         // A heart.
+         cairo_move_to(c, w / 2, w * 0.86);
+         cairo_curve_to(c, w * 0.05, w * 0.52, w * 0.12, w * 0.1, w / 2, w * 0.3);
+         cairo_curve_to(c, w * 0.88, w * 0.1, w * 0.95, w * 0.52, w / 2, w * 0.86);
+         colour(c, hex(0x6CBF4A));
+         cairo_fill(c);
+       }},
+      {"images/student/perform.png", 44, 44,
+       [](cairo_t* c, double w, double) { levelBars(c, w, kSystem, 3); }},
+      {"images/student/contact.png", 44, 44,
+       [](cairo_t* c, double w, double) { person(c, w, kOrange, kWhite); }},
+      {"images/student/work.png", 36, 36,
+       [](cairo_t* c, double w, double) { sheet(c, w, kSystem, false); }},
+      {"images/student/note.png", 40, 40,
+       [](cairo_t* c, double w, double) { sheet(c, w, kSystem, true); }},
+      {"images/work/write.png", 44, 44,
+       [](cairo_t* c, double w, double) { sheet(c, w, kSystem, true); }},
+      {"images/work/detail.png", 44, 44,
+       [](cairo_t* c, double w, double) { sheet(c, w, kOrange, false); }},
+      {"images/work/more.png", 40, 40, [](cairo_t* c, double w, double) { chevron(c, w, true); }},
+      {"images/work/more2.png", 40, 40, [](cairo_t* c, double w, double) { chevron(c, w, false); }},
+      {"images/work/unknown.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         cairo_arc(c, w / 2, w / 2, w / 2 - 2, 0, 2 * kPi);
+         colour(c, kLight);
+         cairo_fill(c);
+         text(c, "?", w * 0.55, w / 2, w / 2, kWhite);
+       }},
+  };
+  // The companions of "陪伴人": father, mother, grandparents, nobody.
+  const Rgb companions[] = {kSystem, hex(0xF07DA8), kGrey};
+  for (int i = 0; i < 3; ++i)
+    out.push_back({"images/work/partner/" + std::to_string(i + 1) + ".png", 64, 64,
+                   [k = companions[i]](cairo_t* c, double w, double) { person(c, w, k, kWhite); }});
+  out.push_back({"images/work/partner/4.png", 64, 64, [](cairo_t* c, double w, double) {
+                   cairo_arc(c, w / 2, w / 2, w / 2 - 3, 0, 2 * kPi);
+                   stroke(c, kLight, 3);
+                 }});
+  for (int i = 0; i < 3; ++i) {
+    out.push_back({"images/work/active/" + std::to_string(i + 1) + ".png", 64, 64,
+                   [i](cairo_t* c, double w, double) { levelBars(c, w, hex(0x6CBF4A), i + 1); }});
+    out.push_back({"images/work/independence/" + std::to_string(i + 1) + ".png", 64, 64,
+                   [i](cairo_t* c, double w, double) { levelBars(c, w, kOrange, i + 1); }});
+  }
+  return out;
+}
+
 // The user centre's own pictures (the guide's give it the others): white outlines on its
 // coloured background, the divider under the portrait, and the app's tile on the version page.
 std::vector<Picture> userCentrePictures() {
@@ -975,6 +1065,7 @@ int main(int argc, char** argv) {
   for (Picture& p : schedulePictures()) all.push_back(std::move(p));
   for (Picture& p : managementPictures()) all.push_back(std::move(p));
   for (Picture& p : userCentrePictures()) all.push_back(std::move(p));
+  for (Picture& p : pupilPictures()) all.push_back(std::move(p));
   for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;
     std::filesystem::create_directories(file.parent_path());

@@ -10,6 +10,7 @@
 #include "server/db/Database.h"
 #include "server/db/Schema.h"
 #include "server/demo/DemoData.h"
+#include "server/demo/DemoPortraits.h"
 #include "server/demo/DemoVideo.h"
 #include "server/files/DownloadEndpoint.h"
 #include "server/files/FileStore.h"
@@ -81,6 +82,8 @@ void TaveloServer::start() {
 
   sms_ = std::make_unique<sms::SmsOutbox>(data / "sms-outbox.txt", log_);
   cloud_ = std::make_unique<cloud::CloudStore>(data / "cloud", token);
+  if (settings_.demo)
+    database_->transaction([this](db::Connection& c) { demo::DemoPortraits::seed(c, *cloud_); });
   removeLeftovers(leftovers);
   calls_ = std::make_unique<rpc::CallEndpoint>(
       *database_, methods_,

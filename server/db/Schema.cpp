@@ -396,6 +396,46 @@ CREATE TABLE baby_tasks (
 CREATE INDEX baby_tasks_by_lesson ON baby_tasks(course_plan_id, baby_id);
 CREATE INDEX baby_tasks_by_pupil ON baby_tasks(baby_id, accept_date);
 )sql"},
+    {11, "teachers' marks and notes on pupils, pupils' homework attempts, parents' addresses",
+     R"sql(
+-- A teacher's attention mark on a pupil and a teacher's note on a pupil: one of each a teacher
+-- and pupil. Times are "yyyy-MM-dd HH:mm:ss" in the server's local time.
+CREATE TABLE baby_attentions (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  baby_id INTEGER NOT NULL REFERENCES children(id) ON DELETE CASCADE,
+  create_time TEXT NOT NULL,
+  UNIQUE (uid, baby_id)
+);
+CREATE TABLE baby_notes (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+  baby_id INTEGER NOT NULL REFERENCES children(id) ON DELETE CASCADE,
+  content TEXT NOT NULL,
+  update_time TEXT NOT NULL,
+  UNIQUE (uid, baby_id)
+);
+-- A pupil's dated attempt at a homework, reported from the parents' side: the text, the
+-- pictures (cloud keys joined by ","), the result's name, the score (an id of the dictionary
+-- "分值评语") and the behaviour ids of the dictionaries "陪伴人", "主动性", "独立性" and
+-- "心理情绪"; NULL where the parent gave none.
+CREATE TABLE baby_task_diaries (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  baby_task_id INTEGER NOT NULL REFERENCES baby_tasks(id) ON DELETE CASCADE,
+  content TEXT NOT NULL DEFAULT '',
+  files TEXT NOT NULL DEFAULT '',
+  resultName TEXT NOT NULL DEFAULT '',
+  dateline TEXT NOT NULL,
+  score INTEGER,
+  accompany_id INTEGER,
+  initiative_id INTEGER,
+  independ_id INTEGER,
+  heart_id INTEGER
+);
+CREATE INDEX baby_task_diaries_by_task ON baby_task_diaries(baby_task_id, dateline);
+-- address: a user's address as the address wheels write it, "province/city/district".
+ALTER TABLE users ADD COLUMN address TEXT NOT NULL DEFAULT '';
+)sql"},
 };
 
 }  // namespace

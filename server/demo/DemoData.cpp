@@ -11,6 +11,7 @@
 #include "server/account/AccountService.h"
 #include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
+#include "server/demo/DemoPupils.h"
 #include "server/dic/Dictionary.h"
 #include "server/files/FileStore.h"
 #include "server/intelligent/AbilityLists.h"
@@ -616,6 +617,7 @@ void DemoData::seed(db::Connection& db, const account::AccountService* accounts,
   seedLibrary(db, static_cast<std::time_t>(now));
   seedParents(db, static_cast<std::time_t>(now));
   seedUserCentre(db, static_cast<std::time_t>(now));
+  DemoPupils::seed(db, static_cast<std::time_t>(now));
 }
 
 }  // namespace orvo::server::demo

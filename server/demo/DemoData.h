@@ -22,16 +22,17 @@ namespace orvo::server::demo {
 // the Monday of the week before the seeding week, dated by calendar days: three a day,
 // published but for the last week, and an unpublished draft today, all taught by the first
 // demo teacher, and the lesson record of today's second lesson (the first stays without
-// one); yesterday's last lesson recorded (two pupils rated, one absent, one not yet); the
-// demo teacher's homework library of twelve (the tenth and eleventh newest of one second); a
-// parent with two children in no class and one without children; classrooms without time
-// slots, with one and with five; teachers awaiting review (one whose courses overflow a
-// line), rejected and departed, none of whom signs in; a second institution without a
-// manager, which a registering manager may take on; an account without a teacher record or
-// institution (the demo password too); the first demo teacher's rating and further stores
-// around that teacher (an active and a pending membership, a store to apply to, a store with
-// a pending manager application), whose managers have no password. Seeding again adds
-// nothing; only the accounts' password follows the one given.
+// one); yesterday's last lesson recorded (two pupils rated, one absent, one not yet); the demo
+// teacher's homework library of twelve (the tenth and eleventh newest of one second) and the
+// pupils' marks, notes, homework and parents' addresses of DemoPupils; a parent with two
+// children in no class and one without children; classrooms without time slots, with one and
+// with five; teachers awaiting review (one whose courses overflow a line), rejected and
+// departed, none of whom signs in; a second institution without a manager, which a
+// registering manager may take on; an account without a teacher record or institution (the
+// demo password too); the first demo teacher's rating and further stores around that teacher
+// (an active and a pending membership, a store to apply to, a store with a pending manager
+// application), whose managers have no password. Seeding again adds nothing; only the
+// accounts' password follows the one given.
 class DemoData {
  public:
   static constexpr long long kInstitutionId = 1;

@@ -25,6 +25,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "support/ClockAt.h"
 #include "teacher/Tool.h"
 #include "teacher/user/UserService.h"
 
@@ -47,19 +48,9 @@ using platform::value::Record;
 using platform::value::Value;
 
 Value at(double y, double m, double d, double h = 0, double mi = 0) {
-  return Value(Date{LocalTime::make(y, m - 1, d, h, mi)});
+  return tests::localDate(y, m, d, h, mi);
 }
-
-// Stops the device clock at a local date while alive.
-class ClockAt {
- public:
-  explicit ClockAt(const Value& date)
-      : previous_(WallClock::setSource([t = date.asDate().time] { return t; })) {}
-  ~ClockAt() { WallClock::setSource(std::move(previous_)); }
-
- private:
-  WallClock::Source previous_;
-};
+using tests::ClockAt;
 
 Value callStatic(std::u16string_view name, std::initializer_list<Value> args) {
   const auto f =

@@ -25,6 +25,8 @@ class HomeworkCallsTest : public TeachingServer {
  protected:
   void SetUp() override {
     TeachingServer::SetUp();
+    // The demo pupil's homework aside: these cases count what they give.
+    execute("DELETE FROM baby_tasks");
     // Two server files of the teacher's and one of the manager's.
     execute(
         "INSERT INTO files (id, stored_name, content_type, size, owner_user_id, created_at)"

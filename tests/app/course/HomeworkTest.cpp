@@ -260,6 +260,7 @@ TEST_F(HomeworkTest, AFailedAssignmentKeepsThePageAndItsChoice) {
   auto chooser = road.top<Homework>();
   ASSERT_TRUE(chooser);
   road.tap(*rows(*chooser)[0]);
+  const auto given = road.rows("SELECT id FROM baby_tasks ORDER BY id");
   // The pupil left the class meanwhile: the server gives nothing.
   road.execute("UPDATE sign_ups SET tag = '1' WHERE baby_id = " +
                lesson->tiles()[0]->data().get(u"baby_id").toUtf8());
@@ -267,7 +268,7 @@ TEST_F(HomeworkTest, AFailedAssignmentKeepsThePageAndItsChoice) {
   EXPECT_EQ(road.dismissAlert(), u"布置失败！");
   EXPECT_EQ(road.top<Homework>(), chooser);
   EXPECT_EQ(chooser->selectedItems()->length(), 1);
-  EXPECT_TRUE(road.rows("SELECT id FROM baby_tasks").empty());
+  EXPECT_EQ(road.rows("SELECT id FROM baby_tasks ORDER BY id"), given) << "nothing is given";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/value/ClassRegistry.h"
 #include "platform/value/Function.h"
 #include "platform/value/Record.h"
+#include "teacher/student/Students.h"
 #include "teacher/user/UserService.h"
 
 namespace fs = std::filesystem;
@@ -142,6 +143,27 @@ class Screens {
     ClassRegistry::global().add(std::move(c));
   }
 };
+
+TEST(HeadScreens, TheStandInsGiveBackWhatTheyReplaced) {
+  const auto isRealTab = [] {
+    const auto info = ClassRegistry::global().find(Head::kStudentsPath);
+    return info && info->factory &&
+           std::dynamic_pointer_cast<orvo::teacher::student::Students>(info->factory());
+  };
+  const auto hasRealService = [] {
+    const auto info = ClassRegistry::global().find(Head::kClassServicePath);
+    return info && info->statics.count(u"addClassPerform") > 0;
+  };
+  ASSERT_TRUE(isRealTab());
+  ASSERT_TRUE(hasRealService());
+  {
+    Screens screens;
+    EXPECT_FALSE(isRealTab());
+    EXPECT_FALSE(hasRealService());
+  }
+  EXPECT_TRUE(isRealTab());
+  EXPECT_TRUE(hasRealService());
+}
 
 class HeadTest : public ::testing::Test {
  protected:
