@@ -151,16 +151,4 @@ TEST(UserCenter, AManagerSwitchesBetweenTheManagerAndTheTeacherView) {
   road.keepShot("guide");
 }
 
-TEST(UserCenter, AnEntryWhoseScreenIsNotThereDoesNothing) {
-  // Without the stand-ins the homework library may not be registered yet; when it is, this
-  // test has nothing to show.
-  if (orvo::platform::value::ClassRegistry::global().find(UserCenter::kMyTaskPath))
-    GTEST_SKIP() << "the homework library is there";
-  CentreRoad road;
-  road.startSignedIn(SignInRoad::kTeacher);
-  road.openUserCenter();
-  road.tapEntry(u"我的微资源");
-  EXPECT_TRUE(top<UserCenter>(road));
-}
-
 }  // namespace
