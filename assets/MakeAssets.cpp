@@ -318,7 +318,7 @@ std::vector<Picture> pictures() {
          stroke(c, kLight, 2);
        }},
       // The lesson pages: the current-lessons tab, the course table and the lesson page.
-      {"course/class_line.png", 680, 20,
+      {"images/course/class_line.png", 680, 20,
        [](cairo_t* c, double w, double h) {
          cairo_move_to(c, 10, h / 2);
          cairo_line_to(c, w - 10, h / 2);
@@ -328,21 +328,21 @@ std::vector<Picture> pictures() {
          cairo_set_dash(c, dash, 2, 0);
          cairo_stroke(c);
        }},
-      {"course/class_left.png", 50, 50,
+      {"images/course/class_left.png", 50, 50,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.62, w * 0.2);
          cairo_line_to(c, w * 0.32, w * 0.5);
          cairo_line_to(c, w * 0.62, w * 0.8);
          stroke(c, kSystem, 5);
        }},
-      {"course/class_right.png", 50, 50,
+      {"images/course/class_right.png", 50, 50,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.38, w * 0.2);
          cairo_line_to(c, w * 0.68, w * 0.5);
          cairo_line_to(c, w * 0.38, w * 0.8);
          stroke(c, kSystem, 5);
        }},
-      {"course/nocourse.png", 300, 240,
+      {"images/course/nocourse.png", 300, 240,
        [](cairo_t* c, double w, double) {
          // An empty calendar page.
          roundRect(c, w / 2 - 90, 50, 180, 150, 14);
@@ -355,7 +355,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w / 2 + 45, 65);
          stroke(c, kLight, 6);
        }},
-      {"course/date.png", 50, 50,
+      {"images/course/date.png", 50, 50,
        [](cairo_t* c, double w, double) {
          roundRect(c, 6, 10, w - 12, w - 16, 5);
          stroke(c, kSystem, 3);
@@ -367,7 +367,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 16, 14);
          stroke(c, kSystem, 3);
        }},
-      {"course/star2.png", 36, 36,
+      {"images/course/star2.png", 36, 36,
        [](cairo_t* c, double w, double) {
          for (int i = 0; i < 10; ++i) {
            const double a = -kPi / 2 + i * kPi / 5;
@@ -378,7 +378,7 @@ std::vector<Picture> pictures() {
          colour(c, kOrange);
          cairo_fill(c);
        }},
-      {"course/location.png", 28, 28,
+      {"images/course/location.png", 28, 28,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w / 2, w - 1);
          cairo_arc(c, w / 2, w * 0.38, w * 0.32, kPi * 0.75, kPi * 2.25);
@@ -389,7 +389,7 @@ std::vector<Picture> pictures() {
          colour(c, kWhite);
          cairo_fill(c);
        }},
-      {"course/content.png", 40, 40,
+      {"images/course/content.png", 40, 40,
        [](cairo_t* c, double w, double) {
          roundRect(c, 6, 4, w - 12, w - 8, 4);
          stroke(c, kSystem, 3);
@@ -399,7 +399,7 @@ std::vector<Picture> pictures() {
          }
          stroke(c, kSystem, 2);
        }},
-      {"course/menu.png", 64, 64,
+      {"images/course/menu.png", 64, 64,
        [](cairo_t* c, double w, double) {
          for (int i = 0; i < 3; ++i) {
            cairo_arc(c, w / 2, w * (0.28 + 0.22 * i), 4.5, 0, 2 * kPi);
@@ -407,7 +407,7 @@ std::vector<Picture> pictures() {
            cairo_fill(c);
          }
        }},
-      {"course/scan.png", 40, 40,
+      {"images/course/scan.png", 40, 40,
        [](cairo_t* c, double w, double) {
          const double e = 12;
          for (int i = 0; i < 4; ++i) {
@@ -423,7 +423,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 8, w / 2);
          stroke(c, kWhite, 3);
        }},
-      {"course/add.png", 40, 40,
+      {"images/course/add.png", 40, 40,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w * 0.4, w * 0.32, w * 0.16, 0, 2 * kPi);
          stroke(c, kWhite, 3);
@@ -435,7 +435,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w * 0.94, w * 0.66);
          stroke(c, kWhite, 3);
        }},
-      {"course/studentnum.png", 40, 40,
+      {"images/course/studentnum.png", 40, 40,
        [](cairo_t* c, double w, double) { person(c, w, hex(0xD8EEF8), kSystem); }},
       // The moods of the scale "心理情绪", low to happy: a face whose mouth bends with it.
       {"images/work/heart_id/1.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, -1); }},
@@ -1004,122 +1004,6 @@ std::vector<Picture> pupilPictures() {
   return out;
 }
 
-// The teacher's lesson screens: today's lessons, the course table and the lesson page.
-std::vector<Picture> coursePictures() {
-  return {
-      // Today's lessons: the arrows beside the lesson's time, and the rule under its content.
-      {"images/course/class_left.png", 50, 50,
-       [](cairo_t* c, double w, double) { chevron(c, w, false); }},
-      {"images/course/class_right.png", 50, 50,
-       [](cairo_t* c, double w, double) { chevron(c, w, true); }},
-      {"images/course/class_line.png", 660, 20,
-       [](cairo_t* c, double w, double h) {
-         cairo_move_to(c, h / 2, h / 2);
-         cairo_line_to(c, w - h / 2, h / 2);
-         stroke(c, kLight, 4);
-         for (double x : {h / 2, w - h / 2}) {
-           cairo_arc(c, x, h / 2, h * 0.3, 0, 2 * kPi);
-           colour(c, kSystem);
-           cairo_fill(c);
-         }
-       }},
-      {"images/course/nocourse.png", 300, 240,
-       [](cairo_t* c, double w, double) {
-         roundRect(c, w / 2 - 90, 40, 180, 150, 14);
-         stroke(c, kLight, 6);
-         cairo_move_to(c, w / 2 - 90, 85);
-         cairo_line_to(c, w / 2 + 90, 85);
-         cairo_move_to(c, w / 2 - 45, 25);
-         cairo_line_to(c, w / 2 - 45, 55);
-         cairo_move_to(c, w / 2 + 45, 25);
-         cairo_line_to(c, w / 2 + 45, 55);
-         cairo_move_to(c, w / 2 - 25, 115);
-         cairo_line_to(c, w / 2 + 25, 165);
-         cairo_move_to(c, w / 2 + 25, 115);
-         cairo_line_to(c, w / 2 - 25, 165);
-         stroke(c, kLight, 6);
-       }},
-      // The course table: the place of a lesson, the day picker and the today line's star.
-      {"images/course/location.png", 28, 28,
-       [](cairo_t* c, double w, double) {
-         cairo_arc(c, w / 2, w * 0.4, w * 0.3, kPi * 0.8, kPi * 2.2);
-         cairo_line_to(c, w / 2, w * 0.94);
-         cairo_close_path(c);
-         colour(c, kGrey);
-         cairo_fill(c);
-         cairo_arc(c, w / 2, w * 0.4, w * 0.12, 0, 2 * kPi);
-         colour(c, kWhite);
-         cairo_fill(c);
-       }},
-      {"images/course/date.png", 50, 50,
-       [](cairo_t* c, double w, double) {
-         roundRect(c, w * 0.12, w * 0.18, w * 0.76, w * 0.68, w * 0.08);
-         stroke(c, kSystem, w * 0.07);
-         cairo_move_to(c, w * 0.12, w * 0.38);
-         cairo_line_to(c, w * 0.88, w * 0.38);
-         cairo_move_to(c, w * 0.34, w * 0.1);
-         cairo_line_to(c, w * 0.34, w * 0.24);
-         cairo_move_to(c, w * 0.66, w * 0.1);
-         cairo_line_to(c, w * 0.66, w * 0.24);
-         stroke(c, kSystem, w * 0.07);
-         cairo_rectangle(c, w * 0.3, w * 0.5, w * 0.14, w * 0.12);
-         cairo_rectangle(c, w * 0.56, w * 0.5, w * 0.14, w * 0.12);
-         colour(c, kSystem);
-         cairo_fill(c);
-       }},
-      {"images/course/star2.png", 36, 36,
-       [](cairo_t* c, double w, double) {
-         for (int i = 0; i < 10; ++i) {
-           const double a = -kPi / 2 + i * kPi / 5, r = (i % 2 == 0 ? 0.46 : 0.2) * w;
-           cairo_line_to(c, w / 2 + r * std::cos(a), w * 0.53 + r * std::sin(a));
-         }
-         cairo_close_path(c);
-         colour(c, kOrange);
-         cairo_fill(c);
-       }},
-      // The lesson page: its pupils, its record and content tabs, and the menu in the title bar
-      // with its rows on a dark ground.
-      {"images/course/studentnum.png", 40, 40,
-       [](cairo_t* c, double w, double) { person(c, w, kSystem, kWhite); }},
-      {"images/course/content.png", 40, 40,
-       [](cairo_t* c, double w, double) { sheet(c, w, kSystem, false); }},
-      {"images/course/menu.png", 64, 64,
-       [](cairo_t* c, double w, double) {
-         for (double x : {0.28, 0.5, 0.72}) {
-           cairo_arc(c, w * x, w / 2, w * 0.06, 0, 2 * kPi);
-           colour(c, kWhite);
-           cairo_fill(c);
-         }
-       }},
-      {"images/course/scan.png", 48, 48,
-       [](cairo_t* c, double w, double) {
-         for (double x : {0.16, 0.84})
-           for (double y : {0.16, 0.84}) {
-             const double dx = x < 0.5 ? 0.2 : -0.2, dy = y < 0.5 ? 0.2 : -0.2;
-             cairo_move_to(c, w * (x + dx), w * y);
-             cairo_line_to(c, w * x, w * y);
-             cairo_line_to(c, w * x, w * (y + dy));
-           }
-         cairo_move_to(c, w * 0.24, w / 2);
-         cairo_line_to(c, w * 0.76, w / 2);
-         stroke(c, kWhite, w * 0.07);
-       }},
-      {"images/course/add.png", 48, 48,
-       [](cairo_t* c, double w, double) {
-         cairo_arc(c, w * 0.4, w * 0.34, w * 0.15, 0, 2 * kPi);
-         colour(c, kWhite);
-         cairo_fill(c);
-         cairo_arc(c, w * 0.4, w * 0.9, w * 0.3, kPi, 2 * kPi);
-         cairo_fill(c);
-         cairo_move_to(c, w * 0.8, w * 0.3);
-         cairo_line_to(c, w * 0.8, w * 0.58);
-         cairo_move_to(c, w * 0.66, w * 0.44);
-         cairo_line_to(c, w * 0.94, w * 0.44);
-         stroke(c, kWhite, w * 0.07);
-       }},
-  };
-}
-
 // The user centre's own pictures (the guide's give it the others): white outlines on its
 // coloured background, the divider under the portrait, and the app's tile on the version page.
 std::vector<Picture> userCentrePictures() {
@@ -1182,7 +1066,6 @@ int main(int argc, char** argv) {
   for (Picture& p : managementPictures()) all.push_back(std::move(p));
   for (Picture& p : userCentrePictures()) all.push_back(std::move(p));
   for (Picture& p : pupilPictures()) all.push_back(std::move(p));
-  for (Picture& p : coursePictures()) all.push_back(std::move(p));
   for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;
     std::filesystem::create_directories(file.parent_path());
