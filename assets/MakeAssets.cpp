@@ -318,7 +318,7 @@ std::vector<Picture> pictures() {
          stroke(c, kLight, 2);
        }},
       // The lesson pages: the current-lessons tab, the course table and the lesson page.
-      {"course/class_line.png", 680, 20,
+      {"images/course/class_line.png", 680, 20,
        [](cairo_t* c, double w, double h) {
          cairo_move_to(c, 10, h / 2);
          cairo_line_to(c, w - 10, h / 2);
@@ -328,21 +328,21 @@ std::vector<Picture> pictures() {
          cairo_set_dash(c, dash, 2, 0);
          cairo_stroke(c);
        }},
-      {"course/class_left.png", 50, 50,
+      {"images/course/class_left.png", 50, 50,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.62, w * 0.2);
          cairo_line_to(c, w * 0.32, w * 0.5);
          cairo_line_to(c, w * 0.62, w * 0.8);
          stroke(c, kSystem, 5);
        }},
-      {"course/class_right.png", 50, 50,
+      {"images/course/class_right.png", 50, 50,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w * 0.38, w * 0.2);
          cairo_line_to(c, w * 0.68, w * 0.5);
          cairo_line_to(c, w * 0.38, w * 0.8);
          stroke(c, kSystem, 5);
        }},
-      {"course/nocourse.png", 300, 240,
+      {"images/course/nocourse.png", 300, 240,
        [](cairo_t* c, double w, double) {
          // An empty calendar page.
          roundRect(c, w / 2 - 90, 50, 180, 150, 14);
@@ -355,7 +355,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w / 2 + 45, 65);
          stroke(c, kLight, 6);
        }},
-      {"course/date.png", 50, 50,
+      {"images/course/date.png", 50, 50,
        [](cairo_t* c, double w, double) {
          roundRect(c, 6, 10, w - 12, w - 16, 5);
          stroke(c, kSystem, 3);
@@ -367,7 +367,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 16, 14);
          stroke(c, kSystem, 3);
        }},
-      {"course/star2.png", 36, 36,
+      {"images/course/star2.png", 36, 36,
        [](cairo_t* c, double w, double) {
          for (int i = 0; i < 10; ++i) {
            const double a = -kPi / 2 + i * kPi / 5;
@@ -378,7 +378,7 @@ std::vector<Picture> pictures() {
          colour(c, kOrange);
          cairo_fill(c);
        }},
-      {"course/location.png", 28, 28,
+      {"images/course/location.png", 28, 28,
        [](cairo_t* c, double w, double) {
          cairo_move_to(c, w / 2, w - 1);
          cairo_arc(c, w / 2, w * 0.38, w * 0.32, kPi * 0.75, kPi * 2.25);
@@ -389,7 +389,7 @@ std::vector<Picture> pictures() {
          colour(c, kWhite);
          cairo_fill(c);
        }},
-      {"course/content.png", 40, 40,
+      {"images/course/content.png", 40, 40,
        [](cairo_t* c, double w, double) {
          roundRect(c, 6, 4, w - 12, w - 8, 4);
          stroke(c, kSystem, 3);
@@ -399,7 +399,7 @@ std::vector<Picture> pictures() {
          }
          stroke(c, kSystem, 2);
        }},
-      {"course/menu.png", 64, 64,
+      {"images/course/menu.png", 64, 64,
        [](cairo_t* c, double w, double) {
          for (int i = 0; i < 3; ++i) {
            cairo_arc(c, w / 2, w * (0.28 + 0.22 * i), 4.5, 0, 2 * kPi);
@@ -407,7 +407,7 @@ std::vector<Picture> pictures() {
            cairo_fill(c);
          }
        }},
-      {"course/scan.png", 40, 40,
+      {"images/course/scan.png", 40, 40,
        [](cairo_t* c, double w, double) {
          const double e = 12;
          for (int i = 0; i < 4; ++i) {
@@ -423,7 +423,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w - 8, w / 2);
          stroke(c, kWhite, 3);
        }},
-      {"course/add.png", 40, 40,
+      {"images/course/add.png", 40, 40,
        [](cairo_t* c, double w, double) {
          cairo_arc(c, w * 0.4, w * 0.32, w * 0.16, 0, 2 * kPi);
          stroke(c, kWhite, 3);
@@ -435,7 +435,7 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w * 0.94, w * 0.66);
          stroke(c, kWhite, 3);
        }},
-      {"course/studentnum.png", 40, 40,
+      {"images/course/studentnum.png", 40, 40,
        [](cairo_t* c, double w, double) { person(c, w, hex(0xD8EEF8), kSystem); }},
       // The moods of the scale "心理情绪", low to happy: a face whose mouth bends with it.
       {"images/work/heart_id/1.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, -1); }},

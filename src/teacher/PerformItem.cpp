@@ -1,5 +1,8 @@
 #include "teacher/PerformItem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/ArrayList.h"
 #include "framework/component/ComponentProperties.h"
 #include "framework/component/FormItem.h"
@@ -21,7 +24,7 @@ using platform::value::Value;
 
 namespace {
 
-// Design pixels: the label column, the value's left margin and the thumb row's width.
+// Design pixels: the narrowest label column, the value's left margin and the thumb row's width.
 constexpr double kLabelWidth = 110;
 constexpr double kValueMargin = 40;
 constexpr double kStarsWidth = 190;
@@ -37,26 +40,38 @@ PerformItem::~PerformItem() = default;
 std::u16string PerformItem::classPath() const { return std::u16string(kClassPath); }
 
 void PerformItem::refresh() {
-  clearChildren();
   std::shared_ptr<ArrayList> records;
   FieldAccessor::fromValue(data(), records);
-  double y = 0;
-  const int32_t n = records ? records->length() : 0;
-  for (int32_t i = 0; i < n; ++i) {
-    auto row = createFormItem(records->getItemAt(i), itemBorder && i + 1 < n);
-    row->moveTo(left, y);
-    y = row->y() + row->height();
-  }
-  setHeight(y);
+  const double column = kLabelWidth * Theme::ratio;
+  // A label wider than the column (the feedback's with its colon) widens the column of every
+  // row, so that the labels show whole and the values stay in line.
+  const double widest = buildRows(records, column);
+  if (widest > column) buildRows(records, widest);
   UIComponent::refresh();
 }
 
-std::shared_ptr<FormItem> PerformItem::createFormItem(const Value& record, bool bottomLine) {
+double PerformItem::buildRows(const std::shared_ptr<ArrayList>& records, double labelWidth) {
+  clearChildren();
+  double y = 0;
+  double widest = 0;
+  const int32_t n = records ? records->length() : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    auto row = createFormItem(records->getItemAt(i), itemBorder && i + 1 < n, labelWidth);
+    row->moveTo(left, y);
+    y = row->y() + row->height();
+    if (row->labelUI()) widest = std::max(widest, std::ceil(row->labelUI()->textWidth()));
+  }
+  setHeight(y);
+  return widest;
+}
+
+std::shared_ptr<FormItem> PerformItem::createFormItem(const Value& record, bool bottomLine,
+                                                      double labelWidth) {
   const double r = Theme::ratio;
   const bool feedback = text(record.get(u"name")) == kFeedback;
   auto row = std::make_shared<FormItem>();
   row->setBackground(false);
-  row->setLabelWidth(kLabelWidth * r);
+  row->setLabelWidth(labelWidth);
   row->setBottomLine(bottomLine);
   row->setBorderColor(kLineColor);
   row->setFontSize(Theme::fontSize);

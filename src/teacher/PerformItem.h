@@ -5,6 +5,9 @@
 
 #include "framework/component/UIComponent.h"
 
+namespace orvo::framework {
+class ArrayList;
+}
 namespace orvo::framework::component {
 class FormItem;
 }
@@ -16,7 +19,8 @@ namespace orvo::teacher {
 // value as grey text and, at the right, `level` thumbs (Stars, 190 design pixels wide). The
 // record named kFeedback, the parent's feedback, shows its label with "：" and its value over
 // as many lines as it needs, without thumbs; its row grows with the text. Other rows are
-// `itemHeight` high.
+// `itemHeight` high. The labels share one column, 110 design pixels wide or as wide as the
+// widest label's text, so that every label shows whole and the values stand in line.
 //
 // Callers set the width, the margins, itemHeight, itemBorder and the data, call refresh() and
 // read the height to place what follows.
@@ -47,8 +51,12 @@ class PerformItem : public framework::component::UIComponent {
   void refresh() override;
 
  private:
+  // Builds one row per record with labels `labelWidth` wide, stacked from y = 0, and sets the
+  // height; answers the width of the widest label's text.
+  double buildRows(const std::shared_ptr<framework::ArrayList>& records, double labelWidth);
   std::shared_ptr<framework::component::FormItem> createFormItem(const Value& record,
-                                                                 bool bottomLine);
+                                                                 bool bottomLine,
+                                                                 double labelWidth);
 };
 
 }  // namespace orvo::teacher

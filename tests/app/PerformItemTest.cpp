@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/ArrayList.h"
 #include "framework/component/FormItem.h"
@@ -94,6 +95,38 @@ TEST(PerformItem, ALongFeedbackGrowsItsRowToTheText) {
   EXPECT_DOUBLE_EQ(value->height(), value->textHeight());
   EXPECT_DOUBLE_EQ(row(*p, 2)->height(), 60);
   EXPECT_DOUBLE_EQ(p->height(), 180 + value->textHeight());
+}
+
+TEST(PerformItem, EveryLabelShowsWholeAndTheValuesStandInOneColumn) {
+  const struct {
+    const char* what;
+    double rootWidth;
+    std::vector<std::u16string> names;
+    bool widened;  // the column is wider than its 110r
+  } cases[] = {
+      {"short labels keep the column", 720, {u"主动性", u"独立性"}, false},
+      {"the feedback's colon widens it", 720, {u"主动性", PerformItem::kFeedback.data()}, true},
+      {"so at ratio 1.5", 1080, {u"主动性", PerformItem::kFeedback.data()}, true},
+      {"a long rating name widens it", 720, {u"课堂上的专注时间", u"主动性"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Theme::reset();
+    Theme::applyStyle(u"metro", c.rootWidth, 96);
+    auto list = ArrayList::make();
+    for (const auto& name : c.names) list->addItem(rating(name, u"很好", Value(3)));
+    auto p = item(list);
+    const double column = row(*p, 0)->labelUI()->width();
+    EXPECT_EQ(column > 110 * Theme::ratio, c.widened);
+    for (int i = 0; i < p->numChildren(); ++i) {
+      const Label& label = *row(*p, i)->labelUI();
+      // As wide as the caption's measure with its margins: nothing is cut at its edge.
+      EXPECT_GE(label.width(), label.textWidth()) << i;
+      EXPECT_EQ(label.width(), column) << i;
+      EXPECT_EQ(row(*p, i)->componentUI()->x(), column) << i;
+    }
+  }
+  Theme::reset();
 }
 
 TEST(PerformItem, LinesRunUnderEveryRowButTheLastWhenAsked) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,29 @@ TEST_F(TaveloProgram, TheProgramsPicturesLieBesideIt) {
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                      std::istreambuf_iterator<char>()};
     EXPECT_TRUE(orvo::platform::image::ImageCodec::decode(bytes).ok);
+  }
+}
+
+// Every picture the screens name by a whole "images/....png" address is drawn by the build, so
+// no screen shows the failed-load cross for want of its picture.
+TEST_F(TaveloProgram, EveryPictureTheScreensNameIsDrawn) {
+  const std::regex address(R"re("(images/[^"%{}\s]+\.png)")re");
+  std::set<std::string> named;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TAVELO_SOURCES)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(entry.path());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (std::sregex_iterator m(text.begin(), text.end(), address), end; m != end; ++m)
+      named.insert((*m)[1]);
+  }
+  ASSERT_GT(named.size(), 50u) << "the screens' sources were not found at " << TAVELO_SOURCES;
+  const std::filesystem::path beside = program().parent_path();
+  for (const std::string& picture : named) {
+    std::ifstream in(beside / picture, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(orvo::platform::image::ImageCodec::decode(bytes).ok) << picture;
   }
 }
 

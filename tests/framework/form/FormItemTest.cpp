@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "framework/component/Form.h"
 #include "framework/component/Label.h"
 #include "framework/component/TextInput.h"
 #include "framework/system/Theme.h"
@@ -292,6 +295,64 @@ TEST(FormItem, SkinDrawsTheBottomLineInsteadOfTheBorder) {
     EXPECT_EQ(stage.getPixel(360, 113) & 0xFFFFFF, c.bottomEdge);
     EXPECT_EQ(stage.getPixel(360, 60) & 0xFFFFFF, fill);
     stage.stage().removeChild(row.get());
+  }
+}
+
+TEST(FormItem, ABorderlessInputFillsExactlyItsOwnBox) {
+  const uint32_t rowFill = 0x00FF00, inputFill = 0xFF0000;
+  struct Case {
+    const char* what;
+    double rootWidth;
+    double top;  // the row's top inset
+    bool inForm;
+    const char16_t* text;
+  };
+  const Case cases[] = {
+      {"a lone row", 720, 0, false, nullptr},
+      {"a row with a top inset", 720, 20, false, nullptr},
+      {"a row in a scrolling form, below its top room", 720, 0, true, nullptr},
+      {"with text, at ratio 1.5", 1080, 0, true, u"五楼教室"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Themed theme(c.rootWidth);
+    const double r = Theme::ratio;
+    platform::headless::HeadlessStage stage(static_cast<int>(c.rootWidth), 500);
+    auto form = std::make_shared<Form>();
+    form->setVerticalScrollEnabled(true);
+    form->setTop(20 * r);
+    form->setWidth(c.rootWidth);
+    form->setHeight(480);
+    auto row = std::make_shared<FormItem>();
+    row->setBackgroundColor(rowFill);
+    row->setLabel(u"教室名称");
+    row->setHeight(100 * r);
+    row->setTop(c.top);
+    auto input = std::make_shared<TextInput>();
+    input->setBorder(false);
+    input->setBackgroundColor(inputFill);
+    row->setComponent(Value(input));
+    row->refresh();
+    if (c.text) input->setValue(Value(c.text));
+    if (c.inForm) {
+      form->addChild(row);
+      stage.stage().addChild(form);
+      form->refresh();
+    } else {
+      row->moveTo(0, 50);
+      stage.stage().addChild(row);
+    }
+    stage.advance(0);
+    const platform::display::Point at = input->localToGlobal({0, 0});
+    const int top = static_cast<int>(std::lround(at.y));
+    const int bottom = static_cast<int>(std::lround(at.y + input->height()));
+    ASSERT_GT(bottom - top, 40);
+    // Right of any text: the input's fill from its first pixel row to its last, nowhere else.
+    const int x = static_cast<int>(at.x + input->width()) - 20;
+    for (int y = std::max(0, top - 30); y < bottom + 10; ++y) {
+      const bool inside = y >= top && y < bottom;
+      EXPECT_EQ((stage.getPixel(x, y) & 0xFFFFFF) == inputFill, inside) << "row " << y;
+    }
   }
 }
 
