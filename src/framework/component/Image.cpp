@@ -8,14 +8,15 @@
 
 #include "framework/component/ComponentMethods.h"
 #include "framework/component/ComponentProperties.h"
+#include "framework/component/DecodedPictures.h"
 #include "framework/component/DesignFileChooser.h"
 #include "framework/component/PictureCache.h"
+#include "framework/component/PictureLook.h"
 #include "framework/tools/Qiniu.h"
 #include "framework/tools/UrlRequestUtil.h"
 #include "platform/debug/Trace.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
-#include "platform/file/AtomicFile.h"
 #include "platform/file/Resources.h"
 #include "platform/image/ImageCodec.h"
 #include "platform/loop/MainLoop.h"
@@ -47,22 +48,14 @@ std::u16string countText(int64_t loaded, int64_t total) {
          Value(static_cast<double>(total)).toString();
 }
 
-std::shared_ptr<BitmapData> toBitmapData(const platform::image::Bitmap& b) {
-  auto data = std::make_shared<BitmapData>(b.width(), b.height(), true, 0);
-  data->setPixels(b.pixels());
-  return data;
-}
-
-// Reads a relative path of the app's own pictures ("images/..."), refusing any that climbs.
-std::optional<std::vector<uint8_t>> readLocal(const std::u16string& address) {
+// The file of a relative path of the app's own pictures ("images/..."), refusing any that
+// climbs.
+std::optional<std::filesystem::path> localFile(const std::u16string& address) {
   if (address.empty() || address[0] == u'/' || address.find(u"..") != std::u16string::npos ||
       address.find(u'\0') != std::u16string::npos || address.find(u':') != std::u16string::npos) {
     return std::nullopt;
   }
-  auto result = platform::file::AtomicFile::read(
-      platform::file::Resources::locate(platform::value::toUtf8(address)).string(), kMaxLocalBytes);
-  if (result.status != platform::file::AtomicFile::Status::Ok) return std::nullopt;
-  return std::move(result.bytes);
+  return platform::file::Resources::locate(platform::value::toUtf8(address));
 }
 
 }  // namespace
@@ -149,15 +142,18 @@ void Image::load(HttpRequest request) {
   const std::u16string url = platform::value::fromUtf8(request.url);
   if (url.substr(0, PictureCache::kScheme.size()) == PictureCache::kScheme) {
     const std::u16string path = url.substr(PictureCache::kScheme.size());
-    const auto bytes = PictureCache::read(path);
-    if (!bytes) {
+    const auto file = PictureCache::fileOf(path);
+    const auto picture =
+        file ? DecodedPictures::shared().load(*file, look(), PictureCache::kMaxFileBytes)
+             : DecodedPicture{};
+    if (!picture.bytes) {
       loadFailed(u"cache file unreadable", 0, -1);
       return;
     }
     // A cache file that does not decode is not a picture any more: it goes, so that the next
     // request downloads the picture again.
-    if (!platform::image::ImageCodec::decode(*bytes).ok) PictureCache::discard(path);
-    decodeAndShow(*bytes, static_cast<int64_t>(bytes->size()));
+    if (!picture.bitmap) PictureCache::discard(path);
+    showDecoded(picture);
     return;
   }
   if (!platform::loop::MainLoop::current()) {
@@ -195,41 +191,62 @@ void Image::loadLocal(const std::u16string& address) {
     load(HttpRequest::get(platform::value::toUtf8(address)));
     return;
   }
-  const auto bytes = readLocal(address);
-  if (!bytes) {
+  const auto file = localFile(address);
+  const auto picture =
+      file ? DecodedPictures::shared().load(*file, look(), kMaxLocalBytes) : DecodedPicture{};
+  if (!picture.bytes) {
     loadFailed(u"no picture at " + address, 0, -1);
     return;
   }
-  decodeAndShow(*bytes, static_cast<int64_t>(bytes->size()));
+  showDecoded(picture);
+}
+
+void Image::showDecoded(const DecodedPicture& picture) {
+  bytes_ = ByteArray::make(*picture.bytes);
+  if (!picture.bitmap) {
+    loadFailed(u"not a picture: " + platform::value::fromUtf8(picture.error), 0, -1);
+    return;
+  }
+  const auto size = static_cast<int64_t>(bytes_->size());
+  // The cached bitmap is shared: the one shown is this component's own.
+  showPicture(picture.bitmap->clone(), size, size);
 }
 
 void Image::decodeAndShow(std::vector<uint8_t> bytes, int64_t total) {
   bytes_ = ByteArray::make(std::move(bytes));
-  const auto decoded = platform::image::ImageCodec::decode(bytes_->bytes);
-  if (!decoded.ok) {
-    loadFailed(u"not a picture: " + platform::value::fromUtf8(decoded.error), 0, -1);
+  auto decoded = platform::image::ImageCodec::decode(bytes_->bytes);
+  if (!decoded.ok || decoded.bitmap.empty()) {
+    loadFailed(u"not a picture: " +
+                   platform::value::fromUtf8(decoded.ok ? "empty picture" : decoded.error),
+               0, -1);
     return;
   }
   const auto received = static_cast<int64_t>(bytes_->size());
-  auto content = std::make_shared<Bitmap>(toBitmapData(decoded.bitmap), true);
-  // Only a load that delivered every announced byte is cached (an answer without a length
-  // ended normally, so it is whole too).
-  const bool whole = total < 0 || received == total;
-  if (!whole) {
+  // Only a load that delivered every announced byte is shown and cached (an answer without a
+  // length ended normally, so it is whole too).
+  if (total >= 0 && received != total) {
     loadFailed(u"incomplete", received, total);
     return;
   }
+  platform::image::Bitmap& plain = decoded.bitmap;
+  look().apply(plain.pixels(), plain.width(), plain.height());
+  auto data = std::make_shared<BitmapData>(plain.width(), plain.height(), true, 0);
+  data->setPixels(plain.pixels());
+  showPicture(std::move(data), received, total);
+}
+
+void Image::showPicture(std::shared_ptr<BitmapData> data, int64_t received, int64_t total) {
   clearContent();
-  content_ = content;
-  naturalWidth_ = content->width();
-  naturalHeight_ = content->height();
+  content_ = std::make_shared<Bitmap>(std::move(data), true);
+  naturalWidth_ = content_->width();
+  naturalHeight_ = content_->height();
   holder_->addChild(content_);
   addCache();
-  setTargetColor();
-  toCircle();
   layout();
   executeEvent(complete_, event(u"complete", received, total));
 }
+
+PictureLook Image::look() const { return PictureLook::of(targetColor_, circularCuttingRadius_); }
 
 void Image::showContent(std::shared_ptr<DisplayObject> content, const Value& event) {
   clearContent();
@@ -308,30 +325,16 @@ void Image::clearContent() {
   naturalHeight_ = 0;
 }
 
-void Image::setTargetColor() {
-  auto bitmap = std::dynamic_pointer_cast<Bitmap>(content_);
-  if (!bitmap || !bitmap->bitmapData() || !targetColor_.isNumber()) return;
-  const double c = targetColor_.asDouble();
-  if (!(c >= 0 && c <= 4294967295.0) || std::trunc(c) != c) return;
-  const auto color = static_cast<uint32_t>(c);
-  auto pixels = bitmap->bitmapData()->getPixels();
-  for (uint32_t& p : pixels) p = (p & 0xFF000000u) | color;
-  bitmap->bitmapData()->setPixels(pixels);
-}
+void Image::setTargetColor() { applyLook(PictureLook{look().color, std::nullopt}); }
 
-void Image::toCircle() {
+void Image::toCircle() { applyLook(PictureLook{std::nullopt, look().radius}); }
+
+void Image::applyLook(const PictureLook& look) {
   auto bitmap = std::dynamic_pointer_cast<Bitmap>(content_);
-  if (!bitmap || !bitmap->bitmapData() || !(circularCuttingRadius_ >= 0)) return;
+  if (!bitmap || !bitmap->bitmapData() || look.plain()) return;
   BitmapData& data = *bitmap->bitmapData();
-  const int w = data.width(), h = data.height();
-  const double r = circularCuttingRadius_ > 0 ? circularCuttingRadius_ : std::min(w / 2.0, h / 2.0);
   auto pixels = data.getPixels();
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const double dx = w / 2.0 - x, dy = h / 2.0 - y;
-      if (dx * dx + dy * dy > r * r) pixels[static_cast<size_t>(y) * w + x] = 0x00FFFFFF;
-    }
-  }
+  look.apply(pixels, data.width(), data.height());
   data.setPixels(pixels);
 }
 

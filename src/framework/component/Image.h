@@ -19,12 +19,17 @@ class DisplayObject;
 
 namespace orvo::framework::component {
 
+struct DecodedPicture;
+struct PictureLook;
+
 // The picture component: shows one picture given as a display object, encoded bytes, a file
 // id of the back end (a whole number), a qiniu URL or another address, fitted into its box by
 // `fillMode` and the two alignments, optionally recoloured and cut to a circle.
 //
-// Network pictures go through the picture cache (PictureCache): a cached picture is read
-// from the device; otherwise it is downloaded and, once every announced byte has arrived and
+// Pictures read from the device (the app's own, and the picture cache's files) are decoded
+// once and shared through DecodedPictures; each component shows its own copy. Network
+// pictures go through the picture cache (PictureCache): a cached picture is read from the
+// device; otherwise it is downloaded and, once every announced byte has arrived and
 // the bytes decoded, written to the cache. Loads are asynchronous; a new value replaces the
 // load in progress, whose result is dropped. A failed load goes to the debug trace, shows
 // `defaultImage` (or the built-in picture) and runs `IOError`; a partial download is asked for
@@ -116,6 +121,16 @@ class Image : public UIComponent {
   void load(platform::net::HttpRequest request);
   void loadLocal(const std::u16string& address);
   void decodeAndShow(std::vector<uint8_t> bytes, int64_t total);
+  // Shows a picture of the decoded-picture cache, or fails as a load of bytes that do not
+  // decode.
+  void showDecoded(const DecodedPicture& picture);
+  // Shows a finished bitmap as the load's result and runs `complete`.
+  void showPicture(std::shared_ptr<platform::display::BitmapData> data, int64_t received,
+                   int64_t total);
+  // The look the properties ask for now.
+  PictureLook look() const;
+  // Applies a look to the shown bitmap in place.
+  void applyLook(const PictureLook& look);
   void showContent(std::shared_ptr<platform::display::DisplayObject> content, const Value& event);
   void loadFailed(const std::u16string& text, int64_t loaded, int64_t total);
   void layout();

@@ -1,6 +1,7 @@
 #include "platform/display/BitmapData.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/display/Bitmap.h"
@@ -28,7 +29,7 @@ uint32_t unpremultiply(uint32_t p) {
 
 }  // namespace
 
-BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+BitmapData::BitmapData(int width, int height, bool transparent, Unfilled)
     : width_(width), height_(height), transparent_(transparent) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
       int64_t(width) * height > kMaxPixels)
@@ -36,6 +37,10 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
   surface_ = std::make_unique<detail::CairoSurface>(
       detail::CairoSurface::image(CAIRO_FORMAT_ARGB32, width, height));
   if (!*surface_) throw std::invalid_argument("bitmap memory could not be allocated");
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : BitmapData(width, height, transparent, Unfilled{}) {
   if (!transparent_) fillColor |= 0xFF000000;
   uint32_t p = premultiply(fillColor);
   cairo_surface_flush(surface_->get());
@@ -95,6 +100,21 @@ std::vector<uint32_t> BitmapData::getPixels() const {
     for (int x = 0; x < width_; ++x) out[size_t(y) * width_ + x] = unpremultiply(row[x]);
   }
   return out;
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const {
+  // Not make_shared: the constructor that leaves the pixels is private.
+  std::shared_ptr<BitmapData> copy(new BitmapData(width_, height_, transparent_, Unfilled{}));
+  cairo_surface_flush(surface_->get());
+  cairo_surface_flush(copy->surface_->get());
+  const unsigned char* from = cairo_image_surface_get_data(surface_->get());
+  unsigned char* to = cairo_image_surface_get_data(copy->surface_->get());
+  const int fromStride = cairo_image_surface_get_stride(surface_->get());
+  const int toStride = cairo_image_surface_get_stride(copy->surface_->get());
+  const size_t rowBytes = size_t(width_) * sizeof(uint32_t);
+  for (int y = 0; y < height_; ++y) std::memcpy(to + y * toStride, from + y * fromStride, rowBytes);
+  cairo_surface_mark_dirty(copy->surface_->get());
+  return copy;
 }
 
 void BitmapData::changed() {

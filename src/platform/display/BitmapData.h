@@ -41,12 +41,18 @@ class BitmapData {
   // exactly width x height pixels are given.
   void setPixels(std::span<const uint32_t> argb);
   std::vector<uint32_t> getPixels() const;
+  // A new bitmap of the same size, transparency and pixels, drawn by nobody yet.
+  std::shared_ptr<BitmapData> clone() const;
 
   // The pixels for drawing (platform-internal).
   const detail::CairoSurface& surface() const { return *surface_; }
 
  private:
   friend class Bitmap;
+  struct Unfilled {};
+  // A bitmap whose pixels are left as the new surface holds them, for a caller that writes
+  // every pixel next.
+  BitmapData(int width, int height, bool transparent, Unfilled);
   void changed();
 
   int width_;

@@ -54,6 +54,24 @@ TEST(BitmapData, BulkPixelsAndBadSizes) {
   EXPECT_THROW(BitmapData(8000, 8000), std::invalid_argument);
 }
 
+TEST(BitmapData, ACloneHasTheSamePixelsAndGoesItsOwnWay) {
+  for (const bool transparent : {true, false}) {
+    // An odd width, so that rows do not fill the surface's stride.
+    BitmapData data(7, 3, transparent, 0x80102030);
+    data.setPixel32(6, 2, 0x40FFFFFF);
+    const auto copy = data.clone();
+    EXPECT_EQ(copy->width(), 7);
+    EXPECT_EQ(copy->height(), 3);
+    EXPECT_EQ(copy->transparent(), transparent);
+    EXPECT_EQ(copy->getPixels(), data.getPixels());
+    copy->setPixel32(0, 0, 0xFF00FF00);
+    EXPECT_NE(data.getPixel32(0, 0), 0xFF00FF00u);
+    // An opaque clone stays opaque.
+    copy->setPixel32(1, 0, 0x00ABCDEF);
+    EXPECT_EQ(copy->getPixel32(1, 0) >> 24, transparent ? 0u : 0xFFu);
+  }
+}
+
 TEST(Bitmap, DrawnScaledWithOrWithoutSmoothing) {
   auto stage = std::make_shared<Stage>(100, 20);
   auto data = std::make_shared<BitmapData>(2, 1);
