@@ -118,6 +118,19 @@ void Amf3Input::roomForOne(std::vector<T>& table) {
 }
 
 uint32_t Amf3Input::readLongU29() {
+  if (remaining() >= 4) {  // no need to check for the end byte by byte
+    const uint8_t* p = bytes_.data() + pos_;
+    uint32_t v = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (p[i] < 0x80) {
+        pos_ += static_cast<size_t>(i) + 1;
+        return (v << 7) | p[i];
+      }
+      v = (v << 7) | (p[i] & 0x7Fu);
+    }
+    pos_ += 4;
+    return (v << 8) | p[3];
+  }
   uint32_t v = 0;
   for (int i = 0; i < 3; ++i) {
     uint8_t b = readU8();
@@ -193,7 +206,9 @@ Value Amf3Input::readValue() {
   }
 }
 
-Value Amf3Input::readNested() {
+Value Amf3Input::readNested() { return readItem(); }
+
+[[gnu::always_inline]] inline Value Amf3Input::readItem() {
   const auto marker = static_cast<Marker>(readU8());
   switch (marker) {
     case Marker::Undefined:
@@ -301,7 +316,7 @@ Value Amf3Input::readArray() {
   need(count);
   spend(size_t{count} * sizeof(Value));
   array->items.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) array->items.push_back(readNested());
+  for (uint32_t i = 0; i < count; ++i) array->items.push_back(readItem());
   return Value(std::move(array));
 }
 
@@ -338,14 +353,18 @@ bool Amf3Input::distinct(size_t n, Key&& key) {
   return true;
 }
 
-void Amf3Input::appendMember(Record& record, SharedText&& name, Value&& v) {
+[[gnu::always_inline]] inline void Amf3Input::appendMember(Record& record, SharedText&& name,
+                                                           Value&& v) {
   const auto& entries = record.entries();
-  if (entries.size() == entries.capacity()) {
-    const size_t next = std::max<size_t>(4, entries.capacity() * 2);
-    spend(next * sizeof(Record::Entry));
-    record.reserve(next);
-  }
+  if (entries.size() == entries.capacity()) [[unlikely]]
+    growMembers(record);
   record.appendNew(std::move(name), std::move(v));
+}
+
+void Amf3Input::growMembers(Record& record) {
+  const size_t next = std::max<size_t>(4, record.entries().capacity() * 2);
+  spend(next * sizeof(Record::Entry));
+  record.reserve(next);
 }
 
 void Amf3Input::dropRepeatedNames(Record& record) {
@@ -431,7 +450,7 @@ void Amf3Input::readRecordMembers(Record& record, size_t traitsIndex) {
   record.reserve(room);
   for (const SharedText& name : sealed) {
     charge(name.size());
-    record.appendNew(name, readNested());
+    record.appendNew(name, readItem());
   }
   if (!dynamic) {
     if (!sealedDistinct) dropRepeatedNames(record);
@@ -441,7 +460,7 @@ void Amf3Input::readRecordMembers(Record& record, size_t traitsIndex) {
     SharedText name = readSharedString();
     if (name.empty()) break;
     charge(name.size());
-    Value member = readNested();
+    Value member = readItem();
     appendMember(record, std::move(name), std::move(member));
   }
   const auto& entries = record.entries();
