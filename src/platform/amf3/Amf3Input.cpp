@@ -140,7 +140,9 @@ uint32_t Amf3Input::readLongU29() {
   return (v << 8) | readU8();
 }
 
-double Amf3Input::readDouble() {
+double Amf3Input::readDouble() { return takeDouble(); }
+
+[[gnu::always_inline]] inline double Amf3Input::takeDouble() {
   need(8);
   uint64_t bits;
   std::memcpy(&bits, bytes_.data() + pos_, 8);
@@ -190,11 +192,6 @@ Value Amf3Input::objectReference(uint32_t index) {
   return v;
 }
 
-void Amf3Input::addObject(const Value& v) {
-  roomForOne(objects_);
-  objects_.push_back(v);
-}
-
 Value Amf3Input::readValue() {
   if (depth_ > 0) return readNested();
   const size_t firstObject = objects_.size();
@@ -207,6 +204,27 @@ Value Amf3Input::readValue() {
 }
 
 Value Amf3Input::readNested() { return readItem(); }
+
+[[gnu::always_inline]] inline void Amf3Input::addObject(const Value& v) {
+  if (objects_.size() == objects_.capacity()) [[unlikely]]
+    roomForOne(objects_);
+  objects_.push_back(v);
+}
+
+[[gnu::always_inline]] inline Value Amf3Input::readInteger() {
+  uint32_t u = readU29();
+  // Bit 28 is the sign of the 29-bit two's complement number.
+  int32_t i = (u & 0x10000000u) ? static_cast<int32_t>(u) - (1 << 29) : static_cast<int32_t>(u);
+  return Value(i);
+}
+
+[[gnu::always_inline]] inline Value Amf3Input::readDate() {
+  uint32_t header = readU29();
+  if ((header & 1) == 0) return objectReference(header >> 1);
+  Value date(value::Date{takeDouble()});
+  addObject(date);
+  return date;
+}
 
 [[gnu::always_inline]] inline Value Amf3Input::readItem() {
   const auto marker = static_cast<Marker>(readU8());
@@ -222,7 +240,7 @@ Value Amf3Input::readNested() { return readItem(); }
     case Marker::Integer:
       return readInteger();
     case Marker::Double:
-      return value::numberValue(readDouble());
+      return value::numberValue(takeDouble());
     case Marker::String: {
       SharedText s = readSharedString();
       charge(s.size());
@@ -262,13 +280,6 @@ Value Amf3Input::readComplex(Marker marker) {
   }
 }
 
-Value Amf3Input::readInteger() {
-  uint32_t u = readU29();
-  // Bit 28 is the sign of the 29-bit two's complement number.
-  int32_t i = (u & 0x10000000u) ? static_cast<int32_t>(u) - (1 << 29) : static_cast<int32_t>(u);
-  return Value(i);
-}
-
 Value Amf3Input::readXml() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
@@ -282,14 +293,6 @@ Value Amf3Input::readXml() {
   Value result(std::move(text));
   addObject(result);
   return result;
-}
-
-Value Amf3Input::readDate() {
-  uint32_t header = readU29();
-  if ((header & 1) == 0) return objectReference(header >> 1);
-  Value date(value::Date{readDouble()});
-  addObject(date);
-  return date;
 }
 
 Value Amf3Input::readArray() {

@@ -111,6 +111,8 @@ class Amf3Input {
   // deeper.
   value::Value readComplex(Marker marker);
   value::Value readInteger();
+  // readDouble, inlined into the reading of items.
+  double takeDouble();
   value::Value readXml();
   value::Value readDate();
   value::Value readArray();
