@@ -84,6 +84,14 @@ void tick(cairo_t* c, double s, Rgb disc) {
   stroke(c, kWhite, 4);
 }
 
+// A white glyph on a rounded square of colour `k`, the pictures of the class and pupil rows.
+void badge(cairo_t* c, double s, Rgb k, const std::function<void(cairo_t*, double)>& glyph) {
+  roundRect(c, 0, 0, s, s, s * 0.22);
+  colour(c, k);
+  cairo_fill(c);
+  glyph(c, s);
+}
+
 // The video control bar's pictures: white figures on a clear ground.
 void playFigure(cairo_t* c, double s) {
   cairo_move_to(c, s * 0.36, s * 0.26);
@@ -395,6 +403,130 @@ std::vector<Picture> pictures() {
          cairo_line_to(c, w / 2 + 30, 125);
          stroke(c, kLight, 6);
        }},
+      // The class and pupil screens: count tiles, row captions and bottom actions.
+      {"images/manager/clazz/course.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kSystem, [](cairo_t* c, double s) {
+           roundRect(c, s * 0.24, s * 0.2, s * 0.52, s * 0.6, 4);
+           stroke(c, kWhite, 4);
+           cairo_move_to(c, s * 0.36, s * 0.38);
+           cairo_line_to(c, s * 0.64, s * 0.38);
+           cairo_move_to(c, s * 0.36, s * 0.52);
+           cairo_line_to(c, s * 0.58, s * 0.52);
+           stroke(c, kWhite, 3);
+         });
+       }},
+      {"images/manager/clazz/maxstunum.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kOrange, [](cairo_t* c, double s) {
+           for (double x : {0.36, 0.64}) {
+             cairo_arc(c, s * x, s * 0.38, s * 0.1, 0, 2 * kPi);
+             colour(c, kWhite);
+             cairo_fill(c);
+             cairo_arc(c, s * x, s * 0.74, s * 0.17, kPi, 2 * kPi);
+             cairo_fill(c);
+           }
+         });
+       }},
+      {"images/manager/clazz/stunum.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0x7ED321), [](cairo_t* c, double s) {
+           cairo_arc(c, s / 2, s * 0.36, s * 0.13, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+           cairo_arc(c, s / 2, s * 0.8, s * 0.25, kPi, 2 * kPi);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/organization.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kSystem, [](cairo_t* c, double s) {
+           cairo_move_to(c, s * 0.2, s * 0.48);
+           cairo_line_to(c, s * 0.5, s * 0.22);
+           cairo_line_to(c, s * 0.8, s * 0.48);
+           cairo_rectangle(c, s * 0.3, s * 0.48, s * 0.4, s * 0.3);
+           colour(c, kWhite);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/class.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kOrange, [](cairo_t* c, double s) {
+           roundRect(c, s * 0.2, s * 0.24, s * 0.6, s * 0.4, 3);
+           stroke(c, kWhite, 3);
+           cairo_move_to(c, s * 0.4, s * 0.64);
+           cairo_line_to(c, s * 0.32, s * 0.8);
+           cairo_move_to(c, s * 0.6, s * 0.64);
+           cairo_line_to(c, s * 0.68, s * 0.8);
+           stroke(c, kWhite, 3);
+         });
+       }},
+      {"images/manager/clazz/bname.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0xF78DA7), [](cairo_t* c, double s) {
+           cairo_arc(c, s / 2, s / 2, s * 0.28, 0, 2 * kPi);
+           stroke(c, kWhite, 3);
+           cairo_arc(c, s / 2, s * 0.52, s * 0.14, 0.15 * kPi, 0.85 * kPi);
+           stroke(c, kWhite, 3);
+         });
+       }},
+      {"images/manager/clazz/bage.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0x9B59B6), [](cairo_t* c, double s) {
+           roundRect(c, s * 0.22, s * 0.48, s * 0.56, s * 0.3, 3);
+           colour(c, kWhite);
+           cairo_fill(c);
+           cairo_rectangle(c, s * 0.47, s * 0.26, s * 0.06, s * 0.2);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/relation.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kRed, [](cairo_t* c, double s) {
+           cairo_move_to(c, s / 2, s * 0.78);
+           cairo_curve_to(c, s * 0.1, s * 0.5, s * 0.25, s * 0.18, s / 2, s * 0.36);
+           cairo_curve_to(c, s * 0.75, s * 0.18, s * 0.9, s * 0.5, s / 2, s * 0.78);
+           colour(c, kWhite);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/phonenum.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, hex(0x7ED321), [](cairo_t* c, double s) {
+           roundRect(c, s * 0.32, s * 0.18, s * 0.36, s * 0.64, 4);
+           stroke(c, kWhite, 3);
+           cairo_arc(c, s / 2, s * 0.7, 2, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+         });
+       }},
+      {"images/manager/clazz/money.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         badge(c, w, kOrange,
+               [](cairo_t* c, double s) { text(c, "¥", s * 0.6, s / 2, s / 2, kWhite); });
+       }},
+      {"images/manager/signup.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A form with a pen, white: the bar colours it.
+         roundRect(c, w * 0.2, w * 0.14, w * 0.46, w * 0.68, 5);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.3, w * 0.34);
+         cairo_line_to(c, w * 0.54, w * 0.34);
+         cairo_move_to(c, w * 0.3, w * 0.5);
+         cairo_line_to(c, w * 0.48, w * 0.5);
+         stroke(c, kWhite, 3);
+         cairo_move_to(c, w * 0.56, w * 0.82);
+         cairo_line_to(c, w * 0.84, w * 0.46);
+         stroke(c, kWhite, 6);
+       }},
+      {"images/manager/scan.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A code's frame and the scanning line, white for the title bar.
+         corners(c, w, false);
+         cairo_move_to(c, w * 0.26, w / 2);
+         cairo_line_to(c, w * 0.74, w / 2);
+         stroke(c, kWhite, 4);
+       }},
       {"images/failure.png", 300, 240,
        [](cairo_t* c, double w, double) {
          for (int i = 0; i < 3; ++i) {
@@ -430,6 +562,287 @@ std::vector<Picture> pictures() {
   };
 }
 
+// A clock face with its hands at ten past ten.
+void clock(cairo_t* c, double s, Rgb k) {
+  cairo_arc(c, s / 2, s / 2, s * 0.4, 0, 2 * kPi);
+  stroke(c, k, s * 0.08);
+  cairo_move_to(c, s / 2, s * 0.26);
+  cairo_line_to(c, s / 2, s / 2);
+  cairo_line_to(c, s * 0.68, s * 0.6);
+  stroke(c, k, s * 0.08);
+}
+
+// An arrow head in a disc, pointing left or right.
+void arrowDisc(cairo_t* c, double s, bool right) {
+  cairo_arc(c, s / 2, s / 2, s / 2 - 1, 0, 2 * kPi);
+  colour(c, kSystem);
+  cairo_fill(c);
+  const double tip = right ? 0.62 : 0.38, back = right ? 0.42 : 0.58;
+  cairo_move_to(c, s * back, s * 0.28);
+  cairo_line_to(c, s * tip, s * 0.5);
+  cairo_line_to(c, s * back, s * 0.72);
+  stroke(c, kWhite, s * 0.09);
+}
+
+// The week schedule's pictures: the lesson row's clock and calendar, the lesson editor's row
+// pictures and the week copy's month arrows.
+std::vector<Picture> schedulePictures() {
+  return {
+      {"images/manager/courseplan/clock.png", 48, 48,
+       [](cairo_t* c, double w, double) { clock(c, w, kGrey); }},
+      {"images/manager/courseplan/attend_time.png", 48, 48,
+       [](cairo_t* c, double w, double) { clock(c, w, kSystem); }},
+      {"images/manager/courseplan/calendar.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, w * 0.12, w * 0.18, w * 0.76, w * 0.68, w * 0.08);
+         stroke(c, kGrey, w * 0.07);
+         cairo_move_to(c, w * 0.12, w * 0.38);
+         cairo_line_to(c, w * 0.88, w * 0.38);
+         cairo_move_to(c, w * 0.34, w * 0.1);
+         cairo_line_to(c, w * 0.34, w * 0.24);
+         cairo_move_to(c, w * 0.66, w * 0.1);
+         cairo_line_to(c, w * 0.66, w * 0.24);
+         stroke(c, kGrey, w * 0.07);
+       }},
+      {"images/manager/courseplan/clazz.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         for (double x : {0.3, 0.7}) {
+           cairo_arc(c, w * x, w * 0.34, w * 0.12, 0, 2 * kPi);
+           colour(c, kSystem);
+           cairo_fill(c);
+           cairo_arc(c, w * x, w * 0.86, w * 0.22, kPi, 2 * kPi);
+           cairo_fill(c);
+         }
+       }},
+      {"images/manager/courseplan/course.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, w * 0.18, w * 0.14, w * 0.64, w * 0.72, w * 0.06);
+         stroke(c, kSystem, w * 0.07);
+         cairo_move_to(c, w * 0.32, w * 0.36);
+         cairo_line_to(c, w * 0.68, w * 0.36);
+         cairo_move_to(c, w * 0.32, w * 0.52);
+         cairo_line_to(c, w * 0.6, w * 0.52);
+         stroke(c, kSystem, w * 0.07);
+       }},
+      {"images/manager/courseplan/teacher.png", 48, 48,
+       [](cairo_t* c, double w, double) { person(c, w, kSystem, kWhite); }},
+      {"images/manager/courseplan/classroom.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         cairo_move_to(c, w * 0.12, w * 0.42);
+         cairo_line_to(c, w * 0.5, w * 0.14);
+         cairo_line_to(c, w * 0.88, w * 0.42);
+         stroke(c, kSystem, w * 0.07);
+         cairo_rectangle(c, w * 0.22, w * 0.42, w * 0.56, w * 0.44);
+         stroke(c, kSystem, w * 0.07);
+         cairo_rectangle(c, w * 0.42, w * 0.6, w * 0.16, w * 0.26);
+         colour(c, kSystem);
+         cairo_fill(c);
+       }},
+      {"images/manager/courseplan/pre.png", 52, 52,
+       [](cairo_t* c, double w, double) { arrowDisc(c, w, false); }},
+      {"images/manager/courseplan/next.png", 52, 52,
+       [](cairo_t* c, double w, double) { arrowDisc(c, w, true); }},
+  };
+}
+
+// The pictures of the classroom editor and of the getting-started guide.
+std::vector<Picture> managementPictures() {
+  return {
+      {"images/manager/addtime.png", 48, 48,
+       [](cairo_t* c, double w, double) {
+         // A clock face with a plus.
+         cairo_arc(c, w * 0.42, w * 0.5, w * 0.32, 0, 2 * kPi);
+         stroke(c, kSystem, 3.5);
+         cairo_move_to(c, w * 0.42, w * 0.32);
+         cairo_line_to(c, w * 0.42, w * 0.5);
+         cairo_line_to(c, w * 0.56, w * 0.58);
+         stroke(c, kSystem, 3.5);
+         cairo_arc(c, w * 0.8, w * 0.22, w * 0.16, 0, 2 * kPi);
+         colour(c, kSystem);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.8, w * 0.13);
+         cairo_line_to(c, w * 0.8, w * 0.31);
+         cairo_move_to(c, w * 0.71, w * 0.22);
+         cairo_line_to(c, w * 0.89, w * 0.22);
+         stroke(c, kWhite, 2.5);
+       }},
+      {"images/left/helptip.png", 185, 170,
+       [](cairo_t* c, double w, double h) {
+         // A smiling guide with a light bulb above the head.
+         cairo_arc(c, w * 0.45, h * 0.62, w * 0.3, 0, 2 * kPi);
+         colour(c, hex(0x62CCF3));
+         cairo_fill(c);
+         cairo_arc(c, w * 0.36, h * 0.56, w * 0.035, 0, 2 * kPi);
+         cairo_arc(c, w * 0.54, h * 0.56, w * 0.035, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.45, h * 0.66, w * 0.12, 0.15 * kPi, 0.85 * kPi);
+         stroke(c, kWhite, 5);
+         cairo_arc(c, w * 0.8, h * 0.2, w * 0.11, 0, 2 * kPi);
+         colour(c, kOrange);
+         cairo_fill(c);
+         cairo_rectangle(c, w * 0.76, h * 0.3, w * 0.08, h * 0.07);
+         cairo_fill(c);
+         for (int i = 0; i < 3; ++i) {
+           const double a = -kPi * (0.9 - 0.25 * i);
+           cairo_move_to(c, w * 0.8 + std::cos(a) * w * 0.15, h * 0.2 + std::sin(a) * w * 0.15);
+           cairo_line_to(c, w * 0.8 + std::cos(a) * w * 0.2, h * 0.2 + std::sin(a) * w * 0.2);
+         }
+         stroke(c, kOrange, 3);
+       }},
+      // The white pictures of the guide's tiles and the user centre's entries.
+      {"images/left/org.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A shop with an awning.
+         cairo_rectangle(c, w * 0.18, w * 0.42, w * 0.64, w * 0.42);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.12, w * 0.42);
+         cairo_line_to(c, w * 0.22, w * 0.16);
+         cairo_line_to(c, w * 0.78, w * 0.16);
+         cairo_line_to(c, w * 0.88, w * 0.42);
+         cairo_close_path(c);
+         stroke(c, kWhite, 4);
+         cairo_rectangle(c, w * 0.42, w * 0.6, w * 0.16, w * 0.24);
+         colour(c, kWhite);
+         cairo_fill(c);
+       }},
+      {"images/left/clazz.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // Three heads side by side.
+         for (int i = 0; i < 3; ++i) {
+           const double x = w * (0.24 + 0.26 * i);
+           cairo_arc(c, x, w * 0.36, w * 0.1, 0, 2 * kPi);
+           colour(c, kWhite);
+           cairo_fill(c);
+           cairo_arc(c, x, w * 0.78, w * 0.16, kPi, 2 * kPi);
+           cairo_fill(c);
+         }
+       }},
+      {"images/left/classroom.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A blackboard on its stand.
+         cairo_rectangle(c, w * 0.14, w * 0.18, w * 0.72, w * 0.46);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.3, w * 0.64);
+         cairo_line_to(c, w * 0.22, w * 0.86);
+         cairo_move_to(c, w * 0.7, w * 0.64);
+         cairo_line_to(c, w * 0.78, w * 0.86);
+         cairo_move_to(c, w * 0.26, w * 0.36);
+         cairo_line_to(c, w * 0.56, w * 0.36);
+         cairo_move_to(c, w * 0.26, w * 0.48);
+         cairo_line_to(c, w * 0.46, w * 0.48);
+         stroke(c, kWhite, 4);
+       }},
+      {"images/left/teacher.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A person with a pointer.
+         cairo_arc(c, w * 0.4, w * 0.3, w * 0.13, 0, 2 * kPi);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.4, w * 0.86, w * 0.26, kPi, 2 * kPi);
+         cairo_fill(c);
+         cairo_move_to(c, w * 0.62, w * 0.56);
+         cairo_line_to(c, w * 0.88, w * 0.2);
+         stroke(c, kWhite, 4);
+       }},
+      {"images/left/course.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // An open book.
+         cairo_move_to(c, w * 0.5, w * 0.26);
+         cairo_line_to(c, w * 0.12, w * 0.2);
+         cairo_line_to(c, w * 0.12, w * 0.76);
+         cairo_line_to(c, w * 0.5, w * 0.84);
+         cairo_line_to(c, w * 0.88, w * 0.76);
+         cairo_line_to(c, w * 0.88, w * 0.2);
+         cairo_close_path(c);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.5, w * 0.26);
+         cairo_line_to(c, w * 0.5, w * 0.84);
+         stroke(c, kWhite, 4);
+       }},
+      {"images/left/student.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A child under a mortarboard.
+         cairo_move_to(c, w * 0.5, w * 0.1);
+         cairo_line_to(c, w * 0.86, w * 0.24);
+         cairo_line_to(c, w * 0.5, w * 0.38);
+         cairo_line_to(c, w * 0.14, w * 0.24);
+         cairo_close_path(c);
+         colour(c, kWhite);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.5, w * 0.5, w * 0.14, 0, 2 * kPi);
+         cairo_fill(c);
+         cairo_arc(c, w * 0.5, w * 0.98, w * 0.28, kPi, 2 * kPi);
+         cairo_fill(c);
+       }},
+      {"images/left/index.png", 64, 64,
+       [](cairo_t* c, double w, double) {
+         // A calendar page with a tick.
+         roundRect(c, w * 0.14, w * 0.2, w * 0.72, w * 0.66, 6);
+         stroke(c, kWhite, 4);
+         cairo_move_to(c, w * 0.14, w * 0.38);
+         cairo_line_to(c, w * 0.86, w * 0.38);
+         cairo_move_to(c, w * 0.32, w * 0.12);
+         cairo_line_to(c, w * 0.32, w * 0.26);
+         cairo_move_to(c, w * 0.68, w * 0.12);
+         cairo_line_to(c, w * 0.68, w * 0.26);
+         cairo_move_to(c, w * 0.34, w * 0.6);
+         cairo_line_to(c, w * 0.46, w * 0.72);
+         cairo_line_to(c, w * 0.68, w * 0.5);
+         stroke(c, kWhite, 4);
+       }},
+  };
+}
+
+// The user centre's own pictures (the guide's give it the others): white outlines on its
+// coloured background, the divider under the portrait, and the app's tile on the version page.
+std::vector<Picture> userCentrePictures() {
+  const auto outline = [](cairo_t* c) { stroke(c, kWhite, 4); };
+  return {
+      {"images/left/score.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (int i = 0; i < 10; ++i) {
+           const double a = -kPi / 2 + i * kPi / 5;
+           const double radius = i % 2 ? w * 0.17 : w * 0.4;
+           const double x = w / 2 + radius * std::cos(a), y = w * 0.54 + radius * std::sin(a);
+           if (i == 0) {
+             cairo_move_to(c, x, y);
+           } else {
+             cairo_line_to(c, x, y);
+           }
+         }
+         cairo_close_path(c);
+         outline(c);
+       }},
+      {"images/left/setting.png", 64, 64,
+       [outline](cairo_t* c, double w, double) {
+         for (int i = 0; i < 8; ++i) {
+           const double a = i * kPi / 4;
+           cairo_move_to(c, w / 2 + w * 0.24 * std::cos(a), w / 2 + w * 0.24 * std::sin(a));
+           cairo_line_to(c, w / 2 + w * 0.38 * std::cos(a), w / 2 + w * 0.38 * std::sin(a));
+         }
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w / 2, w * 0.24, 0, 2 * kPi);
+         cairo_new_sub_path(c);
+         cairo_arc(c, w / 2, w / 2, w * 0.1, 0, 2 * kPi);
+         outline(c);
+       }},
+      {"images/left/line.png", 640, 2,
+       [](cairo_t* c, double w, double h) {
+         cairo_rectangle(c, 0, 0, w, h);
+         colour(c, kWhite, 0.5);
+         cairo_fill(c);
+       }},
+      {"images/128.png", 128, 128,
+       [](cairo_t* c, double w, double) {
+         roundRect(c, 0, 0, w, w, 28);
+         colour(c, kSystem);
+         cairo_fill(c);
+         text(c, "T", w * 0.62, w / 2, w / 2, kWhite);
+       }},
+  };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -438,7 +851,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path root = std::filesystem::path(argv[1]);
-  for (const Picture& p : pictures()) {
+  std::vector<Picture> all = pictures();
+  for (Picture& p : schedulePictures()) all.push_back(std::move(p));
+  for (Picture& p : managementPictures()) all.push_back(std::move(p));
+  for (Picture& p : userCentrePictures()) all.push_back(std::move(p));
+  for (const Picture& p : all) {
     const std::filesystem::path file = root / p.path;
     std::filesystem::create_directories(file.parent_path());
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.w, p.h);

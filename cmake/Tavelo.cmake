@@ -1,6 +1,15 @@
 # Warnings for the project's own targets (third-party headers come in as system headers).
+# GCC 12 at -O3 (the Release build) inlines libstdc++'s std::string and std::vector code deep
+# enough to report its memcpy, memmove and memcmp calls as overlapping or out of bounds (a
+# known false positive of that compiler, e.g. for "text" + std::string); in that one build the
+# three warnings behind it are off, every other warning stays an error.
 function(tavelo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE
+      $<$<AND:$<CONFIG:Release>,$<COMPILE_LANGUAGE:CXX>>:-Wno-restrict;-Wno-array-bounds;-Wno-stringop-overread>)
+  endif()
 endfunction()
 
 # The project's layers are object libraries, so every object (and with it every class that

@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libssl-dev libjpeg-dev libpng-dev libicu-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libboost1.81-dev
-  fonts-noto-cjk xvfb
+  fonts-noto-cjk fonts-noto-color-emoji xvfb
   clang libclang-rt-14-dev
   imagemagick poppler-utils x11-apps xdotool xdg-utils
 )

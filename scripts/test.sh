@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test:
 #   1. the normal build (tests, benchmarks compiled) and its ctest run;
 #   2. a second build with AddressSanitizer and UndefinedBehaviorSanitizer, tests again;
-#   3. the libFuzzer targets, built with clang and each run for FUZZ_SECONDS (default 60).
+#   3. a plain Release build (-O3, warnings still errors), so that it keeps building;
+#   4. the libFuzzer targets, built with clang and each run for FUZZ_SECONDS (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -27,6 +28,10 @@ ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
+echo "== build (release)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j "$jobs"
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   echo "== fuzz targets (${fuzz_seconds}s each)"

@@ -75,7 +75,7 @@ void TaveloServer::start() {
   files_ = std::make_unique<files::FileStore>(data / "files");
   if (settings_.demo)
     database_->transaction([this](db::Connection& c) {
-      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword);
+      demo::DemoData::seed(c, accounts_.get(), settings_.demoPassword, files_.get());
       demo::DemoVideo::seed(c, *files_);
     });
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Main.h"
+#include "platform/debug/Trace.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardEvent.h"
@@ -183,6 +184,10 @@ int main(int argc, char** argv) {
       return 0;
     }
     Settings::install(std::move(parsed.settings));
+    // The debug trace holds the developers' diagnostics; a user's terminal shows it only
+    // when asked for (--verbose).
+    if (!Settings::current().verbose())
+      orvo::platform::debug::Trace::setSink([](const std::u16string&) {});
     return options.headless ? runHeadless(options) : runWindow();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tavelo: %s\n", e.what());

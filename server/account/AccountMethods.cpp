@@ -4,9 +4,9 @@
 #include "platform/value/Record.h"
 #include "server/account/AccountService.h"
 #include "server/account/Institutions.h"
+#include "server/account/Memberships.h"
 #include "server/db/Database.h"
 #include "server/dic/Dictionary.h"
-#include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 #include "server/rpc/MethodTable.h"
 #include "server/security/LoginThrottle.h"
@@ -82,27 +82,7 @@ CallAnswer organizationDetail(CallContext& call, const value::Array& args) {
 CallAnswer currentOrganizations(CallContext& call, const value::Array& args) {
   if (args.at(0).toNumber() != static_cast<double>(call.session()->userId))
     return CallAnswer::fail(kNotAllowed);
-  auto q = call.db().prepare(
-      "SELECT m.id, m.institution_id, i.name, i.logo, m.role, m.state,"
-      " (SELECT u.name FROM memberships k JOIN users u ON u.id = k.user_id"
-      "   WHERE k.institution_id = i.id AND k.role = 'manager' AND k.state = '正常'"
-      "   ORDER BY k.id LIMIT 1)"
-      " FROM memberships m JOIN institutions i ON i.id = m.institution_id"
-      " WHERE m.user_id = ? ORDER BY m.id");
-  q.bind(1, call.session()->userId);
-  auto items = value::Array::make();
-  while (q.step()) {
-    auto r = value::Record::make();
-    r->set(u"id", value::Value(q.int64(0)));
-    r->set(u"org_id", value::Value(std::to_string(q.int64(1))));
-    r->set(u"org_name", value::Value(q.text(2)));
-    r->set(u"org_logo", value::Value(q.int64(3)));
-    r->set(u"manager", q.isNull(6) ? value::Value::null() : value::Value(q.text(6)));
-    r->set(u"is_manager", value::Value(q.text(4) == "manager" ? "1" : "0"));
-    r->set(u"state", value::Value(q.text(5)));
-    items->push(value::Value(r));
-  }
-  return CallAnswer::ok(rpc::ArrayCollection::of(items));
+  return CallAnswer::ok(Memberships::ofUser(call.db(), call.session()->userId));
 }
 
 const rpc::MethodRegistration kLogin{

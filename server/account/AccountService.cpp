@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <ctime>
 
 #include "platform/value/Record.h"
 #include "server/db/Database.h"
@@ -62,6 +64,26 @@ bool AccountService::isPasswordDigest(std::string_view text) {
          });
 }
 
+std::optional<int64_t> AccountService::dayOf(const std::string& text) {
+  int y = 0, m = 0, d = 0;
+  char rest = 0;
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
+      std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3)
+    return std::nullopt;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = m - 1;
+  tm.tm_mday = d;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  // mktime moves a day that does not exist (the 30th of February) to one that does.
+  if (t == -1 || tm.tm_year != y - 1900 || tm.tm_mon != m - 1 || tm.tm_mday != d)
+    return std::nullopt;
+  return static_cast<int64_t>(t);
+}
+
 bool AccountService::hasAccount(db::Connection& db, std::string_view mobile) {
   auto q = db.prepare("SELECT 1 FROM users WHERE mobile = ?");
   q.bind(1, mobile);
@@ -100,35 +122,15 @@ std::optional<int64_t> AccountService::authenticate(db::Connection& db, std::str
   return userId;
 }
 
-value::Value AccountService::userRecord(db::Connection& db, int64_t userId) const {
+value::Value AccountService::profileRecord(db::Connection& db, int64_t userId) {
   auto user = db.prepare(
-      "SELECT mobile, name, info_id, sex, birthday, school, course, profile, years, portrait,"
-      " default_institution_id FROM users WHERE id = ?");
+      "SELECT mobile, name, info_id, sex, birthday, school, course, profile, years, portrait"
+      " FROM users WHERE id = ?");
   user.bind(1, userId);
   if (!user.step()) return value::Value::null();
   auto r = value::Record::make();
   r->set(u"id", value::Value(userId));
   if (!user.isNull(2)) r->set(u"info_id", value::Value(user.int64(2)));
-
-  // The current institution: the default one while the user still belongs to it, else the
-  // first one joined.
-  auto link = db.prepare(
-      "SELECT m.id, m.institution_id, i.name, m.role, m.state FROM memberships m"
-      " JOIN institutions i ON i.id = m.institution_id WHERE m.user_id = ?"
-      " ORDER BY (m.institution_id = ?) DESC, m.id LIMIT 1");
-  link.bind(1, userId);
-  if (user.isNull(10)) {
-    link.bindNull(2);
-  } else {
-    link.bind(2, user.int64(10));
-  }
-  if (link.step()) {
-    r->set(u"org_id", value::Value(std::to_string(link.int64(1))));
-    r->set(u"org_name", value::Value(link.text(2)));
-    r->set(u"teacher_org_id", value::Value(link.int64(0)));
-    r->set(u"is_manager", value::Value(link.text(3) == "manager" ? "1" : "0"));
-    r->set(u"state", value::Value(link.text(4)));
-  }
   r->set(u"name", value::Value(user.text(1)));
   r->set(u"portrait", user.isNull(9) ? value::Value::null() : value::Value(user.text(9)));
   r->set(u"phonenum", value::Value(user.text(0)));
@@ -140,10 +142,47 @@ value::Value AccountService::userRecord(db::Connection& db, int64_t userId) cons
   r->set(u"profile", value::Value(user.text(7)));
   r->set(u"years", value::Value(user.int64(8)));
   r->set(u"username", value::Value(user.text(0)));
+  return value::Value(r);
+}
+
+std::optional<int64_t> AccountService::infoId(db::Connection& db, int64_t userId) {
+  auto q = db.prepare("SELECT info_id FROM users WHERE id = ?");
+  q.bind(1, userId);
+  if (!q.step() || q.isNull(0)) return std::nullopt;
+  return q.int64(0);
+}
+
+std::optional<int64_t> AccountService::currentInstitution(db::Connection& db, int64_t userId) {
+  auto link = db.prepare(
+      "SELECT m.institution_id FROM memberships m LEFT JOIN users u ON u.id = m.user_id"
+      " WHERE m.user_id = ? ORDER BY (m.institution_id IS u.default_institution_id) DESC, m.id"
+      " LIMIT 1");
+  link.bind(1, userId);
+  if (!link.step()) return std::nullopt;
+  return link.int64(0);
+}
+
+value::Value AccountService::userRecord(db::Connection& db, int64_t userId) const {
+  const value::Value profile = profileRecord(db, userId);
+  const auto r = profile.asRecord();
+  if (!r) return value::Value::null();
+  const auto institution = currentInstitution(db, userId);
+  auto link = db.prepare(
+      "SELECT m.id, m.institution_id, i.name, m.role, m.state FROM memberships m"
+      " JOIN institutions i ON i.id = m.institution_id WHERE m.user_id = ?"
+      " AND m.institution_id = ?");
+  link.bind(1, userId).bind(2, institution.value_or(0));
+  if (institution && link.step()) {
+    r->set(u"org_id", value::Value(std::to_string(link.int64(1))));
+    r->set(u"org_name", value::Value(link.text(2)));
+    r->set(u"teacher_org_id", value::Value(link.int64(0)));
+    r->set(u"is_manager", value::Value(link.text(3) == "manager" ? "1" : "0"));
+    r->set(u"state", value::Value(link.text(4)));
+  }
   r->set(u"appVersion",
          value::Value(value::Record::make({{u"android", value::Value(settings_.androidVersion)},
                                            {u"android_update", settings_.androidUpdate}})));
-  return value::Value(r);
+  return profile;
 }
 
 }  // namespace orvo::server::account

@@ -47,6 +47,11 @@ class AccountService {
   static bool isMobileNumber(std::string_view text);
   // A password digest as registration and reset send it: 32 lower-case hex digits.
   static bool isPasswordDigest(std::string_view text);
+  // Local midnight of a real "yyyy-MM-dd" day, in seconds since 1970; nullopt for any other
+  // text (the 30th of February included).
+  static std::optional<int64_t> dayOf(const std::string& text);
+  // The most years of practice a profile may give.
+  static constexpr int64_t kMaxYears = 80;
   // Whether an account is kept under the mobile number (in its kept form).
   static bool hasAccount(db::Connection& db, std::string_view mobile);
   // The digest the app signs in with.
@@ -59,9 +64,18 @@ class AccountService {
   std::optional<int64_t> authenticate(db::Connection& db, std::string_view typedName,
                                       std::string_view digest) const;
 
+  // The institution the user works in (the one the app's user record names): the default
+  // one while the user still belongs to it, else the first one joined; nullopt for none.
+  static std::optional<int64_t> currentInstitution(db::Connection& db, int64_t userId);
   // The signed-in user's record (the app's userMap) for the user's current institution,
   // without any password; null for an unknown user.
   platform::value::Value userRecord(db::Connection& db, int64_t userId) const;
+  // The user's own keys of that record (id, info_id, name, portrait, sex, birthday, school,
+  // years, course, profile, phonenum, username), without any institution key; null for an
+  // unknown user. info_id is absent for an account without a teacher record.
+  static platform::value::Value profileRecord(db::Connection& db, int64_t userId);
+  // The id of the user's teacher record; nullopt for an unknown user or one without it.
+  static std::optional<int64_t> infoId(db::Connection& db, int64_t userId);
 
  private:
   security::PasswordVault vault_;

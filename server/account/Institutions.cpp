@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/value/Record.h"
+#include "platform/value/Utf.h"
 #include "server/account/AccountService.h"
 #include "server/db/Database.h"
 
@@ -83,6 +84,14 @@ bool Institutions::nameTaken(db::Connection& db, std::string_view name, int64_t 
   auto q = db.prepare("SELECT 1 FROM institutions WHERE name = ? AND id <> ?");
   q.bind(1, name).bind(2, except);
   return q.step();
+}
+
+std::optional<std::u16string> Institutions::refuseNewStore(
+    db::Connection& db, const StoreFields& store, const std::function<bool(int64_t)>& logoIsOwn) {
+  if (store.name.empty()) return u"请填写店名！";
+  if (nameTaken(db, store.name)) return value::fromUtf8(store.name) + u"机构已注册！";
+  if (store.logo == 0 || !logoIsOwn(store.logo)) return u"请上传店铺logo!";
+  return std::nullopt;
 }
 
 int64_t Institutions::create(db::Connection& db, const StoreFields& store) {

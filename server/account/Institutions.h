@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ class Institutions {
                                          Managed managed);
   // Whether an institution other than `except` is named `name`.
   static bool nameTaken(db::Connection& db, std::string_view name, int64_t except = 0);
+  // Why a new store may not be opened as described: no name, a name another institution
+  // has, or no logo of the applicant's own (`logoIsOwn` says whether a file id is one);
+  // nullopt when it may.
+  static std::optional<std::u16string> refuseNewStore(
+      db::Connection& db, const StoreFields& store, const std::function<bool(int64_t)>& logoIsOwn);
   // Adds a store; answers its id.
   static int64_t create(db::Connection& db, const StoreFields& store);
 

@@ -2,13 +2,11 @@
 // password reset. Both roads of a new account and the reset need the proof a correct SMS
 // code gave this client; the teacher record needs the account's own session. A refusal is a
 // text in the reply's data and stores nothing.
-#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "platform/value/Utf.h"
 #include "server/account/AccountService.h"
 #include "server/account/CodeProofs.h"
 #include "server/account/Institutions.h"
@@ -27,30 +25,7 @@ using rpc::CallAnswer;
 using rpc::CallContext;
 using session::Membership;
 
-constexpr int64_t kMaxYears = 80;
-
 CallAnswer refuse(std::u16string text) { return CallAnswer::ok(value::Value(std::move(text))); }
-
-// Local midnight of a real "yyyy-MM-dd" day, in seconds since 1970; nullopt for any other text.
-std::optional<int64_t> dayOf(const std::string& text) {
-  int y = 0, m = 0, d = 0;
-  char rest = 0;
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-' ||
-      std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3)
-    return std::nullopt;
-  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  tm.tm_isdst = -1;
-  const std::time_t t = std::mktime(&tm);
-  // mktime moves a day that does not exist (the 30th of February) to one that does.
-  if (t == -1 || tm.tm_year != y - 1900 || tm.tm_mon != m - 1 || tm.tm_mday != d)
-    return std::nullopt;
-  return static_cast<int64_t>(t);
-}
 
 // The teacher record's fields, checked.
 struct Profile {
@@ -72,10 +47,10 @@ std::optional<std::u16string> readProfile(const value::Array& args, Profile& out
   if (out.name.empty()) return u"请填写姓名！";
   if (out.course.empty()) return u"请填写擅长课程！";
   if (out.sex != 0 && out.sex != 1) return u"请选择性别！";
-  const auto day = dayOf(args.at(4).toUtf8());
+  const auto day = AccountService::dayOf(args.at(4).toUtf8());
   if (!day) return u"生日格式不正确！";
   out.birthday = *day;
-  if (out.years < 0 || out.years > kMaxYears) return u"从业年限应在0到80年之间！";
+  if (out.years < 0 || out.years > AccountService::kMaxYears) return u"从业年限应在0到80年之间！";
   if (role != 0 && role != 1) return u"请选择角色！";
   out.manager = role == 1;
   return std::nullopt;
@@ -107,11 +82,7 @@ std::optional<std::u16string> place(db::Connection& db, const value::Value& org,
   }
   out.store = StoreFields::of(org);
   if (!manager) return u"请选择所在机构！";
-  if (out.store.name.empty()) return u"请填写店名！";
-  if (Institutions::nameTaken(db, out.store.name))
-    return value::fromUtf8(out.store.name) + u"机构已注册！";
-  if (out.store.logo == 0 || !logoIsOwn(out.store.logo)) return u"请上传店铺logo!";
-  return std::nullopt;
+  return Institutions::refuseNewStore(db, out.store, logoIsOwn);
 }
 
 // The member's place: the membership awaiting review (a manager's of a new store is the
@@ -120,11 +91,14 @@ void join(db::Connection& db, int64_t userId, const Placement& placement, bool m
   const int64_t institution = placement.institutionId != 0
                                   ? placement.institutionId
                                   : Institutions::create(db, placement.store);
-  db.prepare("INSERT INTO memberships (user_id, institution_id, role, state) VALUES (?, ?, ?, ?)")
+  db.prepare(
+        "INSERT INTO memberships (user_id, institution_id, role, state, founded)"
+        " VALUES (?, ?, ?, ?, ?)")
       .bind(1, userId)
       .bind(2, institution)
       .bind(3, manager ? Membership::kManager : Membership::kTeacher)
       .bind(4, "未审核")
+      .bind(5, int64_t{placement.institutionId == 0})
       .run();
   db.prepare("UPDATE users SET default_institution_id = ? WHERE id = ?")
       .bind(1, institution)

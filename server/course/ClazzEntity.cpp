@@ -38,7 +38,8 @@ dao::EntityDescription describeClazz() {
   d.fields = {
       FieldDescription::stored(u"name", u"字符串", u"班级名称"),
       FieldDescription::stored(u"org_id", u"字符串", u"机构"),
-      FieldDescription::stored(u"num", u"整型", u"人数上限"),
+      // 0 for no limit.
+      FieldDescription::stored(u"num", u"整型", u"人数上限", FieldCheck::NonNegative),
       FieldDescription::stored(u"course_ids", u"列表", u"课程"),
       FieldDescription::stored(u"creator", u"字符串", u"创建人"),
       FieldDescription::stored(u"createTime", u"字符串", u"创建时间"),
@@ -64,7 +65,7 @@ dao::EntityDescription describeClassroom() {
   d.institutionField = u"org_id";
   d.institutionColumn = "org_id";
   d.fields = {
-      FieldDescription::stored(u"name", u"字符串", u"教室名称"),
+      FieldDescription::stored(u"name", u"字符串", u"教室名称", FieldCheck::Required),
       FieldDescription::stored(u"configure", u"字符串", u"基本配置"),
       FieldDescription::stored(u"tools", u"字符串", u"教具"),
       FieldDescription::stored(u"profile", u"字符串", u"简介"),
@@ -88,12 +89,13 @@ const dao::EntityRegistration kClazz{describeClazz};
 const dao::EntityRegistration kClassroom{describeClassroom};
 
 // getCoursesAndStudents(), the class's id in the envelope: [the class's course maps (every
-// field by name, "auid", the brief as the editor holds it), its pupils' student maps].
+// field by name, "auid", the brief as the editor holds it), its pupils' student maps]; for
+// the institution's managers, since the maps carry the parents' numbers.
 CallAnswer coursesAndStudents(CallContext& call, const Array&) {
   return dao::EntityMethod::with(call, Entities::kClazz, [&](dao::EntityCalls& calls) {
     const auto clazz = calls.store().byId(call.auid());
     if (!clazz) return CallAnswer::ok();
-    if (!dao::Access::canRead(call.session(), clazz->institution))
+    if (!dao::Access::canWrite(call.session(), clazz->institution))
       return CallAnswer::fail(dao::Access::kNotAllowed);
     auto courses = Array::make();
     const auto course = dao::EntityRegistry::global().find(Entities::kCourse);

@@ -1,4 +1,5 @@
 // The course catalogue: its description and its own calls.
+#include <optional>
 #include <string>
 
 #include "platform/value/Array.h"
@@ -9,6 +10,8 @@
 #include "server/dao/Condition.h"
 #include "server/dao/EntityDescription.h"
 #include "server/dao/EntityRegistry.h"
+#include "server/dao/EntityStore.h"
+#include "server/db/Database.h"
 #include "server/rpc/MethodTable.h"
 
 namespace orvo::server::course {
@@ -48,6 +51,64 @@ void normalize(platform::value::Record& fields) {
   if (brief.isRecord()) fields.set(u"brief", CourseBrief::toRichContent(brief));
 }
 
+// The course rules of a write: a new course starts never published ("") whatever the map
+// says; a change may publish ("1") or unpublish ("0") it, and a published course takes no
+// other change; the type must be one of the institution's.
+std::optional<CallAnswer> checkWrite(dao::WriteCheck& write) {
+  platform::value::Record& fields = write.fields;
+  if (!write.existing) {
+    fields.set(u"is_release", Value(u""));
+  } else if (const Value* release = fields.find(u"is_release")) {
+    if (!release->isString() || (release->asString() != u"1" && release->asString() != u"0"))
+      return CallAnswer::fail(u"发布状态无效：is_release");
+  }
+  if (write.existing &&
+      write.store.storedValue(*write.existing, u"is_release").toString() == u"1") {
+    const dao::EntityDescription& course = write.store.entity();
+    for (const auto& [key, value] : fields.entries())
+      if (key != u"is_release" && key != course.institutionField && course.storedField(key) &&
+          !course.serverKept(key))
+        return CallAnswer::fail(u"已发布的课程不能修改！");
+  }
+  const Value* type = fields.find(u"type_id");
+  if (type || !write.existing) {
+    const auto id = type ? dao::ColumnValue::institutionId(*type) : std::nullopt;
+    auto known = write.db.prepare("SELECT 1 FROM course_types WHERE id = ? AND org_id = ?");
+    if (!id || !known.bind(1, *id).bind(2, write.institution).step())
+      return CallAnswer::fail(u"课程分类不存在或不属于本机构：type_id");
+  }
+  return std::nullopt;
+}
+
+// Only a course never published that no lesson uses may go.
+bool removable(db::Connection& db, int64_t id, const dao::RowView& stored) {
+  if (stored.get(u"is_release").toString() != u"") return false;
+  auto used = db.prepare("SELECT 1 FROM course_plans WHERE class_id = ? LIMIT 1");
+  return !used.bind(1, id).step();
+}
+
+// A deleted course leaves the course lists of the institution's classes and sign-ups.
+void afterRemove(db::Connection& db, int64_t id, int64_t institution) {
+  const struct {
+    const char* table;
+    const char* list;
+    const char* institution;
+  } lists[] = {{"clazzes", "course_ids", "org_id"}, {"sign_ups", "course_id", "organization_id"}};
+  for (const auto& l : lists) {
+    const std::string list = l.list;
+    db.prepare("UPDATE " + std::string(l.table) + " SET " + list +
+               " = (SELECT json_group_array(value) FROM (SELECT j.value FROM json_each(" + list +
+               ") j WHERE CAST(j.value AS INTEGER) <> ?1 ORDER BY j.key))"
+               " WHERE " +
+               l.institution + " = ?2 AND json_valid(" + list +
+               ") AND EXISTS (SELECT 1 FROM json_each(" + list +
+               ") j WHERE CAST(j.value AS INTEGER) = ?1)")
+        .bind(1, id)
+        .bind(2, institution)
+        .run();
+  }
+}
+
 dao::EntityDescription describe() {
   dao::EntityDescription d;
   d.classPath = std::u16string(Entities::kCourse);
@@ -57,16 +118,16 @@ dao::EntityDescription describe() {
   d.institutionColumn = "organization_id";
   d.fields = {
       FieldDescription::stored(u"type_id", u"整型", u"课程类型"),
-      FieldDescription::stored(u"name", u"字符串", u"课程名称"),
+      FieldDescription::stored(u"name", u"字符串", u"课程名称", FieldCheck::Required),
       FieldDescription::stored(u"organization_id", u"字符串", u"机构"),
       FieldDescription::stored(u"teacher_id", u"列表", u"老师"),
-      FieldDescription::stored(u"course_count", u"整型", u"课时数"),
-      FieldDescription::stored(u"course_length", u"整型", u"课时长度"),
-      FieldDescription::stored(u"start_time", u"字符串", u"开始日期"),
-      FieldDescription::stored(u"end_time", u"字符串", u"结束日期"),
-      FieldDescription::stored(u"start_fit", u"整型", u"最小年龄"),
-      FieldDescription::stored(u"end_fit", u"整型", u"最大年龄"),
-      FieldDescription::stored(u"money", u"双精度型", u"学费"),
+      FieldDescription::stored(u"course_count", u"整型", u"课时数", FieldCheck::NonNegative),
+      FieldDescription::stored(u"course_length", u"整型", u"课时长度", FieldCheck::NonNegative),
+      FieldDescription::stored(u"start_time", u"字符串", u"开始日期", FieldCheck::Date),
+      FieldDescription::stored(u"end_time", u"字符串", u"结束日期", FieldCheck::Date),
+      FieldDescription::stored(u"start_fit", u"整型", u"最小年龄", FieldCheck::NonNegative),
+      FieldDescription::stored(u"end_fit", u"整型", u"最大年龄", FieldCheck::NonNegative),
+      FieldDescription::stored(u"money", u"双精度型", u"学费", FieldCheck::NonNegative),
       FieldDescription::stored(u"brief", u"列表", u"课程简介"),
       FieldDescription::stored(u"goalTask", u"字符串", u"教学目标"),
       FieldDescription::stored(u"intelligence", u"字符串", u"培养智力"),
@@ -111,6 +172,10 @@ dao::EntityDescription describe() {
   d.createTimeField = u"create_time";
   d.updateTimeField = u"update_time";
   d.normalize = normalize;
+  d.rules.check = checkWrite;
+  d.generic.batchFields = {u"is_release"};
+  d.generic.removable = removable;
+  d.generic.removed = afterRemove;
   return d;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
 #include "server/course/Entities.h"
+#include "server/course/LessonRules.h"
 #include "server/course/QueryAll.h"
 #include "server/dao/Access.h"
 #include "server/dao/ColumnValue.h"
@@ -109,6 +110,15 @@ dao::EntityDescription describe() {
   d.creatorField = u"creator";
   d.createTimeField = u"create_time";
   d.updateTimeField = u"update_time";
+  d.rules.frozen = &LessonRules::frozen;
+  d.rules.written = &LessonRules::written;
+  d.rules.label = &LessonRules::label;
+  // Lessons are published through the generic update and nothing else changes there.
+  d.generic.updateFields = {u"is_release"};
+  d.generic.foreignAsMissing = true;
+  d.generic.removable = [](db::Connection&, int64_t, const dao::RowView& stored) {
+    return LessonRules::removable(stored);
+  };
   return d;
 }
 
@@ -142,14 +152,23 @@ CallAnswer add(CallContext& call, const Array& args) {
 // for no lesson of that id.
 CallAnswer update(CallContext& call, const Array& args) {
   return withRefusals(call, [&](EntityCalls& calls) {
-    return calls.update(Value(static_cast<double>(call.auid())), args.at(0),
-                        EntityCalls::Answer::RecordArray);
+    return calls.update(Value(static_cast<double>(call.auid())), args.at(0));
   });
 }
 
-// adds(maps): all lessons stored in the call's one transaction, or none with a refusal text.
+// adds(maps): every lesson stored unpublished in the call's one transaction, or none with
+// the first refusal, headed by that lesson's date and times.
 CallAnswer adds(CallContext& call, const Array& args) {
-  return withRefusals(call, [&](EntityCalls& calls) { return calls.adds(args.at(0)); });
+  const auto items = rpc::ArrayCollection::itemsOf(args.at(0));
+  if (!items) return CallAnswer::fail(u"记录格式错误");
+  auto drafts = Array::make();
+  for (const Value& map : items->items) {
+    if (!map.isRecord()) return CallAnswer::fail(u"记录格式错误");
+    auto draft = std::make_shared<Record>(*map.asRecord());
+    draft->set(u"is_release", Value(u"0"));
+    drafts->push(Value(draft));
+  }
+  return withRefusals(call, [&](EntityCalls& calls) { return calls.adds(Value(drafts)); });
 }
 
 // getCoursesForTeacher(dates, institution, teacher): {time, hasCourse} per date, in order,

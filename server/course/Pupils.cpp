@@ -59,25 +59,43 @@ Value Pupils::ofSignUp(db::Connection& db, int64_t signUpId) {
 
 Value Pupils::ofInstitution(db::Connection& db, int64_t institution, const std::string& filter) {
   auto q = db.prepare(std::string("SELECT ") + kStudent +
-                      ", (SELECT k.name FROM clazzes k WHERE k.auid = s.clazz_id)"
+                      ", CASE WHEN s.tag <> '1' THEN (SELECT k.name FROM clazzes k"
+                      " WHERE k.auid = s.clazz_id) END, s.total_money"
                       " FROM sign_ups s JOIN children c ON c.id = s.baby_id"
-                      " WHERE s.organization_id = ? AND s.tag <> '1'"
-                      " AND c.name LIKE ? ESCAPE '\\' ORDER BY c.id, s.auid");
+                      " WHERE s.organization_id = ? AND c.name LIKE ? ESCAPE '\\'"
+                      " ORDER BY c.id, s.auid");
   q.bind(1, institution).bind(2, "%" + dao::Condition::escapeLike(filter) + "%");
   auto items = Array::make();
   int64_t last = -1;
+  std::shared_ptr<Record> map;
   std::shared_ptr<Array> names;
   while (q.step()) {
     if (q.int64(6) != last) {
       last = q.int64(6);
-      auto map = student(q);
+      map = student(q);
       names = Array::make();
       map->set(u"clazzNames", rpc::ArrayCollection::of(names));
+      map->set(u"money", Value(0.0));
       items->push(Value(map));
     }
     if (!q.isNull(8)) names->push(Value(q.text(8)));
+    map->set(u"money", Value(map->get(u"money").asDouble() + q.real(9)));
   }
   return rpc::ArrayCollection::of(items);
+}
+
+Value Pupils::childOfParent(db::Connection& db, const std::string& mobile, int64_t childId) {
+  auto q = db.prepare(
+      "SELECT c.name, u.name, c.birthday, u.id, c.portrait, c.relation_id FROM children c"
+      " JOIN users u ON u.id = c.parent_id WHERE c.id = ? AND u.mobile = ?");
+  q.bind(1, childId).bind(2, std::string_view(mobile));
+  if (!q.step()) return Value::null();
+  return Value(Record::make({{u"bname", Value(q.text(0))},
+                             {u"name", Value(q.text(1))},
+                             {u"birthday", Value(q.text(2))},
+                             {u"uid", Value(q.int64(3))},
+                             {u"portrait", Value(q.text(4))},
+                             {u"relation_id", Value(q.int64(5))}}));
 }
 
 int64_t Pupils::parentOf(db::Connection& db, const std::string& mobile, const std::string& name) {

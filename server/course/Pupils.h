@@ -19,10 +19,17 @@ class Pupils {
  public:
   // The class's pupils (sign-ups not taken out), by sign-up.
   static platform::value::Value ofClass(db::Connection& db, int64_t clazzId);
-  // The institution's pupils whose pet name holds `filter` (a plain substring; "" for all),
-  // once each, with `clazzNames`, the names of their classes.
+  // The children ever signed up in the institution whose pet name holds `filter` (a plain
+  // substring; "" for all), once each, with `clazzNames`, the names of the classes they are
+  // in now (none for a child taken out of every class), and `money`, the sum of their
+  // sign-ups' amounts.
   static platform::value::Value ofInstitution(db::Connection& db, int64_t institution,
                                               const std::string& filter);
+  // The child of that id if its parent's mobile number is `mobile`, as the sign-up form's
+  // lookup reads it: {bname, name (the parent's), birthday ("yyyy-MM-dd"), uid (the
+  // parent's id), portrait, relation_id}; null otherwise.
+  static platform::value::Value childOfParent(db::Connection& db, const std::string& mobile,
+                                              int64_t childId);
   // The student map of one sign-up.
   static platform::value::Value ofSignUp(db::Connection& db, int64_t signUpId);
 

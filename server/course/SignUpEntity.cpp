@@ -1,9 +1,11 @@
 // The sign-ups of children for classes: their description and their own calls.
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "platform/value/Array.h"
 #include "platform/value/Record.h"
+#include "platform/value/Utf.h"
 #include "server/account/AccountService.h"
 #include "server/course/Entities.h"
 #include "server/course/Pupils.h"
@@ -13,6 +15,7 @@
 #include "server/dao/EntityDescription.h"
 #include "server/dao/EntityMethod.h"
 #include "server/dao/EntityRegistry.h"
+#include "server/dao/EntityStore.h"
 #include "server/db/Database.h"
 #include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
@@ -81,6 +84,14 @@ dao::EntityDescription describe() {
                   {u"course_id", std::u16string(Entities::kCourse), true}};
   d.creatorField = u"operate_id";
   d.createTimeField = u"create_time";
+  d.rules.check = [](dao::WriteCheck& write) -> std::optional<CallAnswer> {
+    // Taking out a pupil who is already out changes nothing and answers null.
+    const Value* tag = write.fields.find(u"tag");
+    if (write.existing && tag && tag->toString() == u"1" &&
+        write.store.storedValue(*write.existing, u"tag").toString() == u"1")
+      return CallAnswer::ok();
+    return std::nullopt;
+  };
   return d;
 }
 
@@ -115,9 +126,28 @@ Value courseIds(const Value& given) {
   return rpc::ArrayCollection::of(ids);
 }
 
-// myAdd(form, true): signs the child of a SignUpForm up for its class, finding or making
-// the parent (by mobile number) and the child (by pet name); answers the pupil's student
-// map, or a refusal text of the server's own.
+// A child's pet name as the sign-up form takes it: up to this many characters.
+constexpr size_t kMaxName = 10;
+
+size_t characters(const std::u16string& text) {
+  size_t n = 0;
+  for (char16_t c : text)
+    if (c < 0xDC00 || c > 0xDFFF) ++n;
+  return n;
+}
+
+// A positive id the form names under `key`, 0 when it names none, nullopt for no id.
+std::optional<int64_t> namedId(const Value& form, std::u16string_view key) {
+  const Value v = form.get(key);
+  if (v.isNullish() || (v.isString() && v.asString().empty())) return 0;
+  return ColumnValue::institutionId(v);
+}
+
+// myAdd(form, true): signs the child of a SignUpForm up for its class in the institution the
+// form names, which the caller manages; the operator is the caller. The parent is found by
+// mobile number (made when new) and the child under that parent by pet name (made when new,
+// sex 0), or, after a lookup, is the child the form names if it is that parent's. Answers
+// the pupil's student map, or a refusal text.
 CallAnswer myAdd(CallContext& call, const Array& args) {
   return dao::EntityMethod::with(call, Entities::kSignUp, [&](dao::EntityCalls& calls) {
     const Value form = args.at(0);
@@ -129,28 +159,43 @@ CallAnswer myAdd(CallContext& call, const Array& args) {
     if (!clazzId || !clazz.bind(1, *clazzId).bind(2, *institution).step())
       return CallAnswer::ok(Value(u"班级不存在"));
     const int64_t capacity = clazz.int64(0);
-    const std::string name =
-        form.get(u"baby_name").isString() ? form.get(u"baby_name").toUtf8() : "";
+    const Value babyName = form.get(u"baby_name");
+    const std::u16string name = babyName.isString() ? babyName.asString() : u"";
     if (name.empty()) return CallAnswer::ok(Value(u"请填写孩子的小名"));
-    const std::string mobile =
-        account::AccountService::normalizeMobile(form.get(u"user_phone").toUtf8());
-    if (mobile.empty()) return CallAnswer::ok(Value(u"家长手机号码不正确"));
+    if (characters(name) > kMaxName) return CallAnswer::ok(Value(u"孩子的小名不能超过10个字"));
+    const Value phone = form.get(u"user_phone");
+    const std::string mobile = phone.isString() ? phone.toUtf8() : "";
+    if (!account::AccountService::isMobileNumber(mobile))
+      return CallAnswer::ok(Value(u"家长手机号码不正确"));
     const Value birthday = form.get(u"birthday");
     const std::u16string born = birthday.isString() ? birthday.asString() : u"";
-    if (!born.empty() && !ColumnValue::isDateTime(born, true))
-      return CallAnswer::ok(Value(u"生日不是有效的日期"));
+    if (!ColumnValue::isDateTime(born, true)) return CallAnswer::ok(Value(u"生日不是有效的日期"));
+    const auto lookedUp = namedId(form, u"baby_id");
+    const auto lookedUpParent = namedId(form, u"user_id");
+    if (!lookedUp || !lookedUpParent) return CallAnswer::ok(Value(u"宝贝编号无效"));
 
     auto count =
         call.db().prepare("SELECT COUNT(*) FROM sign_ups WHERE clazz_id = ? AND tag <> '1'");
     count.bind(1, *clazzId).step();
     if (capacity > 0 && count.int64(0) >= capacity) return CallAnswer::ok(Value(u"班级人数已满"));
 
+    // A looked-up child (and parent) must be the one registered under the number given.
+    int64_t child = *lookedUp;
+    if (child != 0) {
+      const Value found = Pupils::childOfParent(call.db(), mobile, child);
+      if (found.isNull() || (*lookedUpParent != 0 &&
+                             found.get(u"uid").toNumber() != static_cast<double>(*lookedUpParent)))
+        return CallAnswer::ok(Value(u"该宝贝不是此家长的孩子"));
+    }
     const std::string relation =
         form.get(u"relation_name").isString() ? form.get(u"relation_name").toUtf8() : "";
-    const int64_t parent = Pupils::parentOf(call.db(), mobile, name + relation);
-    const auto relationId = ColumnValue::institutionId(form.get(u"relation_id"));
-    const int64_t child = Pupils::childOf(
-        call.db(), parent, name, platform::value::Value(born).toUtf8(), relationId.value_or(0));
+    const std::string pet = platform::value::toUtf8(name);
+    const int64_t parent = Pupils::parentOf(call.db(), mobile, pet + relation);
+    if (child == 0) {
+      const auto relationId = ColumnValue::institutionId(form.get(u"relation_id"));
+      child = Pupils::childOf(call.db(), parent, pet, platform::value::toUtf8(born),
+                              relationId.value_or(0));
+    }
     auto already = call.db().prepare(
         "SELECT 1 FROM sign_ups WHERE clazz_id = ? AND baby_id = ? AND tag <> '1'");
     if (already.bind(1, *clazzId).bind(2, child).step())
@@ -178,12 +223,13 @@ CallAnswer myAdd(CallContext& call, const Array& args) {
   });
 }
 
-// getStudentsByOrgId(institution, filter): the institution's pupils whose pet name holds the
-// filter, each with the names of its classes.
+// getStudentsByOrgId(institution, filter): the children signed up in the institution whose
+// pet name holds the filter, each with the names of its classes; for the institution's
+// managers, since the rows carry the parents' numbers.
 CallAnswer studentsByOrgId(CallContext& call, const Array& args) {
   return dao::EntityMethod::with(call, Entities::kSignUp, [&](dao::EntityCalls&) {
     const auto institution = ColumnValue::institutionId(args.at(0));
-    if (!institution || !dao::Access::canRead(call.session(), *institution))
+    if (!institution || !dao::Access::canWrite(call.session(), *institution))
       return CallAnswer::fail(dao::Access::kNotAllowed);
     const Value filter = args.at(1);
     return CallAnswer::ok(

@@ -46,8 +46,7 @@ CallAnswer addReturnData(CallContext& call, const Array& args) {
 // record; (path, maps with "auid"): one such map per row, null where no record has the id.
 CallAnswer updateReturnMapData(CallContext& call, const Array& args) {
   return onEntity(call, args, [&](EntityCalls& calls) {
-    if (args.size() == 3)
-      return calls.update(args.at(1), args.at(2), EntityCalls::Answer::StoredMap);
+    if (args.size() == 3) return calls.genericUpdate(args.at(1), args.at(2));
     if (!isList(args.at(1))) return CallAnswer::fail(u"参数错误：第2个参数应为列表");
     return calls.updates(args.at(1));
   });

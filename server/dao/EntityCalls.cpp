@@ -10,6 +10,7 @@
 #include "server/dao/EntityDescription.h"
 #include "server/dao/EntityRegistry.h"
 #include "server/db/Database.h"
+#include "server/db/Savepoint.h"
 #include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 
@@ -39,6 +40,39 @@ std::u16string sqlText(const SqlValue& v) {
 }
 
 CallAnswer badId() { return CallAnswer::fail(u"记录id无效"); }
+
+bool absent(const Value* v) {
+  return !v || v->isNullish() || (v->isString() && v->asString().empty());
+}
+
+// Why a written value breaks its field's check before conversion, or nothing; `v` is null
+// when the map leaves the field out.
+std::optional<std::u16string> broken(const FieldDescription& field, const Value* v, bool adding) {
+  switch (field.check) {
+    case FieldCheck::DateTime:
+    case FieldCheck::Date: {
+      if (!v && !adding) return std::nullopt;
+      const bool dateOnly = field.check == FieldCheck::Date;
+      if (v && v->isString() && ColumnValue::isDateTime(v->asString(), dateOnly))
+        return std::nullopt;
+      return (dateOnly ? u"日期无效（" : u"日期时间无效（") + field.name + u"）：" +
+             (v ? echo(*v) : u"");
+    }
+    case FieldCheck::Required:
+      if ((!v && !adding) || !absent(v)) return std::nullopt;
+      return u"请填写" + field.caption;
+    case FieldCheck::None:
+    case FieldCheck::NonNegative:
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool negative(const SqlValue& column) {
+  if (const auto* i = std::get_if<int64_t>(&column)) return *i < 0;
+  if (const auto* d = std::get_if<double>(&column)) return *d < 0;
+  return false;
+}
 
 // The ids a reference field's value names: one id, a list of ids or a text of ids joined by
 // ","; 0 and "" name nothing. Nullopt when the value names no ids at all.
@@ -174,8 +208,9 @@ CallAnswer EntityCalls::query(const Value& condition, const Where& extra) {
   return records(readableRows(std::move(where)));
 }
 
-std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(
-    const Value& map, const EntityStore::Row* existing) {
+std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(const Value& map,
+                                                                  const EntityStore::Row* existing,
+                                                                  Path path) {
   const auto given = map.asRecord();
   if (!given) return CallAnswer::fail(u"记录格式错误");
   // The entity's normal form is applied to a copy: the caller's map stays as it came.
@@ -198,17 +233,24 @@ std::variant<EntityCalls::Write, CallAnswer> EntityCalls::prepare(
   }
   if (!Access::canWrite(call_.session(), write.institution))
     return CallAnswer::fail(Access::kNotAllowed);
+  if (entity_.rules.check) {
+    WriteCheck check{call_.db(), store_, fields, existing, write.institution};
+    if (auto answer = entity_.rules.check(check)) return *answer;
+  }
+  if (existing && path == Path::Own && entity_.rules.frozen)
+    if (auto text = entity_.rules.frozen(RowView(entity_, *existing->values)))
+      return refuse(std::move(*text));
 
   for (const FieldDescription* field : entity_.storedFields()) {
     if (field->name == entity_.institutionField || entity_.serverKept(field->name)) continue;
+    if (path == Path::Generic && !entity_.generic.updates(field->name)) continue;
     const Value* v = fields.find(field->name);
-    if (field->check == FieldCheck::DateTime && (v || !existing)) {
-      const bool real = v && v->isString() && ColumnValue::isDateTime(v->asString());
-      if (!real) return refuse(u"日期时间无效（" + field->name + u"）：" + (v ? echo(*v) : u""));
-    }
+    if (auto problem = broken(*field, v, existing == nullptr)) return refuse(std::move(*problem));
     if (!v) continue;
     auto column = ColumnValue::toColumn(*field, *v);
     if (!column) return refuse(u"字段的值无效：" + field->name);
+    if (field->check == FieldCheck::NonNegative && negative(*column))
+      return refuse(u"字段的值不能为负数：" + field->name);
     if (auto problem = checkReference(*field, *v, write.institution)) return *problem;
     write.columns.emplace_back(field, std::move(*column));
   }
@@ -286,50 +328,103 @@ std::optional<CallAnswer> EntityCalls::checkUnique(const Write& write,
   return std::nullopt;
 }
 
+std::optional<CallAnswer> EntityCalls::checkWritten(int64_t id) {
+  if (!entity_.rules.written) return std::nullopt;
+  if (auto text = entity_.rules.written(call_.db(), id)) return refuse(std::move(*text));
+  return std::nullopt;
+}
+
+bool EntityCalls::hidden(const EntityStore::Row& row) const {
+  return entity_.generic.foreignAsMissing && !Access::canRead(call_.session(), row.institution);
+}
+
 CallAnswer EntityCalls::add(const Value& map) {
   auto prepared = prepare(map, nullptr);
   if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
   const Write& write = std::get<Write>(prepared);
+  db::Savepoint step(call_.db());
   const int64_t id = store_.insert(write.institution, write.columns);
+  if (auto refused = checkWritten(id)) {
+    step.undo();
+    return *refused;
+  }
+  step.keep();
   return CallAnswer::ok(Value(store_.byId(id)->values));
 }
 
 CallAnswer EntityCalls::adds(const Value& maps) {
   const auto items = rpc::ArrayCollection::itemsOf(maps);
   if (!items) return CallAnswer::fail(u"记录格式错误");
-  // Every row is checked before the first is stored: a refusal of one stores none.
-  std::vector<Write> writes;
-  for (const Value& map : items->items) {
-    auto prepared = prepare(map, nullptr);
-    if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
-    writes.push_back(std::move(std::get<Write>(prepared)));
-  }
+  // Each row is checked against those stored before it; a refusal of one stores none.
+  db::Savepoint batch(call_.db());
   auto out = Array::make();
-  for (const Write& write : writes)
-    out->push(Value(store_.byId(store_.insert(write.institution, write.columns))->values));
+  for (const Value& map : items->items) {
+    CallAnswer one = add(map);
+    if (one.failed()) return one;
+    if (!one.data.isArray()) {
+      batch.undo();
+      if (one.data.isString() && entity_.rules.label && map.isRecord())
+        one.data = Value(entity_.rules.label(*map.asRecord()) + one.data.asString());
+      return one;
+    }
+    out->push(one.data);
+  }
+  batch.keep();
   return CallAnswer::ok(rpc::ArrayCollection::of(out));
 }
 
-CallAnswer EntityCalls::update(const Value& id, const Value& map, Answer form) {
+CallAnswer EntityCalls::update(const Value& id, const Value& map) {
   const auto auid = ColumnValue::recordId(id);
   if (!auid) return badId();
   const auto row = store_.byId(*auid);
   if (!row) return CallAnswer::ok();
   auto prepared = prepare(map, &*row);
   if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
+  db::Savepoint step(call_.db());
   store_.update(*auid, std::get<Write>(prepared).columns);
-  const auto changed = store_.byId(*auid);
-  if (form == Answer::RecordArray) return CallAnswer::ok(Value(changed->values));
-  return CallAnswer::ok(Value(store_.storedMap(*changed)));
+  if (auto refused = checkWritten(*auid)) {
+    step.undo();
+    return *refused;
+  }
+  step.keep();
+  return CallAnswer::ok(Value(store_.byId(*auid)->values));
+}
+
+CallAnswer EntityCalls::genericUpdate(const Value& id, const Value& map) {
+  const auto auid = ColumnValue::recordId(id);
+  if (!auid) return badId();
+  const auto row = store_.byId(*auid);
+  if (!row || hidden(*row)) return CallAnswer::ok();
+  auto prepared = prepare(map, &*row, Path::Generic);
+  if (auto* answer = std::get_if<CallAnswer>(&prepared)) return *answer;
+  store_.update(*auid, std::get<Write>(prepared).columns);
+  return CallAnswer::ok(Value(store_.storedMap(*store_.byId(*auid))));
+}
+
+bool EntityCalls::batchChange(const Value& map) const {
+  const auto fields = map.asRecord();
+  if (!fields) return false;
+  const auto& allowed = entity_.generic.batchFields;
+  for (const auto& [key, value] : fields->entries())
+    if (key != u"auid" && std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+      return false;
+  return true;
 }
 
 CallAnswer EntityCalls::updates(const Value& maps) {
   const auto items = rpc::ArrayCollection::itemsOf(maps);
   if (!items) return CallAnswer::fail(u"记录格式错误");
+  const bool rowByRow = !entity_.generic.batchFields.empty();
   auto out = Array::make();
   for (const Value& map : items->items) {
+    if (rowByRow) {
+      // Every check comes before a row's write, so a refused row has changed nothing.
+      CallAnswer one = batchChange(map) ? genericUpdate(map.get(u"auid"), map) : CallAnswer::ok();
+      out->push(one.failed() || !one.data.isRecord() ? Value::null() : one.data);
+      continue;
+    }
     if (!map.isRecord()) return CallAnswer::fail(u"记录格式错误");
-    CallAnswer one = update(map.get(u"auid"), map, Answer::StoredMap);
+    CallAnswer one = genericUpdate(map.get(u"auid"), map);
     if (one.failed() || (!one.data.isNull() && !one.data.isRecord())) return one;
     out->push(one.data);
   }
@@ -349,13 +444,26 @@ CallAnswer EntityCalls::remove(const Value& idOrIds) {
     if (!id) return badId();
     ids.push_back(*id);
   }
+  bool all = true;
+  std::vector<EntityStore::Row> rows;
   for (int64_t id : ids) {
-    const auto row = store_.byId(id);
-    if (!row) return CallAnswer::ok(Value(false));
+    auto row = store_.byId(id);
+    if (!row || hidden(*row)) {
+      all = false;
+      continue;
+    }
     if (!Access::canWrite(call_.session(), row->institution))
       return CallAnswer::fail(Access::kNotAllowed);
+    if (entity_.generic.removable &&
+        !entity_.generic.removable(call_.db(), id, RowView(entity_, *row->values)))
+      all = false;
+    rows.push_back(std::move(*row));
   }
-  for (int64_t id : ids) store_.remove(id);
+  if (!all) return CallAnswer::ok(Value(false));
+  for (const EntityStore::Row& row : rows) {
+    store_.remove(row.id);
+    if (entity_.generic.removed) entity_.generic.removed(call_.db(), row.id, row.institution);
+  }
   return CallAnswer::ok(Value(true));
 }
 

@@ -31,9 +31,6 @@ struct FieldDescription;
 // call's transaction then rolls back, so no row changes.
 class EntityCalls {
  public:
-  // What an update answers for the changed record.
-  enum class Answer { RecordArray, StoredMap };
-
   EntityCalls(rpc::CallContext& call, const EntityDescription& entity);
 
   // Value problems the entity's own calls report as a refusal text (answered as data), such
@@ -52,16 +49,22 @@ class EntityCalls {
 
   // Stores a new record from a field map and answers its record array.
   rpc::CallAnswer add(const platform::value::Value& map);
-  // Adds every map of a list, all or none; answers the list of record arrays.
+  // Adds every map of a list, all or none; answers the list of record arrays, or the first
+  // refusal (headed by the entity's label of its map).
   rpc::CallAnswer adds(const platform::value::Value& maps);
-  // Changes a record; null for an id without a record.
-  rpc::CallAnswer update(const platform::value::Value& id, const platform::value::Value& map,
-                         Answer form);
-  // Changes each record named by the "auid" of its map; answers a parallel list of stored
-  // maps, null where no record has the id.
+  // Changes a record through the entity's own change call, its write rules kept: its record
+  // array after the change, or null for an id without a record.
+  rpc::CallAnswer update(const platform::value::Value& id, const platform::value::Value& map);
+  // The generic change: only the fields the entity lets it change; answers the stored map,
+  // or null for no record.
+  rpc::CallAnswer genericUpdate(const platform::value::Value& id,
+                                const platform::value::Value& map);
+  // Changes each record named by the "auid" of its map (genericUpdate); answers a parallel
+  // list of stored maps, null where no record has the id (and, for an entity with batch
+  // fields, where the row was refused).
   rpc::CallAnswer updates(const platform::value::Value& maps);
   // Deletes the record, or each of a list: true, or false (nothing deleted) when one of them
-  // does not exist.
+  // does not exist or the entity keeps it.
   rpc::CallAnswer remove(const platform::value::Value& idOrIds);
 
   // The readable rows that meet `where`.
@@ -73,10 +76,17 @@ class EntityCalls {
     EntityStore::Columns columns;
     int64_t institution = 0;
   };
+  // Who changes a record: the entity's own calls, or the generic update.
+  enum class Path { Own, Generic };
   // The checked columns of a map, for a new record or a change of `existing`; or the answer
   // that refuses it.
   std::variant<Write, rpc::CallAnswer> prepare(const platform::value::Value& map,
-                                               const EntityStore::Row* existing);
+                                               const EntityStore::Row* existing,
+                                               Path path = Path::Own);
+  // The refusal of the entity's rules for the record just written, or nullopt.
+  std::optional<rpc::CallAnswer> checkWritten(int64_t id);
+  // Whether the caller may see the record's institution where foreign records count as none.
+  bool hidden(const EntityStore::Row& row) const;
   std::optional<rpc::CallAnswer> checkReference(const FieldDescription& field,
                                                 const platform::value::Value& v,
                                                 int64_t institution) const;
@@ -84,6 +94,8 @@ class EntityCalls {
                                              const EntityStore::Row* existing) const;
   // A problem with a written value: a refusal text or an error, as set.
   rpc::CallAnswer refuse(std::u16string text) const;
+  // Whether a row of a change of several records names only the entity's batch fields.
+  bool batchChange(const platform::value::Value& map) const;
   rpc::CallAnswer records(const std::vector<EntityStore::Row>& rows) const;
 
   rpc::CallContext& call_;

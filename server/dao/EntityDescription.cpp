@@ -97,6 +97,17 @@ void EntityDescription::validate() const {
     if (!storedField(r.field)) refuse(classPath, "reference from an unknown field");
   for (const std::u16string* kept : {&creatorField, &createTimeField, &updateTimeField})
     if (!kept->empty() && !storedField(*kept)) refuse(classPath, "server-kept unknown field");
+  for (const std::u16string& f : generic.updateFields)
+    if (!storedField(f)) refuse(classPath, "generic update of an unknown field");
+  if (rules.any() && generic.updateFields.empty())
+    refuse(classPath, "write rules without the fields a generic update may change");
+}
+
+bool GenericWrites::updates(std::u16string_view field) const {
+  if (updateFields.empty()) return true;
+  for (const std::u16string& f : updateFields)
+    if (f == field) return true;
+  return false;
 }
 
 platform::value::Value RowView::get(std::u16string_view name) const {

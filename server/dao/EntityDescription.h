@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,20 +8,41 @@
 #include <vector>
 
 #include "platform/value/Value.h"
+#include "server/rpc/CallAnswer.h"
 
 namespace orvo::platform::value {
 class Array;
 class Record;
 }  // namespace orvo::platform::value
+namespace orvo::server::db {
+class Connection;
+}
 
 namespace orvo::server::dao {
 
 class RowView;
+class EntityStore;
+struct EntityRow;
 
-// What a written value must be beyond its type.
+// A write as an entity's own check sees it, before its fields are checked and converted.
+struct WriteCheck {
+  db::Connection& db;
+  const EntityStore& store;
+  // The incoming field map in the entity's normal form; the check may change it.
+  platform::value::Record& fields;
+  // The record being changed; null for a new one.
+  const EntityRow* existing;
+  int64_t institution;
+};
+
+// What a written value must be beyond its type. DateTime, Date and Required hold a new
+// record to the rule also when the map leaves the field out.
 enum class FieldCheck {
   None,
-  DateTime,  // a real date and time "yyyy-MM-dd HH:mm"
+  DateTime,     // a real date and time "yyyy-MM-dd HH:mm"
+  Date,         // a real date "yyyy-MM-dd"
+  Required,     // a text that is not empty
+  NonNegative,  // a number of 0 or more, or none ("", null)
 };
 
 // One field of an entity. A stored field is a column of the entity's table under its own
@@ -75,6 +97,48 @@ struct ReferenceDescription {
   bool many = false;
 };
 
+// Rules an entity keeps on its records beyond the checks of each field, in the add and change
+// calls (the generic add, the entity's own add, change and batch add). Empty ones keep none.
+struct WriteRules {
+  // Refuses every change of a stored record with the text answered (a published lesson);
+  // nullopt lets the change go on. Asked after the access check.
+  std::function<std::optional<std::u16string>(const RowView& stored)> frozen;
+  // Checks a record as just added or changed, inside the call's transaction, where the
+  // records written before it in the same call are visible; answers the refusal text (the
+  // write is then undone), or nullopt.
+  std::function<std::optional<std::u16string>(db::Connection& db, int64_t id)> written;
+  // Names one map of a batch add at the head of its refusal; empty: the refusal alone.
+  std::function<std::u16string(const platform::value::Record& map)> label;
+  // The entity's own check of every add and change, the generic update's too, once the
+  // caller may write the institution and before the fields' checks: an answer ends the write
+  // with it (an error, or data the call answers instead, such as null).
+  std::function<std::optional<rpc::CallAnswer>(WriteCheck&)> check;
+
+  bool any() const { return frozen || written; }
+};
+
+// How the generic update and delete calls treat the entity's records.
+struct GenericWrites {
+  // The stored fields the generic update changes; the others in its maps are ignored. Empty:
+  // every field. It runs no write rules, so an entity with rules names fields they do not
+  // depend on here.
+  std::vector<std::u16string> updateFields;
+  // A record of an institution the caller is no member of counts as no record (an update
+  // answers null for it, a delete false) instead of refusing the call.
+  bool foreignAsMissing = false;
+  // When not empty, the fields a change of several records at once may name besides
+  // "auid": a row that names any other, or is refused for any reason, answers null and stays
+  // as it was, while the other rows are stored.
+  std::vector<std::u16string> batchFields;
+  // Whether a delete may remove the record (its id and stored fields); one naming a record it
+  // may not answers false and removes nothing. Empty: every record.
+  std::function<bool(db::Connection& db, int64_t id, const RowView& stored)> removable;
+  // Runs after a record was deleted, in the same transaction. May be empty.
+  std::function<void(db::Connection& db, int64_t id, int64_t institution)> removed;
+
+  bool updates(std::u16string_view field) const;
+};
+
 // Everything the server knows of one entity class: it drives the metadata the app loads
 // (the entity's Info record), the SQL of every generic call and the record arrays. Every
 // name that reaches SQL comes from here, never from a call.
@@ -100,6 +164,8 @@ struct EntityDescription {
   std::u16string updateTimeField;
   // Brings an incoming field map to the stored form before it is checked (may be empty).
   std::function<void(platform::value::Record&)> normalize;
+  WriteRules rules;
+  GenericWrites generic;
   bool enabled = true;
 
   const FieldDescription* field(std::u16string_view name) const;
@@ -113,7 +179,8 @@ struct EntityDescription {
   bool serverKept(std::u16string_view name) const;
 
   // Throws std::invalid_argument for names that are no plain SQL identifiers, a joined
-  // field without its derivation, or an index over unknown fields.
+  // field without its derivation, an index over unknown fields, or write rules that the
+  // generic update would pass by on every field.
   void validate() const;
 };
 

@@ -30,8 +30,7 @@ rpc::MethodDeclaration EntityMethod::updateReturnData(std::u16string classPath) 
           {{rpc::ArgKind::Record}},
           [path](rpc::CallContext& call, const platform::value::Array& args) {
             return with(call, path, [&](EntityCalls& calls) {
-              return calls.update(Value(static_cast<double>(call.auid())), args.at(0),
-                                  EntityCalls::Answer::RecordArray);
+              return calls.update(Value(static_cast<double>(call.auid())), args.at(0));
             });
           }};
 }

@@ -25,20 +25,25 @@ struct EntityDescription;
 struct FieldDescription;
 struct IndexDescription;
 
+// One row of an entity's table as the calls read it.
+struct EntityRow {
+  int64_t id = 0;
+  int64_t institution = 0;
+  // [stored fields in store order, auid, joined fields in wire order]
+  std::shared_ptr<platform::value::Array> values;
+};
+
 // The SQL of one entity's table, built from its description: rows read as record arrays,
 // rows written from checked column values. The table has the primary key `auid`, the
 // institution column and one column per stored field under the field's name.
 class EntityStore {
  public:
-  struct Row {
-    int64_t id = 0;
-    int64_t institution = 0;
-    // [stored fields in store order, auid, joined fields in wire order]
-    std::shared_ptr<platform::value::Array> values;
-  };
+  using Row = EntityRow;
   using Columns = std::vector<std::pair<const FieldDescription*, SqlValue>>;
 
   EntityStore(db::Connection& db, const EntityDescription& entity);
+
+  const EntityDescription& entity() const { return entity_; }
 
   // The rows that meet `where` (all for an empty one), by id.
   std::vector<Row> select(const Where& where) const;

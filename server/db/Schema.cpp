@@ -320,6 +320,38 @@ CREATE TABLE performs (
 CREATE INDEX performs_by_lesson ON performs(course_plan_id);
 CREATE INDEX performs_by_pupil ON performs(baby_id, org_id, dateline);
 )sql"},
+    {8, "the course editor's ability lists",
+     R"sql(
+-- The groups of the two ability lists (list 'reaction' or 'target'). Courses keep their
+-- choices per group by position, so a group keeps its position and a new one goes last.
+CREATE TABLE ability_groups (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  list TEXT NOT NULL,
+  position INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  UNIQUE (list, position)
+);
+CREATE TABLE abilities (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  group_id INTEGER NOT NULL REFERENCES ability_groups(id) ON DELETE CASCADE,
+  name TEXT NOT NULL
+);
+CREATE INDEX abilities_by_group ON abilities(group_id);
+)sql"},
+    {9, "teacher ratings and the stores manager applications open",
+     R"sql(
+-- A teacher's rating: the overall level and the three teaching criteria, each 0 to 5.
+CREATE TABLE teacher_ratings (
+  user_id INTEGER PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+  star_level REAL NOT NULL DEFAULT 0,
+  pertinence REAL NOT NULL DEFAULT 0,
+  applicability REAL NOT NULL DEFAULT 0,
+  realization REAL NOT NULL DEFAULT 0
+);
+-- founded: 1 when the membership is the manager application that created its store, which
+-- goes with the application while nobody else belongs to it.
+ALTER TABLE memberships ADD COLUMN founded INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 }  // namespace

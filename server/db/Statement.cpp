@@ -68,6 +68,8 @@ void Statement::run() {
 
 void Statement::reset() { sqlite3_reset(stmt_); }
 
+int Statement::columns() const { return sqlite3_column_count(stmt_); }
+
 bool Statement::isNull(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }

@@ -41,6 +41,8 @@ class Statement {
   // Whether running it leaves the database as it is.
   bool readOnly() const;
 
+  // The number of columns a row has.
+  int columns() const;
   // Columns of the current row (0-based).
   bool isNull(int column) const;
   int64_t int64(int column) const;

@@ -5,11 +5,15 @@
 #include <string>
 
 #include "platform/image/ImageFormat.h"
+#include "platform/value/Record.h"
 #include "platform/value/Utf.h"
 #include "platform/value/Value.h"
 #include "server/account/CodeProofs.h"
+#include "server/dao/Access.h"
+#include "server/dao/ColumnValue.h"
 #include "server/db/Database.h"
 #include "server/files/FileStore.h"
+#include "server/rpc/ArrayCollection.h"
 #include "server/rpc/CallContext.h"
 #include "server/rpc/CallEndpoint.h"
 #include "server/rpc/MethodTable.h"
@@ -30,6 +34,11 @@ bool validLabel(const std::u16string& label) {
 }
 
 const rpc::MethodRegistration kRegistration{BaseInfo::uploadLicenseDeclaration()};
+const rpc::MethodRegistration kTeachers{{std::u16string(BaseInfo::kClassPath),
+                                         u"loadTeacherByDepartment",
+                                         true,
+                                         {{rpc::ArgKind::Any}},
+                                         &BaseInfo::loadTeacherByDepartment}};
 
 }  // namespace
 
@@ -73,6 +82,29 @@ rpc::CallAnswer BaseInfo::uploadLicense(rpc::CallContext& ctx, const platform::v
   mark.run();
   if (id <= INT32_MAX) return rpc::CallAnswer::ok(Value(static_cast<int32_t>(id)));
   return rpc::CallAnswer::ok(Value(static_cast<double>(id)));
+}
+
+rpc::CallAnswer BaseInfo::loadTeacherByDepartment(rpc::CallContext& ctx,
+                                                  const platform::value::Array& args) {
+  const auto institution = dao::ColumnValue::institutionId(args.at(0));
+  if (!institution) return rpc::CallAnswer::fail(u"参数错误：机构无效");
+  if (!dao::Access::canWrite(ctx.session(), *institution))
+    return rpc::CallAnswer::fail(dao::Access::kNotAllowed);
+  auto q = ctx.db().prepare(
+      "SELECT u.id, u.name FROM memberships m JOIN users u ON u.id = m.user_id"
+      " WHERE m.institution_id = ? AND m.role = ? AND m.state = ? ORDER BY u.id");
+  q.bind(1, *institution)
+      .bind(2, session::Membership::kTeacher)
+      .bind(3, session::Membership::kActive);
+  auto teachers = platform::value::Array::make();
+  while (q.step()) {
+    const int64_t id = q.int64(0);
+    const Value uid =
+        id <= INT32_MAX ? Value(static_cast<int32_t>(id)) : Value(static_cast<double>(id));
+    teachers->push(Value(platform::value::Record::make(
+        {{u"uid", uid}, {u"name", Value(platform::value::fromUtf8(q.text(1)))}})));
+  }
+  return rpc::CallAnswer::ok(rpc::ArrayCollection::of(teachers));
 }
 
 rpc::MethodDeclaration BaseInfo::uploadLicenseDeclaration() {

@@ -13,8 +13,8 @@ class CallContext;
 
 namespace orvo::server::plim {
 
-// The institution-wide base data service. Its one method here takes pictures that the app
-// uploads to the back end (institution logos, attachments of a grid in back-end mode).
+// The institution-wide base data service: pictures that the app uploads to the back end
+// (institution logos, attachments of a grid in back-end mode) and the institution's teachers.
 class BaseInfo {
  public:
   BaseInfo() = delete;
@@ -36,6 +36,11 @@ class BaseInfo {
   static rpc::CallAnswer uploadLicense(rpc::CallContext& ctx, const platform::value::Array& args);
   // The declaration registered in the server's method table.
   static rpc::MethodDeclaration uploadLicenseDeclaration();
+
+  // loadTeacherByDepartment(institution): {uid, name} of each active teacher of the
+  // institution (an id or a text of digits), by user id; for the institution's managers.
+  static rpc::CallAnswer loadTeacherByDepartment(rpc::CallContext& ctx,
+                                                 const platform::value::Array& args);
 };
 
 }  // namespace orvo::server::plim

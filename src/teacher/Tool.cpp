@@ -117,10 +117,10 @@ std::shared_ptr<TextInput> Tool::createTextInput(double ww, double hh, const Val
   input->setEditable(false);
   input->setBorder(false);
   input->setSignStyle(false);
-  // The underline's look for a map that switches it on; a field without these properties
-  // ignores them, as a property map does.
-  input->setProperty(u"signColor", Value(Theme::systemColor));
-  input->setProperty(u"signThickness", Value(2 * Theme::ratio));
+  // The underline a map may switch on is drawn in the border's colour and width; with the
+  // frame off they show nowhere else.
+  input->setBorderColor(Theme::systemColor);
+  input->setBorderSize(2 * Theme::ratio);
   input->setIsHtmlText(true);
   input->setWidth(ww);
   input->setHeight(hh);

@@ -23,8 +23,8 @@ namespace {
 class WithSettings {
  public:
   explicit WithSettings(std::vector<std::string> args)
-      : previous_(Settings::install(
-            Settings::parse(args, [](std::string_view) { return std::nullopt; }).settings)) {}
+      : previous_(
+            Settings::install(Settings::parse(args, Settings::processEnvironment()).settings)) {}
   ~WithSettings() { Settings::install(previous_); }
 
  private:

@@ -90,6 +90,36 @@ TEST(ToolScreenBuilders, TheTextFieldStartsAsACaptionThatTheMapCanMakeEditable) 
   EXPECT_EQ(field->getText(), u"3");
 }
 
+TEST(ToolScreenBuilders, TheTextFieldsUnderlineIsPresetToTwoDesignPixelsInTheSystemColour) {
+  Theme::reset();
+  Theme::ratio = 1.5;
+  platform::headless::HeadlessStage stage(720, 1280);
+  const auto underlined =
+      Value(Record::make({{u"signStyle", Value(true)}, {u"background", Value(false)}}));
+  auto field =
+      Tool::createTextInput(200, 60, Value::null(), Value(u"第4周"), Value::null(), underlined);
+  stage.stage().addChild(field);
+  // Three pixels (2 design pixels at this ratio) along the bottom edge, no frame elsewhere.
+  for (int y : {57, 58, 59}) EXPECT_EQ(stage.getPixel(100, y) & 0xFFFFFF, Theme::systemColor) << y;
+  EXPECT_NE(stage.getPixel(100, 55) & 0xFFFFFF, Theme::systemColor);
+  EXPECT_NE(stage.getPixel(100, 0) & 0xFFFFFF, Theme::systemColor) << "no frame on top";
+  EXPECT_NE(stage.getPixel(0, 30) & 0xFFFFFF, Theme::systemColor) << "no frame at the side";
+
+  // Without the underline the field shows no line, and the map may give the line its own look.
+  auto plain = Tool::createTextInput(200, 60, Value::null(), Value(u"x"), Value::null(),
+                                     Value(Record::make({{u"background", Value(false)}})));
+  plain->moveTo(300, 0);
+  stage.stage().addChild(plain);
+  EXPECT_NE(stage.getPixel(400, 59) & 0xFFFFFF, Theme::systemColor);
+  auto red = Tool::createTextInput(
+      200, 60, Value::null(), Value(u"x"), Value::null(),
+      Value(Record::make({{u"signStyle", Value(true)}, {u"borderColor", Value(0xFF0000)}})));
+  red->moveTo(0, 100);
+  stage.stage().addChild(red);
+  EXPECT_EQ(stage.getPixel(100, 159) & 0xFFFFFF, 0xFF0000u);
+  Theme::reset();
+}
+
 TEST(ToolScreenBuilders, ADisabledBottomButtonIsDimmedAndTakesNoTaps) {
   Theme::reset();
   platform::headless::HeadlessStage stage(720, 1280);

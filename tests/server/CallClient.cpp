@@ -10,12 +10,14 @@ using orvo::platform::value::Value;
 using orvo::server::account::AccountService;
 
 calls::Reply CallClient::call(const std::u16string& classPath, const std::u16string& method,
-                              std::vector<Value> args) {
+                              std::vector<Value> args, int64_t auid) {
   std::string header;
   for (const auto& [name, value] : cookies)
     header += (header.empty() ? "" : "; ") + name + "=" + value;
+  auto envelope = calls::envelope(classPath, method, std::move(args));
+  if (auid != 0) envelope->set(u"auid", Value(auid));
   auto res =
-      harness_.postCall(calls::encode(Value(calls::envelope(classPath, method, args))),
+      harness_.postCall(calls::encode(Value(envelope)),
                         header.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", header}});
   EXPECT_TRUE(res);
   if (!res) return {};

@@ -12,8 +12,9 @@ class CallClient {
  public:
   explicit CallClient(ServerHarness& harness) : harness_(harness) {}
 
+  // `auid` is the envelope's record id (an entity record's own call).
   calls::Reply call(const std::u16string& classPath, const std::u16string& method,
-                    std::vector<orvo::platform::value::Value> args);
+                    std::vector<orvo::platform::value::Value> args, int64_t auid = 0);
   // The login call as the app sends it, with the harness's login salt.
   calls::Reply login(const std::string& mobile, const std::string& password);
 

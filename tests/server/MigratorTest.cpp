@@ -18,8 +18,9 @@ namespace {
 class MigratorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tavelo-migration-test-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavelo-migration-test-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
     file = folder / "test.db";
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

@@ -356,13 +356,14 @@ TEST_F(RegistrationTest, ARegistrationThatDoesNotFitIsRefusedAndStoresNothing) {
   };
   const int64_t users = count("SELECT count(*) FROM users");
   const int64_t institutions = count("SELECT count(*) FROM institutions");
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
   for (const auto& c : cases) {
     EXPECT_EQ(text(registerWith(app, c.args)), c.refusal) << c.what;
     EXPECT_TRUE(app.cookies.count("tavelo_proof")) << c.what << ": the proof is still good";
   }
   EXPECT_EQ(count("SELECT count(*) FROM users"), users);
   EXPECT_EQ(count("SELECT count(*) FROM institutions"), institutions);
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   // Arguments of the wrong kinds are a malformed call.
   EXPECT_NE(registerWith(app, with(base, 8, Value("1"))).errorText(), "");
@@ -408,8 +409,10 @@ TEST_F(RegistrationTest, ANewManagerOpensAStoreWithTheLogoUploadedUnderTheProof)
             1);
   EXPECT_EQ(count("SELECT count(*) FROM memberships m JOIN users u ON u.id = m.user_id"
                   " JOIN institutions i ON i.id = m.institution_id WHERE u.mobile = '13900000001'"
-                  " AND i.name = '阳光画室' AND m.role = 'manager' AND m.state = '未审核'"),
-            1);
+                  " AND i.name = '阳光画室' AND m.role = 'manager' AND m.state = '未审核'"
+                  " AND m.founded = 1"),
+            1)
+      << "the application that opened the store";
   EXPECT_EQ(count("SELECT count(*) FROM files f JOIN users u ON u.id = f.owner_user_id"
                   " WHERE u.mobile = '13900000001'"),
             5)
@@ -449,7 +452,7 @@ TEST_F(RegistrationTest, AManagerApplicationTakesAStoreWithoutManagerOutOfTheMan
     bool hasManager;
     Names names;
   } cases[] = {
-      {"", true, {"演示培训学校"}},
+      {"", true, {"演示培训学校", "演示艺术中心", "演示音乐学堂", "演示科技馆"}},
       {"", false, {"演示新开分店"}},
       {"培训", true, {"演示培训学校"}},
       {"培训", false, {}},
@@ -480,7 +483,8 @@ TEST_F(RegistrationTest, AManagerApplicationTakesAStoreWithoutManagerOutOfTheMan
   const auto all = teacher.call(kUserService, u"queryDepartmentByName", {Value(Value::null())});
   const auto items = rpc::ArrayCollection::itemsOf(all.data);
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 2u);
+  ASSERT_EQ(static_cast<int64_t>(items->size()), count("SELECT count(*) FROM institutions"));
+  EXPECT_EQ(items->at(1).get(u"id").toUtf8(), "2");
   EXPECT_EQ(items->at(1).get(u"apply_manager_id").toNumber(),
             count("SELECT id FROM users WHERE mobile = '13900000001'"));
 }
@@ -489,6 +493,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   const std::string newcomer = DemoData::kNewcomerMobile;
   std::vector<Value> args = registration(newcomer, demoSchool(), 0, false);
   args[1] = Value(AccountService::md5Hex("never read"));
+  const int64_t memberships = count("SELECT count(*) FROM memberships");
 
   Client anonymous(harness);
   EXPECT_EQ(text(registerWith(anonymous, args)), "请先登录！");
@@ -508,7 +513,7 @@ TEST_F(RegistrationTest, AnAccountWithoutTeacherRecordCompletesItUnderItsOwnSess
   EXPECT_EQ(
       text(registerWith(app, registration(newcomer, newStore("新店", teachersLogo), 1, false))),
       "请上传店铺logo!");
-  EXPECT_EQ(count("SELECT count(*) FROM memberships"), 2);
+  EXPECT_EQ(count("SELECT count(*) FROM memberships"), memberships);
 
   ASSERT_EQ(text(registerWith(app, args)), "");
   EXPECT_EQ(count("SELECT count(*) FROM users WHERE mobile = '13800000003' AND info_id = id"
@@ -605,8 +610,9 @@ TEST_F(RegistrationTest, OnlyAnActiveManagerUpdatesTheInstitutionItManages) {
 }
 
 TEST(UniqueInstitutionNames, AnOlderFileWithTwoEqualNamesKeepsTheFirstAndRenamesTheOther) {
-  char pattern[] = "/tmp/tavelo-names-test-XXXXXX";
-  const std::filesystem::path folder = mkdtemp(pattern);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-names-test-XXXXXX").string();
+  const std::filesystem::path folder = mkdtemp(pattern.data());
   {
     db::Database database(folder / "t.db");
     const auto steps = db::Schema::steps();

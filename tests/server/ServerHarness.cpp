@@ -9,18 +9,21 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/amf3/Amf3.h"
 #include "platform/value/Array.h"
+#include "server/db/Database.h"
 
 using orvo::platform::value::Array;
 using orvo::platform::value::Record;
 using orvo::platform::value::Value;
 
 ServerHarness::ServerHarness() {
-  char pattern[] = "/tmp/tavelo-server-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-server-test-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
   if (made == nullptr) throw std::runtime_error("mkdtemp failed");
   settings_.dataFolder = made;
   settings_.host = "127.0.0.1";
@@ -117,6 +120,29 @@ std::string ServerHarness::rawExchange(const std::string& request) const {
   }
   ::close(s);
   return answer;
+}
+
+void ServerHarness::execute(const std::string& sql) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
+}
+
+std::vector<std::string> ServerHarness::rows(const std::string& sql, int columns) {
+  std::vector<std::string> out;
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    while (q.step()) {
+      std::string row;
+      for (int i = 0; i < columns; ++i)
+        row += (i ? "|" : "") + (q.isNull(i) ? std::string("NULL") : q.text(i));
+      out.push_back(row);
+    }
+  });
+  return out;
+}
+
+std::string ServerHarness::one(const std::string& sql, int columns) {
+  const auto all = rows(sql, columns);
+  return all.empty() ? "" : all.front();
 }
 
 namespace calls {

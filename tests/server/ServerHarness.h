@@ -54,6 +54,12 @@ class ServerHarness {
   // Posts an AMF3 body to /amf3.
   httplib::Result postCall(const std::string& body, const httplib::Headers& headers = {}) const;
 
+  // SQL on the server's database: statements, and each row of a query as its first `columns`
+  // columns in text joined by "|" ("NULL" for null); one() the first row, "" for none.
+  void execute(const std::string& sql);
+  std::vector<std::string> rows(const std::string& sql, int columns = 1);
+  std::string one(const std::string& sql, int columns = 1);
+
   ManualClock clock;
 
   std::vector<std::string> logLines() const;

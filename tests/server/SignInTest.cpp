@@ -248,7 +248,7 @@ TEST_F(SignInTest, MembershipsAndDetailsNeedASessionAndAnswerOnlyTheCallersOwn) 
   ASSERT_TRUE(mine.error.isNull()) << mine.errorText();
   const auto items = rpc::ArrayCollection::itemsOf(mine.data);
   ASSERT_TRUE(items);
-  ASSERT_EQ(items->size(), 1u);
+  ASSERT_EQ(items->size(), 3u) << "the demo teacher's stores";
   EXPECT_EQ(items->at(0).get(u"org_id").toUtf8(), "1");
   EXPECT_EQ(items->at(0).get(u"manager").toUtf8(), "演示校长");
   EXPECT_EQ(items->at(0).get(u"is_manager").toUtf8(), "0");

@@ -99,8 +99,9 @@ class TaveloServerProgram : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(program())) GTEST_SKIP() << "no tavelo-server next to the tests";
-    char pattern[] = "/tmp/tavelo-program-test-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavelo-program-test-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
   }
   void TearDown() override {
     if (!folder.empty()) std::filesystem::remove_all(folder);

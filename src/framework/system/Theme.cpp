@@ -11,6 +11,7 @@
 #include "platform/debug/Trace.h"
 #include "platform/display/Screen.h"
 #include "platform/system/Device.h"
+#include "platform/system/Settings.h"
 #include "platform/value/Array.h"
 #include "platform/value/NumberText.h"
 
@@ -61,8 +62,8 @@ constexpr std::u16string_view systemStyle = u"metro";
 }  // namespace initial
 
 constexpr double kMillimetresPerInch = 25.4;
-// A desktop counts as a screen of 180 dots per inch, whatever its real screen.
-constexpr double kDesktopDotsPerInch = 180;
+// The width of the phone screen the sizes were designed on.
+constexpr double kDesignWidth = 720;
 
 std::u16string& styleName() {
   static std::u16string name{initial::systemStyle};
@@ -83,12 +84,17 @@ bool isIOS() {
 }
 
 // Pixels per millimetre of the screen the app shows on.
-double pixelsPerMillimetre(double screenDpi) {
+double pixelsPerMillimetre(double screenDpi, double rootWidth) {
   const std::u16string os = platform::system::Device::osName();
   // This model reports the dots per inch of a 1080-pixel-wide screen for its 1242 pixels.
   if (os.find(u"iPhone7,1") != std::u16string::npos)
     return screenDpi * 1242 / 1080 / kMillimetresPerInch;
-  if (!IMain::realPhone()) return kDesktopDotsPerInch / kMillimetresPerInch;
+  // A desktop window stands for the phone the screens were designed on, whatever the
+  // monitor: a 720-pixel-wide screen of the dots per inch the settings name, scaled to the
+  // window, so that physical sizes keep their proportion to the design-pixel ones.
+  if (!IMain::realPhone())
+    return platform::system::Settings::current().dpi() / kMillimetresPerInch * rootWidth /
+           kDesignWidth;
   return screenDpi / kMillimetresPerInch;
 }
 
@@ -172,11 +178,11 @@ void Theme::applyStyle(std::u16string_view name, double rootWidth, double screen
     return;
   }
   ratio320 = rootWidth / 320;
-  ratio = rootWidth / 720;
+  ratio = rootWidth / kDesignWidth;
   ratio1242 = rootWidth / 1242;
   styleName() = std::u16string(name);
 
-  dpi = pixelsPerMillimetre(screenDpi);
+  dpi = pixelsPerMillimetre(screenDpi, rootWidth);
   fontSize = truncated(ratio * fontSize);
   fontSize_small = truncated(ratio * fontSize_small);
   fontSize_big = truncated(ratio * fontSize_big);

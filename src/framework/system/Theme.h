@@ -29,7 +29,9 @@ class Theme {
   static double ratio;
   static double ratio1242;
   static double ratio320;
-  // The screen's pixels per millimetre, for physical sizes; NaN before the style.
+  // The screen's pixels per millimetre, for physical sizes; NaN before the style. On a
+  // desktop the window counts as a 720-pixel-wide phone of the settings' dots per inch (320
+  // by default) scaled to the root's width.
   static double dpi;
 
   static uint32_t systemColor;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/locale/Converter.h"
+#include "platform/text/HtmlTextWriter.h"
 #include "platform/text/RestrictPattern.h"
 #include "platform/value/Array.h"
 #include "platform/value/ClassRegistry.h"
@@ -277,6 +278,10 @@ int StringUtil::compareStringLength(const Value& str1, const Value& str2) {
   const size_t a = textOrEmpty(str1).size();
   const size_t b = textOrEmpty(str2).size();
   return a > b ? 1 : a == b ? 0 : -1;
+}
+
+std::u16string StringUtil::escapeHtml(const Value& str) {
+  return platform::text::HtmlTextWriter::escape(textOrEmpty(str));
 }
 
 }  // namespace orvo::framework::tools

@@ -74,6 +74,10 @@ class StringUtil {
   // no text counts as "".
   static int compareStringLength(const platform::value::Value& str1,
                                  const platform::value::Value& str2);
+
+  // The text with "&", "<", ">" and '"' written as entities, so that it shows as it is inside
+  // a field's HTML text, also within an attribute (no text counts as "").
+  static std::u16string escapeHtml(const platform::value::Value& str);
 };
 
 }  // namespace orvo::framework::tools

@@ -11,9 +11,14 @@ HeadlessStage::HeadlessStage(int width, int height) : loop_(clock_), host_(width
   // A headless run has no desktop to open an address on: it is recorded for the test instead.
   net::SystemBrowser::recordInsteadOfOpening(true);
   loop_.setWaker(&waker_);
+  previousClipboard_ = system::Clipboard::install(&clipboard_);
 }
 
-HeadlessStage::~HeadlessStage() { loop_.setWaker(nullptr); }
+HeadlessStage::~HeadlessStage() {
+  loop_.setWaker(nullptr);
+  // Gives back the clipboard it replaced, unless a stage made later is still using its own.
+  if (&system::Clipboard::current() == &clipboard_) system::Clipboard::install(previousClipboard_);
+}
 
 bool HeadlessStage::waitForWake(double realMs) {
   using Steady = std::chrono::steady_clock;
@@ -60,18 +65,18 @@ void HeadlessStage::wheel(double x, double y, int delta) { input().mouseWheel(x,
 
 void HeadlessStage::rightClick(double x, double y) { input().rightClick(x, y); }
 
-bool HeadlessStage::key(uint32_t keyCode, uint32_t charCode) {
-  bool down = keyDown(keyCode, charCode);
-  bool up = keyUp(keyCode, charCode);
+bool HeadlessStage::key(uint32_t keyCode, uint32_t charCode, input::KeyModifiers modifiers) {
+  bool down = keyDown(keyCode, charCode, modifiers);
+  bool up = keyUp(keyCode, charCode, modifiers);
   return down && up;
 }
 
-bool HeadlessStage::keyDown(uint32_t keyCode, uint32_t charCode) {
-  return input().keyDown(keyCode, charCode);
+bool HeadlessStage::keyDown(uint32_t keyCode, uint32_t charCode, input::KeyModifiers modifiers) {
+  return input().keyDown(keyCode, charCode, modifiers);
 }
 
-bool HeadlessStage::keyUp(uint32_t keyCode, uint32_t charCode) {
-  return input().keyUp(keyCode, charCode);
+bool HeadlessStage::keyUp(uint32_t keyCode, uint32_t charCode, input::KeyModifiers modifiers) {
+  return input().keyUp(keyCode, charCode, modifiers);
 }
 
 void HeadlessStage::type(std::u16string text) { input().textInput(std::move(text)); }

@@ -12,6 +12,7 @@
 #include "platform/input/InputRouter.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/VirtualClock.h"
+#include "platform/system/Clipboard.h"
 
 namespace orvo::platform::headless {
 
@@ -40,6 +41,8 @@ class HeadlessStage {
   input::InputRouter& input() { return host_.input(); }
   loop::MainLoop& loop() { return loop_; }
   loop::VirtualClock& clock() { return clock_; }
+  // The stage's own clipboard, in memory: the current one while the stage lives.
+  system::MemoryClipboard& clipboard() { return clipboard_; }
 
   void press(double x, double y, int touchPointId = 0);
   void move(double x, double y, int touchPointId = 0);
@@ -53,9 +56,9 @@ class HeadlessStage {
   void wheel(double x, double y, int delta);
   void rightClick(double x, double y);
   // key down and key up; false when a listener prevented the default of either.
-  bool key(uint32_t keyCode, uint32_t charCode = 0);
-  bool keyDown(uint32_t keyCode, uint32_t charCode = 0);
-  bool keyUp(uint32_t keyCode, uint32_t charCode = 0);
+  bool key(uint32_t keyCode, uint32_t charCode = 0, input::KeyModifiers modifiers = {});
+  bool keyDown(uint32_t keyCode, uint32_t charCode = 0, input::KeyModifiers modifiers = {});
+  bool keyUp(uint32_t keyCode, uint32_t charCode = 0, input::KeyModifiers modifiers = {});
   void type(std::u16string text);
 
   // Steps the virtual clock: due timers and frames run in order.
@@ -80,6 +83,8 @@ class HeadlessStage {
   EventFdWaker waker_;
   loop::MainLoop loop_;
   display::StageHost host_;
+  system::MemoryClipboard clipboard_;
+  system::Clipboard* previousClipboard_ = nullptr;
 };
 
 }  // namespace orvo::platform::headless

@@ -191,9 +191,9 @@ void InputRouter::rightClick(double x, double y) {
   sendMouse(MouseEvent::RIGHT_CLICK, hit({x, y}));
 }
 
-bool InputRouter::keyDown(uint32_t keyCode, uint32_t charCode) {
+bool InputRouter::keyDown(uint32_t keyCode, uint32_t charCode, KeyModifiers modifiers) {
   Target target = stage_.focus();
-  auto e = std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN, keyCode, charCode);
+  auto e = std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_DOWN, keyCode, charCode, modifiers);
   if (target)
     send(target, e);
   else
@@ -201,9 +201,9 @@ bool InputRouter::keyDown(uint32_t keyCode, uint32_t charCode) {
   return !e->isDefaultPrevented();
 }
 
-bool InputRouter::keyUp(uint32_t keyCode, uint32_t charCode) {
+bool InputRouter::keyUp(uint32_t keyCode, uint32_t charCode, KeyModifiers modifiers) {
   Target target = stage_.focus();
-  auto e = std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_UP, keyCode, charCode);
+  auto e = std::make_shared<KeyboardEvent>(KeyboardEvent::KEY_UP, keyCode, charCode, modifiers);
   if (target)
     send(target, e);
   else

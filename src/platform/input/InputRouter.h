@@ -8,6 +8,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Point.h"
 #include "platform/display/Stage.h"
+#include "platform/input/KeyboardEvent.h"
 
 namespace orvo::platform::input {
 
@@ -66,8 +67,8 @@ class InputRouter {
   void rightClick(double x, double y);
   // Key events go to the focused object (the stage when none has focus). They answer false
   // when a listener prevented the default (for the back key: the app keeps it).
-  bool keyDown(uint32_t keyCode, uint32_t charCode = 0);
-  bool keyUp(uint32_t keyCode, uint32_t charCode = 0);
+  bool keyDown(uint32_t keyCode, uint32_t charCode = 0, KeyModifiers modifiers = {});
+  bool keyUp(uint32_t keyCode, uint32_t charCode = 0, KeyModifiers modifiers = {});
   // Typed text for the focused object; nothing happens without one.
   void textInput(std::u16string text);
 

@@ -52,6 +52,10 @@ uint32_t KeyMap::keyCode(SDL_Keycode key) {
   }
 }
 
+input::KeyModifiers KeyMap::modifiers(uint16_t mod) {
+  return {(mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0};
+}
+
 uint32_t KeyMap::charCode(SDL_Keycode key, uint16_t mod) {
   const bool shift = (mod & KMOD_SHIFT) != 0;
   if (key >= SDLK_a && key <= SDLK_z) {

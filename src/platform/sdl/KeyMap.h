@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/input/KeyboardEvent.h"
+
 namespace orvo::platform::sdl {
 
 // SDL's keys as the platform's key events name them (input::Keyboard).
@@ -21,6 +23,8 @@ class KeyMap {
   // of Enter (13), Tab (9), Backspace (8) and Delete (127); 0 for any other key. Text proper
   // arrives through the text input, which knows the keyboard layout and the input method.
   static uint32_t charCode(SDL_Keycode key, uint16_t mod);
+  // The modifier keys held in `mod` (SDL_Keymod bits); either Ctrl, Shift or Alt counts.
+  static input::KeyModifiers modifiers(uint16_t mod);
 };
 
 }  // namespace orvo::platform::sdl

@@ -3,17 +3,23 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/sdl/SdlClipboard.h"
 #include "platform/sdl/WindowSession.h"
 
 namespace orvo::platform::sdl {
 
 SdlWindow::SdlWindow() : loop_(clock_) {}
 
-SdlWindow::~SdlWindow() = default;
+SdlWindow::~SdlWindow() {
+  if (clipboard_ && &system::Clipboard::current() == clipboard_.get())
+    system::Clipboard::install(previousClipboard_);
+}
 
 display::StageHost& SdlWindow::open(const Options& options) {
   if (session_) throw std::logic_error("the window is open already");
   session_ = std::make_unique<WindowSession>(options, loop_);
+  clipboard_ = std::make_unique<SdlClipboard>();
+  previousClipboard_ = system::Clipboard::install(clipboard_.get());
   return session_->host();
 }
 

@@ -6,9 +6,11 @@
 #include "platform/display/StageHost.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/SystemClock.h"
+#include "platform/system/Clipboard.h"
 
 namespace orvo::platform::sdl {
 
+class SdlClipboard;
 class WindowSession;
 
 // The app in a real window: a resizable desktop window showing a stage, driven by the
@@ -27,7 +29,8 @@ class WindowSession;
 // text through the system's text input, which is on exactly while the focused object wants
 // it (Stage::wantsTextInput). The stage's cursor name, cursor visibility, frame rate and
 // full-screen requests act on the window. Each frame draws what changed and uploads only
-// those rectangles to the window.
+// those rectangles to the window. While the window is open, the window system's clipboard is
+// the app's (system::Clipboard).
 class SdlWindow {
  public:
   struct Options {
@@ -73,6 +76,8 @@ class SdlWindow {
   loop::SystemClock clock_;
   loop::MainLoop loop_;
   std::unique_ptr<WindowSession> session_;
+  std::unique_ptr<SdlClipboard> clipboard_;
+  system::Clipboard* previousClipboard_ = nullptr;
 };
 
 }  // namespace orvo::platform::sdl

@@ -201,10 +201,11 @@ void WindowSession::handleKey(const SDL_KeyboardEvent& event, bool down) {
   uint32_t code = KeyMap::keyCode(event.keysym.sym);
   if (code == 0) return;
   uint32_t ch = KeyMap::charCode(event.keysym.sym, event.keysym.mod);
+  const input::KeyModifiers held = KeyMap::modifiers(event.keysym.mod);
   if (down)
-    host_->input().keyDown(code, ch);
+    host_->input().keyDown(code, ch, held);
   else
-    host_->input().keyUp(code, ch);
+    host_->input().keyUp(code, ch, held);
 }
 
 display::Point WindowSession::toStage(int x, int y) const {

@@ -48,6 +48,24 @@ constexpr Settings::Info kTable[] = {
      "the camera's picture: a picture file, or a folder whose pictures it takes in turn", false},
     {Key::Album, "--album", "TAVELO_ALBUM", "DIR", "{pictures}",
      "the folder of pictures the album offers", false},
+    // What the sign-up form's scan button looks up, standing in for a parent's code.
+    {Key::ScanMobile, "--scan-mobile", "TAVELO_SCAN_MOBILE", "MOBILE", "",
+     "the parent's mobile number the sign-up form's scan button looks up", false},
+    {Key::ScanChild, "--scan-child", "TAVELO_SCAN_CHILD", "NUMBER", "493",
+     "the child number the sign-up form's scan button looks up", false},
+    // The window stands for the phone the screens were designed on, so physical sizes (the
+    // title bar's height) keep their proportion to the design at any window size.
+    {Key::Dpi, "--dpi", "TAVELO_DPI", "DOTS_PER_INCH", "320",
+     "on a desktop: the dots per inch of the 720-pixel-wide phone the window stands for", false},
+    {Key::Verbose, "--verbose", "TAVELO_VERBOSE", "", "false",
+     "also write the debug trace (the developers' diagnostics) to the terminal", false},
+    // The operator's contact values on the about page; the defaults are reserved examples.
+    {Key::ContactEmail, "--contact-email", "TAVELO_CONTACT_EMAIL", "ADDRESS",
+     "contact@tavelo.example", "the operator's e-mail address shown on the about page", false},
+    {Key::ContactWebsite, "--contact-website", "TAVELO_CONTACT_WEBSITE", "ADDRESS",
+     "www.tavelo.example", "the operator's web address shown on the about page", false},
+    {Key::ContactPhone, "--contact-phone", "TAVELO_CONTACT_PHONE", "NUMBER", "000-0000-0000",
+     "the operator's telephone number shown on the about page", false},
 };
 static_assert(std::size(kTable) == Settings::kCount);
 
@@ -134,11 +152,27 @@ bool validToken(std::string_view s) {
   return true;
 }
 
-std::optional<double> readSeconds(const std::string& s) {
+bool digitsOnly(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// A line of text to show: 1 to 200 bytes of valid UTF-8 without control characters.
+bool validShownText(const std::string& s) {
+  if (s.empty() || s.size() > 200) return false;
+  for (unsigned char c : s)
+    if (c < ' ' || c == 0x7F) return false;
+  const std::u16string wide = value::fromUtf8(s);
+  return wide.find(u'\uFFFD') == std::u16string::npos;
+}
+
+// A number written in full, inside (0, most].
+std::optional<double> readPositive(const std::string& s, double most) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > 3600) return std::nullopt;
+  if (end != s.c_str() + s.size() || !std::isfinite(v) || v <= 0 || v > most) return std::nullopt;
   return v;
 }
 
@@ -151,6 +185,7 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected HOST:PORT with a port from 1 to 65535";
       return std::nullopt;
     case Key::Https:
+    case Key::Verbose:
       if (auto b = readBoolean(value)) return std::string(*b ? "true" : "false");
       why = "expected true or false (also 1/0, yes/no, on/off)";
       return std::nullopt;
@@ -183,8 +218,26 @@ std::optional<std::string> check(Key key, const std::string& value, std::string&
       why = "expected printable characters without spaces";
       return std::nullopt;
     case Key::HttpTimeout:
-      if (readSeconds(value)) return value;
+      if (readPositive(value, 3600)) return value;
       why = "expected a number of seconds above 0 and at most 3600";
+      return std::nullopt;
+    case Key::ScanMobile:
+      if (value.size() == 11 && value[0] == '1' && digitsOnly(value)) return value;
+      why = "expected a mobile number of 11 digits beginning with 1";
+      return std::nullopt;
+    case Key::ScanChild:
+      if (!value.empty() && value.size() <= 9 && digitsOnly(value)) return value;
+      why = "expected a child number of up to 9 digits";
+      return std::nullopt;
+    case Key::Dpi:
+      if (auto v = readPositive(value, 2000); v && *v >= 50) return value;
+      why = "expected dots per inch from 50 to 2000";
+      return std::nullopt;
+    case Key::ContactEmail:
+    case Key::ContactWebsite:
+    case Key::ContactPhone:
+      if (validShownText(value)) return value;
+      why = "expected one line of text of at most 200 bytes";
       return std::nullopt;
   }
   why = "unknown setting";
@@ -416,6 +469,12 @@ Settings Settings::install(Settings settings) {
   return previous;
 }
 
+std::u16string Settings::contactEmail() const { return value::fromUtf8(text(Key::ContactEmail)); }
+std::u16string Settings::contactWebsite() const {
+  return value::fromUtf8(text(Key::ContactWebsite));
+}
+std::u16string Settings::contactPhone() const { return value::fromUtf8(text(Key::ContactPhone)); }
+
 std::u16string Settings::serverAddress() const { return value::fromUtf8(text(Key::ServerAddress)); }
 
 bool Settings::https() const { return text(Key::Https) == "true"; }
@@ -428,9 +487,17 @@ std::u16string Settings::uploadToken() const { return value::fromUtf8(text(Key::
 
 std::u16string Settings::loginSalt() const { return value::fromUtf8(text(Key::LoginSalt)); }
 
+std::u16string Settings::scanMobile() const { return value::fromUtf8(text(Key::ScanMobile)); }
+
+std::u16string Settings::scanChild() const { return value::fromUtf8(text(Key::ScanChild)); }
+
 double Settings::httpTimeout() const {
   // Validated when it was read: a number of seconds above 0.
   return std::strtod(text(Key::HttpTimeout).c_str(), nullptr);
 }
+
+double Settings::dpi() const { return std::strtod(text(Key::Dpi).c_str(), nullptr); }
+
+bool Settings::verbose() const { return text(Key::Verbose) == "true"; }
 
 }  // namespace orvo::platform::system

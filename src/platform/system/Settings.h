@@ -19,19 +19,26 @@ struct ParsedSettings;
 class Settings {
  public:
   enum class Key {
-    ServerAddress,  // host and port of the server: remote calls and file requests
-    Https,          // whether the server is reached over https
-    DataFolder,     // where the app keeps its files
-    UploadHost,     // the cloud store's upload endpoint: host[:port][/path], no scheme
-    DownloadRoot,   // the cloud store's download root: an address ending in "/"
-    UploadToken,    // the cloud store's upload token (secret)
-    LoginSalt,      // the salt of the sign-in digest, shared with the server (secret)
-    HttpTimeout,    // seconds an HTTP request may take
-    PrintFolder,    // where print jobs write their PDF files
-    Camera,         // what the camera takes: a picture file, or a folder taken in turn
-    Album,          // the folder of pictures the album shows
+    ServerAddress,   // host and port of the server: remote calls and file requests
+    Https,           // whether the server is reached over https
+    DataFolder,      // where the app keeps its files
+    UploadHost,      // the cloud store's upload endpoint: host[:port][/path], no scheme
+    DownloadRoot,    // the cloud store's download root: an address ending in "/"
+    UploadToken,     // the cloud store's upload token (secret)
+    LoginSalt,       // the salt of the sign-in digest, shared with the server (secret)
+    HttpTimeout,     // seconds an HTTP request may take
+    PrintFolder,     // where print jobs write their PDF files
+    Camera,          // what the camera takes: a picture file, or a folder taken in turn
+    Album,           // the folder of pictures the album shows
+    ScanMobile,      // the sign-up form's scan button: the parent's mobile number it looks up
+    ScanChild,       // the sign-up form's scan button: the child number it looks up
+    Dpi,             // on a desktop: the dots per inch of the phone the window stands for
+    Verbose,         // whether the debug trace also goes to the terminal
+    ContactEmail,    // the operator's e-mail address, shown on the about page
+    ContactWebsite,  // the operator's web address, shown on the about page
+    ContactPhone,    // the operator's telephone number, shown on the about page
   };
-  static constexpr size_t kCount = 11;
+  static constexpr size_t kCount = 18;
 
   // One row of the settings table.
   struct Info {
@@ -87,6 +94,17 @@ class Settings {
   // Empty: the device has no camera.
   const std::string& camera() const { return text(Key::Camera); }
   const std::string& album() const { return text(Key::Album); }
+  // Empty: the scan button looks up no number.
+  std::u16string scanMobile() const;
+  std::u16string scanChild() const;
+  // Dots per inch of a 720-pixel-wide phone screen, above 0; the window is drawn as that
+  // phone at whatever width it has.
+  double dpi() const;
+  bool verbose() const;
+  // The operator's contact values.
+  std::u16string contactEmail() const;
+  std::u16string contactWebsite() const;
+  std::u16string contactPhone() const;
 
  private:
   friend struct ParsedSettings;

@@ -133,4 +133,11 @@ std::u16string HtmlTextWriter::write(const StyledText& text, const TextFormat& b
   return out;
 }
 
+std::u16string HtmlTextWriter::escape(std::u16string_view text, bool attribute) {
+  std::u16string out;
+  out.reserve(text.size());
+  appendEscaped(out, text, attribute);
+  return out;
+}
+
 }  // namespace orvo::platform::text

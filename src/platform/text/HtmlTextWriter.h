@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/text/StyledText.h"
 #include "platform/text/TextFormat.h"
@@ -16,6 +17,9 @@ namespace orvo::platform::text {
 class HtmlTextWriter {
  public:
   static std::u16string write(const StyledText& text, const TextFormat& base);
+  // `text` with "&", "<" and ">" (and, inside an attribute, '"') written as entities, so that
+  // HtmlTextReader reads it back as it is.
+  static std::u16string escape(std::u16string_view text, bool attribute = true);
 };
 
 }  // namespace orvo::platform::text

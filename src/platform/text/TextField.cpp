@@ -8,6 +8,7 @@
 #include "platform/input/KeyboardEvent.h"
 #include "platform/input/MouseEvent.h"
 #include "platform/input/TextEvent.h"
+#include "platform/system/Clipboard.h"
 #include "platform/text/LinkEvent.h"
 #include "platform/text/detail/TextPainter.h"
 
@@ -71,12 +72,38 @@ void TextField::listen() {
   });
   addEventListener(input::KeyboardEvent::KEY_DOWN, [this](input::Event& e) {
     if (!focused_) return;
-    if (editor_.keyDown(static_cast<input::KeyboardEvent&>(e).keyCode())) caretMoved();
+    const auto& key = static_cast<input::KeyboardEvent&>(e);
+    if (key.ctrlKey() && clipboardKey(key.keyCode())) return;
+    if (editor_.keyDown(key.keyCode(), key.shiftKey(), key.ctrlKey())) caretMoved();
   });
   addEventListener(input::TextEvent::TEXT_INPUT, [this](input::Event& e) {
     if (!focused_) return;
     editor_.insertText(static_cast<input::TextEvent&>(e).text());
   });
+}
+
+bool TextField::clipboardKey(uint32_t keyCode) {
+  system::Clipboard& clipboard = system::Clipboard::current();
+  switch (keyCode) {
+    case 'A':
+      if (editor_.selectAll()) caretMoved();
+      return true;
+    case 'C':
+      if (auto text = editor_.selectedText()) clipboard.setText(*text);
+      return true;
+    case 'X':
+      // Nothing of a password field leaves it, and only an input field gives text up.
+      if (auto text = editor_.selectedText(); text && model_.type() == TextFieldType::Input) {
+        clipboard.setText(*text);
+        editor_.deleteSelection();  // last: its change listener may remove the field
+      }
+      return true;
+    case 'V':
+      editor_.insertText(clipboard.text());
+      return true;
+    default:
+      return false;
+  }
 }
 
 void TextField::caretMoved() {

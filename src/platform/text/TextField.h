@@ -18,11 +18,13 @@ namespace orvo::platform::text {
 //
 // Input: a press puts the caret (a drag in a selectable or input field selects), keys and
 // the platform's text input edit an input field while it has keyboard focus, the wheel
-// scrolls it (mouseWheelEnabled), and a click on an "event:" link sends a LinkEvent. Events
-// the field sends: CHANGE (bubbles) after each user edit that changed the text, never for
-// text set by code; LinkEvent::LINK. Focus events come from the stage as usual; while an
-// input field has focus it wants the platform's text input (the input method) and shows a
-// blinking caret.
+// scrolls it (mouseWheelEnabled), and a click on an "event:" link sends a LinkEvent. Keys:
+// Shift with the arrows, Home and End selects; Ctrl+A selects all; Ctrl+C and Ctrl+X copy
+// and cut the selection to the platform's clipboard (system::Clipboard), never from a
+// password field; Ctrl+V pastes its text as if typed. Events the field sends: CHANGE
+// (bubbles) after each user edit that changed the text, never for text set by code;
+// LinkEvent::LINK. Focus events come from the stage as usual; while an input field has focus
+// it wants the platform's text input (the input method) and shows a blinking caret.
 class TextField : public display::InteractiveObject {
  public:
   static constexpr std::u16string_view CHANGE{u"change"};
@@ -102,6 +104,8 @@ class TextField : public display::InteractiveObject {
 
  private:
   void listen();
+  // Ctrl with A, C, X or V; answers whether the key was one of those.
+  bool clipboardKey(uint32_t keyCode);
   void redraw() { invalidateContent(); }
   // Redraws and, while focused, shows the caret and starts its blink over (so the caret is
   // seen where it moved to).

@@ -126,6 +126,25 @@ bool TextFieldEditor::insertText(std::u16string_view text) {
   return edit(begin, end, fitted);
 }
 
+bool TextFieldEditor::selectAll() {
+  if (!model_.selectable() && !editable()) return false;
+  model_.setSelection(0, model_.length());
+  goalX_.reset();
+  return true;
+}
+
+std::optional<std::u16string> TextFieldEditor::selectedText() const {
+  const int32_t begin = model_.selectionBeginIndex(), end = model_.selectionEndIndex();
+  if (begin == end || model_.displayAsPassword() || (!model_.selectable() && !editable()))
+    return std::nullopt;
+  return model_.text().substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin));
+}
+
+bool TextFieldEditor::deleteSelection() {
+  if (!editable()) return false;
+  return edit(model_.selectionBeginIndex(), model_.selectionEndIndex(), u"");
+}
+
 void TextFieldEditor::pointerDown(double x, double y, bool extend) {
   dragging_ = false;
   if (!model_.selectable() && !editable()) return;

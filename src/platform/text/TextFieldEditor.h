@@ -45,6 +45,14 @@ class TextFieldEditor {
   // Answers whether the text changed.
   bool insertText(std::u16string_view text);
 
+  // Selects the whole text, in selectable and input fields; answers whether it did.
+  bool selectAll();
+  // The selected text, for a copy: nullopt with nothing selected, in a field that is neither
+  // selectable nor input, and in a password field, whose text never leaves it.
+  std::optional<std::u16string> selectedText() const;
+  // Deletes the selection as the user's edit (input fields only); answers whether it did.
+  bool deleteSelection();
+
   // Selection by pointer in selectable and input fields: a press puts the caret at the
   // nearest position (extend: moves only the caret), a drag moves the caret with it.
   void pointerDown(double x, double y, bool extend = false);

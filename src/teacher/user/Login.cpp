@@ -79,6 +79,7 @@ std::shared_ptr<Label> Login::makeLink(std::u16string_view text) {
                                     {u"horizontalAlign", Value(u"right")},
                                     {u"fontColor", Value(0x999999)},
                                     {u"mouseOverFontColor", Value(Theme::systemColor)},
+                                    {u"mouseOverrideEffect", Value(true)},
                                     {u"background", Value(false)},
                                 })),
                                 nullptr);
@@ -106,6 +107,7 @@ void Login::refresh() {
                                    {u"horizontalAlign", Value(u"center")},
                                    {u"fontColor", Value(0xFFFFFF)},
                                    {u"mouseOverFontColor", Value(0xFED0A0)},
+                                   {u"mouseOverrideEffect", Value(true)},
                                    {u"background", Value(true)},
                                    {u"backgroundColor", Value(Theme::systemColor)},
                                    {u"cornerRadius", Value(5 * r)},

@@ -350,8 +350,9 @@ void UserService::updateUserInfo(const Value& userInfo, const Value& complete) {
   if (userInfo.isRecord()) {
     for (const auto& [key, given] : userInfo.asRecord()->entries()) {
       const Value held = userField(key);
+      // A form holds texts where the record holds numbers: 5 and "5" are the same value.
       const bool same =
-          key == u"birthday" ? dayText(held) == dayText(given) : strictEq(held, given);
+          key == u"birthday" ? dayText(held) == dayText(given) : held.looseEquals(given);
       if (!same) changed->set(key, given);
     }
   }

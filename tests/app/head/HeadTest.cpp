@@ -68,11 +68,17 @@ class Screen : public Page {
   std::u16string path_;
 };
 
-// The screens the home page places, registered under their class paths for the test's life;
-// each keeps the instances it made.
+// The screens the home page places, registered under their class paths for the test's life
+// (in place of the program's own, which come back afterwards); each keeps the instances it
+// made.
 class Screens {
  public:
   Screens() {
+    for (std::u16string_view path :
+         {Head::kCurrentCoursePath, Head::kStudentsPath, Head::kCoursePlansPath,
+          Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
+          Head::kUserCenterPath, Head::kCourseTablePath, Head::kClassServicePath})
+      if (auto own = ClassRegistry::global().find(path)) replaced_.push_back(*own);
     for (std::u16string_view path :
          {Head::kCurrentCoursePath, Head::kStudentsPath, Head::kCoursePlansPath,
           Head::kCoursePlanAddPath, Head::kClassPerformPath, Head::kPerformRegisterPath,
@@ -91,6 +97,7 @@ class Screens {
   ~Screens() {
     for (const auto& [path, list] : made) ClassRegistry::global().remove(path);
     ClassRegistry::global().remove(Head::kClassServicePath);
+    for (const ClassInfo& own : replaced_) ClassRegistry::global().add(own);
   }
   std::shared_ptr<Screen> first(std::u16string_view path) {
     auto& list = made[std::u16string(path)];
@@ -103,6 +110,8 @@ class Screens {
   Value record = Value::null();
 
  private:
+  std::vector<ClassInfo> replaced_;
+
   void add(const std::u16string& path) {
     made[path];
     ClassInfo c;

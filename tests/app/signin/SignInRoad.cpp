@@ -3,6 +3,8 @@
 #include <stdlib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -39,10 +41,12 @@ using orvo::platform::net::SystemBrowser;
 using orvo::platform::storage::AppStorage;
 using orvo::teacher::user::UserService;
 
-SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak)
+SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak,
+                       const std::function<void(orvo::server::rpc::MethodTable&)>& methods)
     : previous_(orvo::platform::system::Settings::current()) {
-  char pattern[] = "/tmp/tavelo-signin-test-XXXXXX";
-  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-signin-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   root_ = pattern;
   orvo::server::Settings s;
   s.host = "127.0.0.1";
@@ -54,25 +58,20 @@ SignInRoad::SignInRoad(const std::function<void(orvo::server::Settings&)>& tweak
   s.demoPassword = kPassword;
   s.loginSalt = kSalt;
   if (tweak) tweak(s);
+  if (methods) {
+    methods_ = std::make_unique<orvo::server::rpc::MethodTable>();
+    methods(*methods_);
+  }
   server_ = std::make_unique<orvo::server::TaveloServer>(
-      s, orvo::server::TaveloServer::defaultMethods(), [this](const std::string& line) {
+      s, methods_ ? *methods_ : orvo::server::TaveloServer::defaultMethods(),
+      [this](const std::string& line) {
         std::lock_guard lock(logMutex_);
         log_.push_back(line);
       });
   server_->start();
 
   std::filesystem::create_directories(albumFolder());
-  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
-  const std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
-                                         std::string("--login-salt=") + kSalt,
-                                         "--album=" + albumFolder().string(),
-                                         "--upload-host=" + cloud,
-                                         "--download-root=http://" + cloud + "/",
-                                         "--upload-token=" + s.uploadToken};
-  auto parsed =
-      orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
-  if (!parsed.ok()) throw std::runtime_error(parsed.error);
-  orvo::platform::system::Settings::install(parsed.settings);
+  installSettings();
   AppStorage::setDataFolder(root_ / "app");
   SystemBrowser::recordInsteadOfOpening(true);
   SystemBrowser::clearRecorded();
@@ -92,9 +91,24 @@ SignInRoad::~SignInRoad() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-void SignInRoad::startApp() {
+void SignInRoad::installSettings(const std::vector<std::string>& extra) {
+  const std::string cloud = "127.0.0.1:" + std::to_string(server_->cloudPort());
+  std::vector<std::string> args = {"--server=127.0.0.1:" + std::to_string(server_->port()),
+                                   std::string("--login-salt=") + kSalt,
+                                   "--album=" + albumFolder().string(),
+                                   "--upload-host=" + cloud,
+                                   "--download-root=http://" + cloud + "/",
+                                   "--upload-token=" + server_->settings().uploadToken};
+  args.insert(args.end(), extra.begin(), extra.end());
+  auto parsed = orvo::platform::system::Settings::parse(
+      args, orvo::platform::system::Settings::processEnvironment());
+  if (!parsed.ok()) throw std::runtime_error(parsed.error);
+  orvo::platform::system::Settings::install(parsed.settings);
+}
+
+void SignInRoad::startApp(int width, int height) {
   orvo::framework::system::Theme::reset();
-  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(720, 1280);
+  stage_ = std::make_unique<orvo::platform::headless::HeadlessStage>(width, height);
   main = std::make_shared<orvo::Main>();
   stage().stage().addChild(main);
   main->addedToStage();
@@ -143,6 +157,19 @@ void SignInRoad::dropTeacherRecord(const char* mobile) {
         .bind(1, std::string_view(mobile))
         .run();
   });
+}
+
+void SignInRoad::execute(const std::string& sql) {
+  server_->database().transaction([&](orvo::server::db::Connection& c) { c.execute(sql); });
+}
+
+std::string SignInRoad::one(const std::string& sql) {
+  std::string out;
+  server_->database().transaction([&](orvo::server::db::Connection& c) {
+    auto q = c.prepare(sql);
+    if (q.step()) out = q.isNull(0) ? "NULL" : q.text(0);
+  });
+  return out;
 }
 
 std::string SignInRoad::lastCode(const std::string& mobile) const {
@@ -261,6 +288,12 @@ void SignInRoad::pickFromAlbum(const UIComponent& tile, uint32_t argb) {
   press(*picture);
 }
 
+std::u16string SignInRoad::takeAlert() {
+  const std::u16string text = alertText();
+  if (!text.empty()) pressAlert(u"确定");
+  return text;
+}
+
 void SignInRoad::tap(const UIComponent& ui) {
   const auto p = ui.localToGlobal({ui.width() / 2, ui.height() / 2});
   stage().tap(p.x, p.y);
@@ -281,4 +314,25 @@ void SignInRoad::signIn(const std::u16string& number, const std::u16string& pass
   if (!number.empty()) typeInto(*login->username(), number);
   if (!password.empty()) typeInto(*login->password(), password);
   tap(*login->loginLabel());
+}
+
+void SignInRoad::startSignedIn(const char* mobile) {
+  startApp();
+  const std::string number(mobile);
+  const std::string password(kPassword);
+  signIn(std::u16string(number.begin(), number.end()),
+         std::u16string(password.begin(), password.end()));
+  if (UserService::currentUser.isNullish()) throw std::runtime_error("the sign-in failed");
+}
+
+void SignInRoad::push(const std::shared_ptr<UIComponent>& page) {
+  auto stack = Application::current();
+  if (!stack) throw std::runtime_error("no page stack");
+  stack->addPage(page);
+  settle();
+}
+
+void SignInRoad::keepShot(const std::string& name) {
+  if (const char* keep = std::getenv("TAVELO_KEEP_SHOTS"))
+    stage().writePng(std::string(keep) + "/" + name + ".png");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,6 +270,61 @@ TEST(SignInRoadTest, ApplyingAgainOpensTheApplicationPageOnTheSignInPagesStack) 
   ASSERT_EQ(stack->numChildren(), 2);
   EXPECT_EQ(stack->getLastChild()->title(), std::u16string(UserService::kApplyPath));
   EXPECT_EQ(stack->getLastChild()->getProperty(u"changeDefaultOrg").toBoolean(), true);
+}
+
+// Pixels of `ui`'s area on the stage within a small distance of `rgb`.
+int pixelsOf(SignInRoad& road, const orvo::framework::component::UIComponent& ui, uint32_t rgb) {
+  const auto at = ui.localToGlobal({0, 0});
+  int n = 0;
+  for (int y = static_cast<int>(at.y); y < at.y + ui.height(); ++y) {
+    for (int x = static_cast<int>(at.x); x < at.x + ui.width(); ++x) {
+      const uint32_t p = road.stage().getPixel(x, y);
+      int far = 0;
+      for (int shift : {0, 8, 16})
+        far = std::max(far, std::abs(int((p >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)));
+      if (far <= 8) ++n;
+    }
+  }
+  return n;
+}
+
+TEST(SignInRoadTest, TheLinksAndTheButtonTakeTheirPressedCaptionColourWhileTouched) {
+  SignInRoad road;
+  road.startApp();
+  auto login = loginOn(road);
+  ASSERT_TRUE(login);
+  const struct {
+    const char* name;
+    std::shared_ptr<orvo::framework::component::Label> label;
+    uint32_t normal, pressed;
+  } cases[] = {
+      {"注册账号", login->registerLabel(), 0x999999, 0x17B3ED},
+      {"忘记密码?", login->forgetPassword(), 0x999999, 0x17B3ED},
+      {"登陆", login->loginLabel(), 0xFFFFFF, 0xFED0A0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto& ui = *c.label;
+    EXPECT_GT(pixelsOf(road, ui, c.normal), 20);
+    EXPECT_EQ(pixelsOf(road, ui, c.pressed), 0);
+    const auto centre = ui.localToGlobal({ui.width() - 20, ui.height() / 2});
+    road.stage().press(centre.x, centre.y);
+    EXPECT_GT(pixelsOf(road, ui, c.pressed), 20) << "the caption while pressed";
+    // Leaving the label before the release cancels the tap and restores its look.
+    road.stage().move(centre.x, centre.y + 400);
+    road.stage().release(centre.x, centre.y + 400);
+    road.settle();
+    EXPECT_EQ(pixelsOf(road, ui, c.pressed), 0);
+    EXPECT_GT(pixelsOf(road, ui, c.normal), 20);
+    EXPECT_EQ(road.topPage(), login) << "no tap";
+  }
+  // The button keeps its fill while pressed.
+  const auto& button = *login->loginLabel();
+  const auto inside = button.localToGlobal({6, 6});
+  road.stage().press(inside.x + 20, inside.y + 20);
+  EXPECT_EQ(road.stage().getPixel(int(inside.x), int(inside.y)) & 0xFFFFFF, 0x17B3EDu);
+  road.stage().move(inside.x, inside.y + 400);
+  road.stage().release(inside.x, inside.y + 400);
 }
 
 TEST(SignInRoadTest, TheLinksAndAnAccountWithoutTeacherRecordGoOnTheSignInPagesStack) {

@@ -65,6 +65,8 @@ TEST_F(CourseTest, ACourseKeepsItsBriefAsRichContentAndReadsItBackForTheEditor) 
                                  {u"teacher_id", listOf({Value(2)})},
                                  {u"teacher_name", Value(u"演示老师")},
                                  {u"course_count", Value(12)},
+                                 {u"start_time", Value(u"2026-03-01")},
+                                 {u"end_time", Value(u"2026-07-01")},
                                  {u"start_fit", Value(30)},
                                  {u"end_fit", Value(72)},
                                  {u"money", Value(1999.5)},
@@ -124,10 +126,13 @@ TEST_F(CourseTest, TheEditorsBriefTakesTheTextsAndPicturesOfTheRichContent) {
             u"abcd", u"12"},
            {Value::null(), u"", u""}}) {
     Reply r;
-    Course::dao()->add(
-        Value(Record::make(
-            {{u"name", Value(u"简介")}, {u"organization_id", Value(u"1")}, {u"brief", stored}})),
-        r.callback());
+    Course::dao()->add(Value(Record::make({{u"name", Value(u"简介")},
+                                           {u"type_id", Value(1)},
+                                           {u"start_time", Value(u"2026-03-01")},
+                                           {u"end_time", Value(u"2026-07-01")},
+                                           {u"organization_id", Value(u"1")},
+                                           {u"brief", stored}})),
+                       r.callback());
     ASSERT_TRUE(s.wait(r));
     const auto course = r.value().as<Course>();
     ASSERT_TRUE(course);
@@ -139,14 +144,16 @@ TEST_F(CourseTest, TheEditorsBriefTakesTheTextsAndPicturesOfTheRichContent) {
 }
 
 TEST_F(CourseTest, TheCatalogueSearchesNamesAndTypeNamesLiterally) {
-  ASSERT_TRUE(
-      added(Value(Record::make({{u"name", Value(u"100%兴趣 ' 课")}, {u"type_id", Value(2)}}))));
+  ASSERT_TRUE(added(Value(Record::make({{u"name", Value(u"100%兴趣 ' 课")},
+                                        {u"type_id", Value(2)},
+                                        {u"start_time", Value(u"2026-03-01")},
+                                        {u"end_time", Value(u"2026-07-01")}}))));
   struct Case {
     const char16_t* text;
     int found;
   };
   for (const Case& c : std::vector<Case>{
-           {u"", 5}, {u"英语", 2}, {u"美术", 1}, {u"%", 1}, {u"'", 1}, {u"_", 0}, {u"乐高", 1}}) {
+           {u"", 6}, {u"英语", 2}, {u"美术", 2}, {u"%", 1}, {u"'", 1}, {u"_", 0}, {u"乐高", 1}}) {
     SCOPED_TRACE(platform::value::toUtf8(c.text));
     Reply r;
     Course::queryAll(

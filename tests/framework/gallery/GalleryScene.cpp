@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <filesystem>
+
 #include "framework/component/Container.h"
 #include "framework/component/PictureCache.h"
 #include "framework/system/Theme.h"
@@ -12,8 +14,9 @@
 namespace {
 
 std::filesystem::path freshFolder() {
-  char pattern[] = "/tmp/tavelo-gallery-test-XXXXXX";
-  const char* made = mkdtemp(pattern);
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "tavelo-gallery-test-XXXXXX").string();
+  const char* made = mkdtemp(pattern.data());
   return made ? std::filesystem::path(made) : std::filesystem::path();
 }
 

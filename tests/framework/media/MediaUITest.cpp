@@ -27,8 +27,9 @@ namespace {
 class CameraTest : public ::testing::Test {
  protected:
   CameraTest() {
-    char pattern[] = "/tmp/tavelo-camera-test-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavelo-camera-test-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
     for (const char* name : {"b.jpg", "a.PNG", "c.jpeg"}) {
       std::ofstream(folder / name) << name[0];
     }
@@ -44,7 +45,7 @@ class CameraTest : public ::testing::Test {
   void useCamera(const std::string& source) {
     const std::vector<std::string> args{source.empty() ? "--camera-unset" : "--camera=" + source};
     auto parsed = Settings::parse(source.empty() ? std::vector<std::string>{} : args,
-                                  [](std::string_view) { return std::nullopt; });
+                                  Settings::processEnvironment());
     Settings::install(parsed.settings);
   }
   // Launches a camera and answers what its callbacks saw.

@@ -23,8 +23,8 @@
 #include "platform/value/Function.h"
 
 using orvo::framework::component::Image;
-using orvo::framework::component::UIComponent;
 using orvo::framework::component::PictureCache;
+using orvo::framework::component::UIComponent;
 using orvo::framework::tools::Qiniu;
 using orvo::platform::debug::TraceCapture;
 using orvo::platform::value::ByteArray;
@@ -439,8 +439,8 @@ TEST_F(ImageLoad, ATornDownloadIsAskedForAFewTimesAndNeverCached) {
   TornServer torn;
   const std::vector<std::string> args = {
       "--download-root=http://127.0.0.1:" + std::to_string(torn.port()) + "/"};
-  auto parsed =
-      orvo::platform::system::Settings::parse(args, [](std::string_view) { return std::nullopt; });
+  auto parsed = orvo::platform::system::Settings::parse(
+      args, orvo::platform::system::Settings::processEnvironment());
   ASSERT_TRUE(parsed.ok());
   auto previous = orvo::platform::system::Settings::install(parsed.settings);
 

@@ -144,7 +144,7 @@ TEST_F(QiniuUpload, AFailedUploadShowsTheAlertAndNeverCompletes) {
     std::vector<std::string> args = {"--upload-host=" + host};
     if (!c.token.empty()) args.push_back("--upload-token=" + c.token);
     auto parsed = orvo::platform::system::Settings::parse(
-        args, [](std::string_view) { return std::nullopt; });
+        args, orvo::platform::system::Settings::processEnvironment());
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     auto previous = orvo::platform::system::Settings::install(parsed.settings);
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/ArrayList.h"
 #include "framework/system/IMain.h"
@@ -13,6 +14,7 @@
 #include "platform/debug/Trace.h"
 #include "platform/display/Screen.h"
 #include "platform/system/Device.h"
+#include "platform/system/Settings.h"
 
 using orvo::framework::ArrayList;
 using orvo::framework::system::IMain;
@@ -25,7 +27,8 @@ using orvo::platform::system::Device;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kDesktopDpi = 180 / 25.4;
+// A desktop window of the design width counts as a phone of 320 dots per inch.
+constexpr double kDesktopDpi = 320 / 25.4;
 
 // A main object that says whether it runs on iOS.
 class FakeMain : public IMain {
@@ -140,7 +143,7 @@ TEST_F(ThemeTest, TheStyleScalesWhatEachSizeHoldsAtThatMoment) {
   EXPECT_EQ(Theme::fontSize, 67);
 }
 
-TEST_F(ThemeTest, DpiIsFixedOnADesktopAndMeasuredOnAPhone) {
+TEST_F(ThemeTest, DpiFollowsTheWindowOnADesktopAndIsMeasuredOnAPhone) {
   struct {
     const char16_t* os;
     bool desktop;
@@ -162,10 +165,36 @@ TEST_F(ThemeTest, DpiIsFixedOnADesktopAndMeasuredOnAPhone) {
     EXPECT_DOUBLE_EQ(Theme::dpi, c.dpi);
     Theme::reset();
   }
-  EXPECT_DOUBLE_EQ(kDesktopDpi, 7.086614173228347);
   poseAs(u"iPhone OS 9.3 iPhone7,1", false);
   Theme::applyStyle(u"metro", 1242, 401);
   EXPECT_NEAR(Theme::dpi, 18.156, 0.001);
+}
+
+TEST_F(ThemeTest, OnADesktopTheDensityScalesWithTheWindowAndTheSettingNamesIt) {
+  // Physical sizes keep their share of the window: the title bar's 8 millimetres are 100.8
+  // pixels of a 720-pixel window and half of that at half the width.
+  struct {
+    double width;
+    const char* setting;
+    double dpi;
+  } cases[] = {
+      {720, nullptr, 320 / 25.4},     {360, nullptr, 160 / 25.4},     {1080, nullptr, 480 / 25.4},
+      {720, "--dpi=480", 480 / 25.4}, {360, "--dpi=480", 240 / 25.4},
+  };
+  const auto previous = orvo::platform::system::Settings::current();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    std::vector<std::string> args;
+    if (c.setting) args.emplace_back(c.setting);
+    orvo::platform::system::Settings::install(
+        orvo::platform::system::Settings::parse(
+            args, orvo::platform::system::Settings::processEnvironment())
+            .settings);
+    Theme::applyStyle(u"metro", c.width, 96);
+    EXPECT_DOUBLE_EQ(Theme::dpi, c.dpi);
+    Theme::reset();
+  }
+  orvo::platform::system::Settings::install(previous);
 }
 
 TEST_F(ThemeTest, TheFontFamilyFollowsTheMainObjectsPlatform) {
@@ -193,7 +222,7 @@ TEST_F(ThemeTest, SettingTheStyleReadsTheRootsWidth) {
   Theme::setSystemStyle(u"metro");
   EXPECT_DOUBLE_EQ(Theme::ratio, 1.5);
   EXPECT_EQ(Theme::fontSize, 40);
-  EXPECT_DOUBLE_EQ(Theme::dpi, kDesktopDpi);
+  EXPECT_DOUBLE_EQ(Theme::dpi, kDesktopDpi * 1.5);
 }
 
 TEST_F(ThemeTest, SettingTheStyleOnAPhoneReadsTheScreensDpi) {

@@ -242,6 +242,18 @@ TEST(StringUtil, CompareStringLength) {
         << c.a.toUtf8() << " / " << c.b.toUtf8();
 }
 
+TEST(StringUtil, EscapeHtmlReadsBackAsTheTextItself) {
+  const struct {
+    Value in;
+    std::u16string out;
+  } cases[] = {{kNull, u""},
+               {u"101教室", u"101教室"},
+               {u"<b>A&amp;B</b>", u"&lt;b&gt;A&amp;amp;B&lt;/b&gt;"},
+               {u"say \"hi\" 'x'", u"say &quot;hi&quot; 'x'"},
+               {Value(12), u"12"}};
+  for (const auto& c : cases) EXPECT_EQ(StringUtil::escapeHtml(c.in), c.out) << c.in.toUtf8();
+}
+
 TEST(StringUtil, StaticsResolveByClassPath) {
   auto& registry = ClassRegistry::global();
   Value trim = registry.findStatic(StringUtil::kClassPath, u"trim");

@@ -87,7 +87,7 @@ TEST(ComponentWindow, ShowsChineseTextAndTakesATapThroughTheWindowSystem) {
   EXPECT_EQ(taps, 1);
 
   pumpFor(window, 100);  // the redrawn button goes up to the window
-  const std::string shot = (buildFolder() / "component-window.png").string();
+  const std::string shot = (shotFolder() / "component-window.png").string();
   std::remove(shot.c_str());
   ASSERT_TRUE(runTool("import -window root " + shot)) << "no screenshot";
   Png png(shot);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -19,8 +20,9 @@ namespace {
 class CameraRollTest : public ::testing::Test {
  protected:
   CameraRollTest() {
-    char pattern[] = "/tmp/tavelo-album-test-XXXXXX";
-    folder = mkdtemp(pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tavelo-album-test-XXXXXX").string();
+    folder = mkdtemp(pattern.data());
   }
   ~CameraRollTest() override {
     Settings::install(previous);

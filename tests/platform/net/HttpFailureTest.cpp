@@ -38,7 +38,7 @@ TEST_F(NetTest, TimeOutEndsInFailedAndTheLoopKeepsServing) {
 
 TEST_F(NetTest, TheTimeOutSettingAppliesWhenTheRequestNamesNone) {
   const std::string args[] = {"--http-timeout=1"};
-  auto parsed = Settings::parse(args, [](std::string_view) { return std::nullopt; });
+  auto parsed = Settings::parse(args, Settings::processEnvironment());
   ASSERT_TRUE(parsed.ok()) << parsed.error;
   Settings previous = Settings::install(parsed.settings);
 

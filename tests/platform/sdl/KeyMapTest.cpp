@@ -50,4 +50,26 @@ TEST(KeyMap, SdlKeysBecomeThePlatformKeyAndCharacterCodes) {
   }
 }
 
+TEST(KeyMap, EitherCtrlShiftOrAltKeyCountsAsHeld) {
+  struct Case {
+    uint16_t mod;
+    bool ctrl, shift, alt;
+  } cases[] = {
+      {KMOD_NONE, false, false, false},
+      {KMOD_LCTRL, true, false, false},
+      {KMOD_RCTRL, true, false, false},
+      {KMOD_RSHIFT, false, true, false},
+      {KMOD_LALT, false, false, true},
+      {KMOD_LCTRL | KMOD_LSHIFT, true, true, false},
+      {KMOD_CAPS | KMOD_NUM, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mod " << c.mod);
+    const auto held = KeyMap::modifiers(c.mod);
+    EXPECT_EQ(held.ctrl, c.ctrl);
+    EXPECT_EQ(held.shift, c.shift);
+    EXPECT_EQ(held.alt, c.alt);
+  }
+}
+
 }  // namespace

@@ -248,7 +248,7 @@ TEST(SdlWindow, ARealWindowOnXvfbShowsTheStageAndTakesTheWindowSystemsInput) {
   EXPECT_EQ(lastKey, input::Keyboard::BACK);
 
   pumpFor(window, 100);  // the redrawn button goes up to the window
-  const std::string shot = (buildFolder() / "sdl-window.png").string();
+  const std::string shot = (shotFolder() / "sdl-window.png").string();
   std::remove(shot.c_str());
   ASSERT_TRUE(runTool("import -window root " + shot)) << "no screenshot";
   Png png(shot);

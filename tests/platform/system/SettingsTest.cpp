@@ -141,6 +141,36 @@ TEST(Settings, HttpsSwitchTakesTheUsualBooleanWords) {
   }
 }
 
+TEST(Settings, DensityAndVerbosityHaveDefaultsAndTakeTheirValues) {
+  const ParsedSettings none = parse({});
+  ASSERT_TRUE(none.ok()) << none.error;
+  EXPECT_EQ(none.settings.dpi(), 320);
+  EXPECT_FALSE(none.settings.verbose());
+  const ParsedSettings given = parse({"--dpi=440.5", "--verbose"});
+  ASSERT_TRUE(given.ok()) << given.error;
+  EXPECT_EQ(given.settings.dpi(), 440.5);
+  EXPECT_TRUE(given.settings.verbose());
+  const ParsedSettings env =
+      parse({}, environment({{"TAVELO_DPI", "160"}, {"TAVELO_VERBOSE", "1"}}));
+  ASSERT_TRUE(env.ok()) << env.error;
+  EXPECT_EQ(env.settings.dpi(), 160);
+  EXPECT_TRUE(env.settings.verbose());
+}
+
+TEST(Settings, TheAboutPagesContactsAreReservedExamplesUnlessSet) {
+  const Settings& d = parse({}).settings;
+  EXPECT_EQ(d.contactEmail(), u"contact@tavelo.example");
+  EXPECT_EQ(d.contactWebsite(), u"www.tavelo.example");
+  EXPECT_EQ(d.contactPhone(), u"000-0000-0000");
+  const ParsedSettings p =
+      parse({"--contact-phone", "400 800 8000", "--contact-website=网址.example"},
+            environment({{"TAVELO_CONTACT_EMAIL", "hi@ravuno.example"}}));
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.settings.contactEmail(), u"hi@ravuno.example");
+  EXPECT_EQ(p.settings.contactWebsite(), u"网址.example");
+  EXPECT_EQ(p.settings.contactPhone(), u"400 800 8000");
+}
+
 TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
   struct Case {
     std::vector<std::string> args;
@@ -177,6 +207,14 @@ TEST(Settings, FaultsAreReportedWithTheirSourceAndTheDefaultIsKept) {
       {{"--http-timeout=nan"}, {}, "for option --http-timeout"},
       {{"--http-timeout=inf"}, {}, "for option --http-timeout"},
       {{"--http-timeout=30s"}, {}, "for option --http-timeout"},
+      {{"--dpi=0"}, {}, "for option --dpi"},
+      {{"--dpi=49"}, {}, "for option --dpi"},
+      {{"--dpi=320dpi"}, {}, "for option --dpi"},
+      {{}, {{"TAVELO_DPI", "9999"}}, "for variable TAVELO_DPI"},
+      {{"--verbose=loud"}, {}, "for option --verbose"},
+      {{"--contact-phone=021\n1234"}, {}, "for option --contact-phone"},
+      {{}, {{"TAVELO_CONTACT_EMAIL", "a@b.example\x01"}}, "for variable TAVELO_CONTACT_EMAIL"},
+      {{"--contact-website=\xff\xfe"}, {}, "for option --contact-website"},
   };
   for (const auto& c : cases) {
     auto env = c.env;

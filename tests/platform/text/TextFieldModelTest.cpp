@@ -126,6 +126,11 @@ TEST(TextFieldModel, CharBoundariesAndIndexAtPointAgree) {
       EXPECT_EQ(box->width, 0);
       continue;
     }
+    // A space at which a line wraps takes no room at the line's end.
+    if (text[i] == u' ' && box->width == 0) {
+      EXPECT_NE(field.getLineIndexOfChar(i), field.getLineIndexOfChar(i + 1));
+      continue;
+    }
     EXPECT_GT(box->width, 0);
     const int32_t first = (text[i] >= 0xDC00 && text[i] <= 0xDFFF) ? i - 1 : i;
     const double cx = box->x + box->width / 2, cy = box->y + box->height / 2;

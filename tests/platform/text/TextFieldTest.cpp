@@ -11,12 +11,14 @@
 #include "platform/headless/HeadlessStage.h"
 #include "platform/input/FocusEvent.h"
 #include "platform/input/Keyboard.h"
+#include "platform/system/Clipboard.h"
 #include "platform/text/LinkEvent.h"
 
 using namespace orvo::platform::text;
 using orvo::platform::headless::HeadlessStage;
 using orvo::platform::input::Event;
 using orvo::platform::input::Keyboard;
+using orvo::platform::system::Clipboard;
 
 namespace {
 
@@ -94,6 +96,79 @@ TEST(TextField, DynamicFieldsTakeNoEditsAndNoTextInput) {
   s.h.type(u"x");
   s.h.key(Keyboard::BACKSPACE);
   EXPECT_EQ(s.field->text(), u"只读");
+  EXPECT_EQ(s.changes, 0);
+}
+
+constexpr orvo::platform::input::KeyModifiers kCtrl{true, false, false};
+constexpr orvo::platform::input::KeyModifiers kShift{false, true, false};
+
+TEST(TextField, CtrlKeysSelectAllCopyCutAndPasteThroughThePlatformsClipboard) {
+  Scene s;
+  ASSERT_EQ(&Clipboard::current(), &s.h.clipboard()) << "the headless stage's clipboard";
+  s.field->setText(u"你好世界");
+  s.tapChar(0);
+  s.h.key('A', 'a', kCtrl);
+  EXPECT_EQ(s.field->selectionBeginIndex(), 0);
+  EXPECT_EQ(s.field->selectionEndIndex(), 4);
+  s.h.key('C', 'c', kCtrl);
+  EXPECT_EQ(s.h.clipboard().text(), u"你好世界");
+  EXPECT_EQ(s.field->text(), u"你好世界") << "a copy changes nothing";
+  EXPECT_EQ(s.changes, 0);
+
+  s.field->setSelection(2, 4);
+  s.h.key('X', 'x', kCtrl);
+  EXPECT_EQ(s.field->text(), u"你好");
+  EXPECT_EQ(s.h.clipboard().text(), u"世界");
+  EXPECT_EQ(s.changes, 1);
+  s.field->setSelection(0, 0);
+  s.h.key('V', 'v', kCtrl);
+  EXPECT_EQ(s.field->text(), u"世界你好");
+  EXPECT_EQ(s.field->caretIndex(), 2);
+  EXPECT_EQ(s.changes, 2);
+  // A paste is typed text: a single-line field drops the line breaks of what it pastes.
+  s.h.clipboard().setText(u"一\n二");
+  s.h.key('V', 'v', kCtrl);
+  EXPECT_EQ(s.field->text(), u"世界一二你好");
+  // Without Ctrl the letters are no commands (their text comes through the text input).
+  s.h.key('A', 'a');
+  EXPECT_EQ(s.field->selectionBeginIndex(), s.field->selectionEndIndex());
+  // Shift with an arrow extends the selection from the keyboard.
+  s.h.key(Keyboard::LEFT, 0, kShift);
+  s.h.key(Keyboard::LEFT, 0, kShift);
+  EXPECT_EQ(s.field->selectionBeginIndex(), 2);
+  EXPECT_EQ(s.field->selectionEndIndex(), 4);
+}
+
+TEST(TextField, APasswordFieldNeverGivesItsTextToTheClipboard) {
+  Scene s;
+  s.field->setDisplayAsPassword(true);
+  s.field->setText(u"secret");
+  s.tapChar(0);
+  s.h.clipboard().setText(u"kept");
+  s.h.key('A', 'a', kCtrl);
+  EXPECT_EQ(s.field->selectionEndIndex(), 6) << "select-all still works";
+  s.h.key('C', 'c', kCtrl);
+  s.h.key('X', 'x', kCtrl);
+  EXPECT_EQ(s.h.clipboard().text(), u"kept");
+  EXPECT_EQ(s.field->text(), u"secret");
+  EXPECT_EQ(s.changes, 0);
+  s.h.key('V', 'v', kCtrl);  // pasting into it is fine
+  EXPECT_EQ(s.field->text(), u"kept");
+  EXPECT_EQ(s.changes, 1);
+}
+
+TEST(TextField, AReadOnlyFieldCopiesButTakesNoCutOrPaste) {
+  Scene s(TextFieldType::Dynamic);
+  s.field->setText(u"只读");
+  s.tapChar(1);
+  s.h.key('A', 'a', kCtrl);
+  s.h.key('C', 'c', kCtrl);
+  EXPECT_EQ(s.h.clipboard().text(), u"只读");
+  s.h.clipboard().setText(u"x");
+  s.h.key('X', 'x', kCtrl);
+  s.h.key('V', 'v', kCtrl);
+  EXPECT_EQ(s.field->text(), u"只读");
+  EXPECT_EQ(s.h.clipboard().text(), u"x");
   EXPECT_EQ(s.changes, 0);
 }
 

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/text/TextFieldModel.h"
 #include "platform/text/detail/TextLayout.h"
@@ -80,14 +83,56 @@ TEST(TextPainter, ChineseTextIsShapedWithNotoSansCjkWhateverFamilyTheAppNames) {
   }
 }
 
-TEST(TextPainter, PaintsChineseTextInsideTheFieldAndTheClip) {
-  TextFieldModel field;
+// Glyphs Pango shaped for the characters of a field.
+int glyphsShaped(const TextFieldModel& field) {
+  int glyphs = 0;
+  PangoLayoutIter* it = pango_layout_get_iter(field.layout().pango());
+  do {
+    if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it))
+      glyphs += run->glyphs->num_glyphs;
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  return glyphs;
+}
+
+// Gives `field` black text of `size` pixels in `font` and a box of w x h.
+void blackText(TextFieldModel& field, double size, double w, double h,
+               std::optional<std::u16string> font = std::nullopt) {
   TextFormat f;
-  f.size = 32;
+  f.font = std::move(font);
+  f.size = size;
   f.color = 0x000000;
   field.setDefaultTextFormat(f);
-  field.setWidth(200);
-  field.setHeight(60);
+  field.setWidth(w);
+  field.setHeight(h);
+}
+
+TEST(TextPainter, EmojiShowInColourAndASkinToneSequenceIsOneGlyph) {
+  TextFieldModel field;
+  blackText(field, 40, 300, 80, u"微软雅黑");
+  // Thumbs up with a skin tone: two code points, one picture.
+  field.setText(u"\U0001F44D\U0001F3FD");
+  EXPECT_EQ(glyphsShaped(field), 1);
+  field.setText(u"中\U0001F600\u2764\uFE0F\u263A\uFE0F");
+  EXPECT_EQ(familiesUsed(field), (std::set<std::string>{"Noto Sans CJK SC", "Noto Color Emoji"}));
+
+  // Painted black on white, the face still comes out in colour.
+  Canvas canvas(300, 80);
+  TextPainter::paint(canvas.cr(), field, 0, 0, TextRect{0, 0, 300, 80}, TextPaintState{});
+  int coloured = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 300; ++x) {
+      const uint32_t p = canvas.pixel(x, y);
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, 200);
+}
+
+TEST(TextPainter, PaintsChineseTextInsideTheFieldAndTheClip) {
+  TextFieldModel field;
+  blackText(field, 32, 200, 60);
   field.setText(u"汉字显示");
   Canvas canvas(300, 120);
   TextPainter::paint(canvas.cr(), field, 50, 30, TextRect{0, 0, 300, 120}, TextPaintState{});

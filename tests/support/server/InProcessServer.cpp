@@ -25,7 +25,8 @@ using platform::system::Settings;
 namespace {
 
 std::filesystem::path makeTempFolder(const std::string& name) {
-  std::string pattern = "/tmp/tavelo-" + name + "-test-XXXXXX";
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / ("tavelo-" + name + "-test-XXXXXX")).string();
   const char* made = mkdtemp(pattern.data());
   if (made == nullptr) throw std::runtime_error("mkdtemp failed");
   return made;
@@ -87,7 +88,7 @@ std::vector<std::string> InProcessServer::appArguments() const {
 }
 
 void InProcessServer::installSettings(const std::vector<std::string>& args) {
-  auto parsed = Settings::parse(args, [](std::string_view) { return std::nullopt; });
+  auto parsed = Settings::parse(args, Settings::processEnvironment());
   if (!parsed.ok()) throw std::runtime_error(parsed.error);
   Settings previous = Settings::install(parsed.settings);
   // The first install's predecessor is what the test found; later ones replace the test's own.

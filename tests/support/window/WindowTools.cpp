@@ -41,10 +41,9 @@ int shellValue(const std::string& text, const std::string& name) {
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 1);
 }
 
-std::filesystem::path buildFolder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::current_path() : exe.parent_path();
+std::filesystem::path shotFolder() {
+  if (const char* dir = std::getenv("TAVELO_SHOT_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return std::filesystem::temp_directory_path();
 }
 
 bool pumpUntil(SdlWindow& window, double ms, const std::function<bool()>& done) {

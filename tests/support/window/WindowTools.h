@@ -21,8 +21,9 @@ using platform::sdl::SdlWindow;
 bool runTool(const std::string& command, std::string* out = nullptr);
 // The value of "NAME=value" in xdotool's --shell output; -1 when absent.
 int shellValue(const std::string& text, const std::string& name);
-// The folder of the running test program (the build folder), where screenshots stay.
-std::filesystem::path buildFolder();
+// Where screenshots go: $TAVELO_SHOT_DIR when set (to keep them), else the test program's own
+// temporary folder.
+std::filesystem::path shotFolder();
 // Pumps the window until `done` holds or `ms` of real time have passed.
 bool pumpUntil(SdlWindow& window, double ms, const std::function<bool()>& done);
 // Runs a shell command line while the window goes on taking its events; false when it

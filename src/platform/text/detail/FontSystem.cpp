@@ -11,7 +11,8 @@ namespace orvo::platform::text::detail {
 namespace {
 
 // The app's font aliases. "strong" binding puts the alias ahead of the language-based
-// preferences of the system configuration.
+// preferences of the system configuration. The colour emoji font comes right after the
+// Chinese one, ahead of whatever monochrome symbol fonts the system would fall back to.
 constexpr const char* kAppFontConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
@@ -26,6 +27,10 @@ constexpr const char* kAppFontConfig = R"(<?xml version="1.0"?>
   <match target="pattern">
     <test name="family" qual="any"><string>Heiti SC</string></test>
     <edit name="family" mode="prepend" binding="strong"><string>Noto Sans CJK SC</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="family" qual="any"><string>Noto Sans CJK SC</string></test>
+    <edit name="family" mode="append" binding="strong"><string>Noto Color Emoji</string></edit>
   </match>
 </fontconfig>
 )";

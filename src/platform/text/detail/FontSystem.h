@@ -14,8 +14,9 @@ namespace orvo::platform::text::detail {
 // The app's aliases are fontconfig rules loaded from memory on top of the system
 // configuration (no file to find, no system file touched): the families "微软雅黑",
 // "Microsoft YaHei" and "Heiti SC" that the app's formats name resolve to "Noto Sans CJK SC".
-// Every family a format names also falls back to "Noto Sans CJK SC" before fontconfig's
-// generic default, so a family the system lacks still shows Chinese and Latin in one font.
+// Every family a format names also falls back to "Noto Sans CJK SC" and then to the colour
+// emoji font "Noto Color Emoji" before fontconfig's generic default, so a family the system
+// lacks still shows Chinese and Latin in one font and emoji in colour.
 class FontSystem {
  public:
   static constexpr const char* kDefaultFamily = "Noto Sans CJK SC";

@@ -48,8 +48,22 @@ namespace {
 // The record a page was given, or null.
 std::shared_ptr<Record> recordOf(const UIComponent& page) { return page.data().asRecord(); }
 
-// The day 60 years before `now`, at the same month, day and time.
-Value sixtyYearsBefore(double nowMs) {
+}  // namespace
+
+std::shared_ptr<RadioButtonGroup> Register::createSexChoice(double gridWidth, double gridHeight) {
+  auto sex = std::make_shared<RadioButtonGroup>();
+  sex->setGridWidth(gridWidth);
+  sex->setGridHeight(gridHeight);
+  sex->setGridHGap(0);
+  sex->setGridVGap(0);
+  auto sexes = ArrayList::make();
+  sexes->addItem(Value(Record::make({{u"label", Value(u"男")}, {u"value", Value(0)}})));
+  sexes->addItem(Value(Record::make({{u"label", Value(u"女")}, {u"value", Value(1)}})));
+  sex->setDataProvider(sexes);
+  return sex;
+}
+
+Value Register::sixtyYearsBefore(double nowMs) {
   const auto seconds = static_cast<std::time_t>(nowMs / 1000);
   std::tm tm{};
   localtime_r(&seconds, &tm);
@@ -57,8 +71,6 @@ Value sixtyYearsBefore(double nowMs) {
   tm.tm_isdst = -1;
   return Value(platform::value::Date{static_cast<double>(std::mktime(&tm)) * 1000});
 }
-
-}  // namespace
 
 Register::Register() : newOrgs_(ArrayList::make()) { setTitle(u"注册Tavelo"); }
 
@@ -219,16 +231,8 @@ void Register::refresh() {
     const double inner = width() - 40 * r;
 
     form_->addChild(createFormItem(Value(u"name"), Value(u"姓名"), true, Value(u"请填写姓名")));
-    auto sex = std::make_shared<RadioButtonGroup>();
+    auto sex = createSexChoice(100 * r, 72 * r);
     sex->setLeft(10 * r);
-    sex->setGridWidth(100 * r);
-    sex->setGridHeight(72 * r);
-    sex->setGridHGap(0);
-    sex->setGridVGap(0);
-    auto sexes = ArrayList::make();
-    sexes->addItem(Value(Record::make({{u"label", Value(u"男")}, {u"value", Value(0)}})));
-    sexes->addItem(Value(Record::make({{u"label", Value(u"女")}, {u"value", Value(1)}})));
-    sex->setDataProvider(sexes);
     form_->addChild(createFormItem(Value(u"sex"), Value(u"性别"), true, Value(u"请选择性别"),
                                    Value(), Value(sex)));
     birthdayRow_ = createFormItem(

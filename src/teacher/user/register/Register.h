@@ -13,6 +13,7 @@ namespace orvo::framework::component {
 class Form;
 class FormItem;
 class Label;
+class RadioButtonGroup;
 class TextArea;
 }  // namespace orvo::framework::component
 
@@ -67,6 +68,14 @@ class Register : public framework::component::Page {
   static std::shared_ptr<framework::component::TextArea> createHintArea(
       const std::u16string& valueField, std::u16string_view hint, double width, double height,
       std::u16string_view backgroundImage = {});
+
+  // The sex choice: "男" (value 0) and "女" (value 1) side by side in cells of `gridWidth` by
+  // `gridHeight` pixels, without gaps. Not refreshed, not added.
+  static std::shared_ptr<framework::component::RadioButtonGroup> createSexChoice(double gridWidth,
+                                                                                 double gridHeight);
+  // The earliest birthday the wheels offer: the day 60 years before `nowMs` (milliseconds
+  // since 1970), at the same month, day and time.
+  static Value sixtyYearsBefore(double nowMs);
 
   void refresh() override;
   void destory() override;
