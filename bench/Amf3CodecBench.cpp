@@ -6,13 +6,16 @@
 // milliseconds): a dump of a ready JSON tree against the encoder, a parse into a JSON tree
 // against the decoder. Each round times one codec run and one baseline run in turn (A, B, A,
 // B...) after a warm-up, in CPU time of the benchmark's thread; what either side made is
-// destroyed outside the timing. The summary
-// prints MB/s and ns per row for both, their ratio, how the time per row grows from 2,000 to
-// 8,000 rows, and whether each side of the codec reaches 300 MB/s.
+// destroyed outside the timing. Each side's figure is its median round, which a burst of other
+// work on the machine moves less than a mean. The summary prints MB/s and ns per row for both,
+// their ratio, how the time per row grows from 2,000 to 8,000 rows, and whether each side of
+// the codec reaches 300 MB/s, with the machine's load average.
 #include <benchmark/benchmark.h>
 
+#include <stdlib.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -176,6 +179,13 @@ double timeBaseline(const Workload& w, Direction d) {
   return std::chrono::duration<double>(end - start).count();
 }
 
+double median(std::vector<double> seconds) {
+  if (seconds.empty()) return 0;
+  const auto middle = seconds.begin() + static_cast<ptrdiff_t>(seconds.size() / 2);
+  std::nth_element(seconds.begin(), middle, seconds.end());
+  return *middle;
+}
+
 struct Figures {
   double codecSeconds = 0, baselineSeconds = 0;  // per round
   size_t codecBytes = 0, baselineBytes = 0;
@@ -198,17 +208,16 @@ void BM_Amf3(benchmark::State& state, Shape shape, Direction d, int rows) {
     timeCodec(w, d);
     timeBaseline(w, d);
   }
-  double codec = 0, baseline = 0;
+  std::vector<double> codec, baseline;
   for (auto _ : state) {
     const double a = timeCodec(w, d);
-    baseline += timeBaseline(w, d);
-    codec += a;
+    baseline.push_back(timeBaseline(w, d));
+    codec.push_back(a);
     state.SetIterationTime(a);
   }
   Figures& f = results()[{shape, d, rows}];
-  const auto rounds = static_cast<double>(state.iterations());
-  f.codecSeconds = codec / rounds;
-  f.baselineSeconds = baseline / rounds;
+  f.codecSeconds = median(codec);
+  f.baselineSeconds = median(baseline);
   f.codecBytes = w.amf3.size();
   f.baselineBytes = w.json.size();
   f.rows = rows;
@@ -230,8 +239,12 @@ void registerAll() {
 }
 
 void printSummary() {
-  std::printf("\nAMF3 codec on %u cores; baseline: nlohmann JSON of the same values, in turn\n",
-              std::thread::hardware_concurrency());
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  std::printf(
+      "\nAMF3 codec on %u cores, load average %.1f; baseline: nlohmann JSON of the same values, "
+      "in turn; median rounds\n",
+      std::thread::hardware_concurrency(), load[0]);
   std::printf("%-8s %-6s %6s %10s %9s %9s %10s %11s %8s\n", "shape", "side", "rows", "AMF3 bytes",
               "AMF3 MB/s", "ns/row", "JSON MB/s", "JSON ns/row", "vs JSON");
   for (const auto& [key, f] : results()) {

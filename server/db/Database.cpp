@@ -16,9 +16,21 @@ namespace {
 // Whether the calling thread is inside a transaction of some database.
 thread_local bool insideTransaction = false;
 
-void executeOn(sqlite3* db, std::string_view sql) {
+// Marks the thread as inside a transaction while it lives; refuses to nest.
+class InsideTransaction {
+ public:
+  InsideTransaction() {
+    if (insideTransaction) throw std::logic_error("a transaction inside a transaction");
+    insideTransaction = true;
+  }
+  ~InsideTransaction() { insideTransaction = false; }
+  InsideTransaction(const InsideTransaction&) = delete;
+  InsideTransaction& operator=(const InsideTransaction&) = delete;
+};
+
+void executeOn(sqlite3* db, const char* sql) {
   char* message = nullptr;
-  const int rc = sqlite3_exec(db, std::string(sql).c_str(), nullptr, nullptr, &message);
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
   if (rc != SQLITE_OK) {
     std::string reason = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
@@ -26,34 +38,67 @@ void executeOn(sqlite3* db, std::string_view sql) {
   }
 }
 
+// Opens a connection to the file with the settings every connection has; throws
+// DatabaseError when it is no database.
+sqlite3* openConnection(const std::filesystem::path& file) {
+  // Before SQLite's first use in the process: without its memory statistics, which nothing
+  // reads, an allocation takes no lock that every connection shares. Refused (and harmless)
+  // once SQLite runs.
+  static const int configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+  (void)configured;
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string reason = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw DatabaseError("cannot open the database " + file.string() + ": " + reason);
+  }
+  try {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    executeOn(db, "PRAGMA foreign_keys = ON");
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  return db;
+}
+
 }  // namespace
 
-void Connection::execute(std::string_view sql) { executeOn(db_, sql); }
+Statement Connection::prepare(std::string_view sql) {
+  Statement statement(db_, sql);
+  if (!writable_ && !statement.readOnly()) needWrite();
+  return statement;
+}
+
+void Connection::execute(std::string_view sql) {
+  needWrite();
+  executeOn(db_, std::string(sql).c_str());
+}
+
+void Connection::needWrite() {
+  if (writable_) return;
+  writeWanted_ = true;
+  throw WriteNeeded{};
+}
 
 int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 
 int Connection::changes() const { return sqlite3_changes(db_); }
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file) : file_(file) {
   // Created by hand first so that the file (and SQLite's journal files, which copy its
   // mode) is private to the server's user.
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) throw DatabaseError("cannot open the database file " + file.string());
   ::close(fd);
 
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    throw DatabaseError("cannot open the database " + file.string() + ": " + reason);
-  }
+  db_ = openConnection(file);
   try {
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    executeOn(db_, "PRAGMA foreign_keys = ON");
     executeOn(db_, "PRAGMA journal_mode = WAL");
     executeOn(db_, "PRAGMA synchronous = NORMAL");
     // A file that is not a database fails here rather than at the first call.
@@ -64,7 +109,10 @@ Database::Database(const std::filesystem::path& file) {
   }
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  for (sqlite3* reader : idleReaders_) sqlite3_close(reader);
+  sqlite3_close(db_);
+}
 
 void Database::transaction(const std::function<void(Connection&)>& work) {
   transactionIf([&work](Connection& c) {
@@ -74,12 +122,8 @@ void Database::transaction(const std::function<void(Connection&)>& work) {
 }
 
 bool Database::transactionIf(const std::function<bool(Connection&)>& work) {
-  if (insideTransaction) throw std::logic_error("a transaction inside a transaction");
+  InsideTransaction inside;
   std::lock_guard lock(mutex_);
-  insideTransaction = true;
-  struct Leave {
-    ~Leave() { insideTransaction = false; }
-  } leave;
   Connection connection(db_);
   executeOn(db_, "BEGIN IMMEDIATE");
   bool commit = false;
@@ -100,6 +144,64 @@ bool Database::transactionIf(const std::function<bool(Connection&)>& work) {
     throw;
   }
   return true;
+}
+
+bool Database::readOrWrite(const std::function<bool(Connection&)>& work) {
+  bool answer = false;
+  if (tryRead(work, answer)) return answer;
+  return transactionIf(work);
+}
+
+bool Database::tryRead(const std::function<bool(Connection&)>& work, bool& answer) {
+  InsideTransaction inside;
+  sqlite3* reader = takeReader();
+  // Handed back on every way out, its transaction ended first.
+  struct GiveBack {
+    Database& db;
+    sqlite3* reader;
+    ~GiveBack() {
+      if (!sqlite3_get_autocommit(reader)) sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
+      db.giveBack(reader);
+    }
+  } giveBack{*this, reader};
+  Connection connection(reader, false);
+  executeOn(reader, "BEGIN");
+  try {
+    answer = work(connection);
+  } catch (const WriteNeeded&) {
+    return false;
+  } catch (...) {
+    if (connection.writeWanted()) return false;
+    throw;
+  }
+  if (connection.writeWanted()) return false;
+  executeOn(reader, "COMMIT");
+  return true;
+}
+
+sqlite3* Database::takeReader() {
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!idleReaders_.empty()) {
+      sqlite3* reader = idleReaders_.back();
+      idleReaders_.pop_back();
+      return reader;
+    }
+  }
+  sqlite3* reader = openConnection(file_);
+  try {
+    // Beside the check of every statement a read attempt prepares: nothing here writes.
+    executeOn(reader, "PRAGMA query_only = ON");
+  } catch (...) {
+    sqlite3_close(reader);
+    throw;
+  }
+  return reader;
+}
+
+void Database::giveBack(sqlite3* reader) {
+  std::lock_guard lock(readersMutex_);
+  idleReaders_.push_back(reader);
 }
 
 }  // namespace orvo::server::db

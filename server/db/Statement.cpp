@@ -21,6 +21,8 @@ Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.s
   other.stmt_ = nullptr;
 }
 
+bool Statement::readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }
+
 void Statement::check(int rc, const char* what) const {
   if (rc != SQLITE_OK) throw DatabaseError(std::string(what) + ": " + sqlite3_errmsg(db_));
 }

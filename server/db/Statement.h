@@ -38,6 +38,8 @@ class Statement {
   void run();
   // Makes the statement ready to run again (bindings are kept).
   void reset();
+  // Whether running it leaves the database as it is.
+  bool readOnly() const;
 
   // The number of columns a row has.
   int columns() const;

@@ -68,11 +68,13 @@ void DownloadEndpoint::answer(const http::Request& req, const http::FormFields& 
   const std::string proof = session::SessionStore::tokenFromCookies(
       req.header("Cookie"), account::CodeProofs::kCookieName);
   std::optional<StoredFile> file;
-  db_.transaction([&](db::Connection& c) {
+  db_.readOrWrite([&](db::Connection& c) {
+    file.reset();
     const auto session = token.empty() ? std::nullopt : session::SessionStore::find(c, token);
-    if (!session && proof.empty()) return;
+    if (!session && proof.empty()) return true;
     file = id ? files_.byId(c, *id) : files_.byPath(c, *decodedPath);
     if (file && !FileAccess::mayRead(c, session ? &*session : nullptr, proof, *file)) file.reset();
+    return true;
   });
   if (!file || !http::FileResponse::send(req, res, file->path, file->contentType)) res.status = 404;
 }

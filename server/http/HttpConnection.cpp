@@ -1,16 +1,21 @@
 #include "server/http/HttpConnection.h"
 
 #include <malloc.h>
+#include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/http/error.hpp>
+#include <boost/beast/core/buffers_range.hpp>
 #include <boost/beast/http/read.hpp>
+#include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/write.hpp>
 #include <cerrno>
 
@@ -36,6 +41,25 @@ constexpr size_t kFilePiece = 64 * 1024;
 constexpr size_t kTrimAfter = 256 * 1024;
 
 bool caseEqual(std::string_view a, std::string_view b) { return Request::sameName(a, b); }
+
+// The status line and header fields of a message, as Beast writes them.
+template <class Message>
+std::string headerText(Message& message) {
+  bhttp::serializer<false, typename Message::body_type, typename Message::fields_type> serializer(
+      message);
+  serializer.split(true);
+  std::string text;
+  beast::error_code ec;
+  while (!serializer.is_header_done()) {
+    serializer.next(ec, [&](beast::error_code&, const auto& buffers) {
+      for (const auto& piece : beast::buffers_range_ref(buffers))
+        text.append(static_cast<const char*>(piece.data()), piece.size());
+      serializer.consume(beast::buffer_bytes(buffers));
+    });
+    if (ec) throw beast::system_error(ec);
+  }
+  return text;
+}
 
 bool plainNumber(std::string_view text) {
   return !text.empty() && text.size() <= 19 &&
@@ -218,11 +242,57 @@ void HttpConnection::dispatch() {
     const bool large = request.body.size() >= kTrimAfter || response.body.size() >= kTrimAfter;
     request = Request{};
     if (large) ::malloc_trim(0);
+    if (!response.file) return self->sendFromWorker(std::move(call), std::move(response));
     asio::post(self->stream_.get_executor(),
                [self, call = std::move(call), response = std::move(response)]() mutable {
                  self->call_ = std::move(call);
                  self->send(std::move(response));
                });
+  });
+}
+
+void HttpConnection::sendFromWorker(std::string call, Response response) {
+  // The connection's thread leaves the socket and the answer's members alone while a request
+  // is handled, and the post below hands them back to it.
+  prepare(std::move(response));
+  outHead_ = headerText(*out_);
+  const std::string& body = out_->body();
+  iovec parts[2] = {{outHead_.data(), outHead_.size()},
+                    {const_cast<char*>(body.data()), body.size()}};
+  msghdr message{};
+  message.msg_iov = parts;
+  message.msg_iovlen = body.empty() ? 1 : 2;
+  ssize_t n;
+  do {
+    n = ::sendmsg(stream_.socket().native_handle(), &message, MSG_DONTWAIT | MSG_NOSIGNAL);
+  } while (n < 0 && errno == EINTR);
+  // A client that takes the answer at once has it now; the rest (or all of it, after an
+  // error the connection's own write will meet again) goes out from the connection's thread.
+  const size_t sent = n > 0 ? static_cast<size_t>(n) : 0;
+  asio::post(stream_.get_executor(), [self = shared_from_this(), call = std::move(call), sent] {
+    self->call_ = call;
+    self->sendRest(sent);
+  });
+}
+
+void HttpConnection::sendRest(size_t sent) {
+  if (state_ == State::Closed) return;
+  state_ = State::Writing;
+  const std::string& body = out_->body();
+  if (sent == outHead_.size() + body.size()) {
+    out_.reset();
+    outHead_.clear();
+    return onWritten({});
+  }
+  stream_.expires_after(site_.limits.writeTimeout);
+  const size_t fromHead = std::min(sent, outHead_.size());
+  const std::array<asio::const_buffer, 2> rest = {
+      asio::buffer(outHead_.data() + fromHead, outHead_.size() - fromHead),
+      asio::buffer(body.data() + (sent - fromHead), body.size() - (sent - fromHead))};
+  asio::async_write(stream_, rest, [self = shared_from_this()](beast::error_code ec, size_t) {
+    self->out_.reset();
+    self->outHead_.clear();
+    self->onWritten(ec);
   });
 }
 
@@ -234,12 +304,9 @@ void HttpConnection::refuse(int status) {
   send(std::move(refusal));
 }
 
-void HttpConnection::send(Response response) {
-  if (state_ == State::Closed) return;
-  state_ = State::Writing;
+void HttpConnection::prepare(Response response) {
   status_ = response.status;
   closeAfter_ = response.close || !keepAlive_ || hub_.stopping();
-  stream_.expires_after(site_.limits.writeTimeout);
   const auto status = static_cast<bhttp::status>(response.status);
   const auto fill = [&](auto& message) {
     for (auto& [name, value] : response.headers) message.set(name, value);
@@ -250,6 +317,20 @@ void HttpConnection::send(Response response) {
     fill(*head_);
     head_->content_length(response.file->length);
     file_ = std::move(response.file);
+    return;
+  }
+  out_.emplace(status, 11);
+  fill(*out_);
+  out_->body() = std::move(response.body);
+  out_->prepare_payload();
+}
+
+void HttpConnection::send(Response response) {
+  if (state_ == State::Closed) return;
+  state_ = State::Writing;
+  prepare(std::move(response));
+  stream_.expires_after(site_.limits.writeTimeout);
+  if (head_) {
     bhttp::async_write(stream_, *head_, [self = shared_from_this()](beast::error_code ec, size_t) {
       self->head_.reset();
       if (ec) return self->onWritten(ec);
@@ -257,10 +338,6 @@ void HttpConnection::send(Response response) {
     });
     return;
   }
-  out_.emplace(status, 11);
-  fill(*out_);
-  out_->body() = std::move(response.body);
-  out_->prepare_payload();
   bhttp::async_write(stream_, *out_, [self = shared_from_this()](beast::error_code ec, size_t) {
     self->out_.reset();
     self->onWritten(ec);

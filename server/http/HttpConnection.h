@@ -53,7 +53,14 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   void onBody(boost::beast::error_code ec);
   void dispatch();
   void refuse(int status);
+  // Makes the answer's message (out_, or head_ and file_ for a file) and what goes with it.
+  void prepare(Response response);
   void send(Response response);
+  // On the worker that made the answer: sends what the socket takes at once, without waiting,
+  // and leaves the rest (and what follows the answer) to the connection's thread.
+  void sendFromWorker(std::string call, Response response);
+  // On the connection's thread: writes the part of out_ after the first `sent` bytes.
+  void sendRest(size_t sent);
   void writeFilePiece();
   void onWritten(boost::beast::error_code ec);
   void closeNow();
@@ -77,6 +84,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
 
   // The answer being written.
   std::optional<boost::beast::http::response<boost::beast::http::string_body>> out_;
+  std::string outHead_;  // out_'s status line and fields, when a worker sent it
   std::optional<boost::beast::http::response<boost::beast::http::empty_body>> head_;
   std::optional<FileBody> file_;
   std::vector<char> piece_;

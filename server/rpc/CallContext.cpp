@@ -1,5 +1,6 @@
 #include "server/rpc/CallContext.h"
 
+#include "server/db/Database.h"
 #include "server/session/SessionStore.h"
 
 namespace orvo::server::rpc {
@@ -14,6 +15,21 @@ CallContext::CallContext(db::Connection& db, std::optional<session::Session> ses
       services_(services),
       cookieHeader_(std::move(cookieHeader)),
       clientAddress_(std::move(clientAddress)) {}
+
+files::FileStore& CallContext::files() {
+  db_.needWrite();
+  return *services_.files;
+}
+
+sms::SmsOutbox& CallContext::sms() {
+  db_.needWrite();
+  return *services_.sms;
+}
+
+security::LoginThrottle* CallContext::throttle() {
+  db_.needWrite();
+  return services_.throttle;
+}
 
 void CallContext::signIn(int64_t userId) {
   if (!token_.empty()) session::SessionStore::endSession(db_, token_);

@@ -44,18 +44,24 @@ class CallContext {
               int64_t auid, CallServices services, std::string cookieHeader = {},
               std::string clientAddress = {});
 
-  // The call's transaction: rolled back when the method answers an error or throws.
+  // The call's transaction: rolled back when the method answers an error or throws. It may
+  // be a read attempt that ends at the first statement that writes (see
+  // db::Database::readOrWrite).
   db::Connection& db() { return db_; }
   // Who is signed in, or null. A method registered as needing a session always has one.
   const session::Session* session() const { return session_ ? &*session_ : nullptr; }
   // The envelope's `auid`: the id of the entity record the call is about, else 0.
   int64_t auid() const { return auid_; }
-  files::FileStore& files() { return *services_.files; }
-  sms::SmsOutbox& sms() { return *services_.sms; }
-  // The accounts; null in a server built without them (some tests).
+  // The parts below change what lies outside the database (files, messages, counters), so a
+  // call that asks for one runs on the writer (see db::Connection::needWrite): a call runs
+  // on a read connection first, and again on the writer once it wants to write.
+  files::FileStore& files();
+  sms::SmsOutbox& sms();
+  // The accounts; null in a server built without them (some tests). They keep nothing
+  // outside the database, so a read may use them.
   account::AccountService* accounts() { return services_.accounts; }
   // The sign-in throttle; null in a server built without one (some tests).
-  security::LoginThrottle* throttle() { return services_.throttle; }
+  security::LoginThrottle* throttle();
   // The caller's IP address in text form; empty when not known.
   const std::string& clientAddress() const { return clientAddress_; }
 

@@ -131,7 +131,10 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
   const std::string token = session::SessionStore::tokenFromCookies(cookieHeader);
   const platform::value::Array& argList = *args.asArray();
   Reply reply;
-  db_.transactionIf([&](db::Connection& c) {
+  // A call that only reads runs beside others on a read connection; one that writes (or
+  // finds an expired session to remove) goes on to the writer and starts again there.
+  db_.readOrWrite([&](db::Connection& c) {
+    reply = Reply{};
     std::optional<session::Session> session;
     if (!token.empty()) session = session::SessionStore::find(c, token);
     if (spec->needsSession && !session) {
@@ -145,16 +148,21 @@ CallEndpoint::Reply CallEndpoint::dispatch(const Value& envelope, std::string_vi
     CallContext context(c, std::move(session), token, *auid, services_, std::string(cookieHeader),
                         std::string(clientAddress));
     CallAnswer result;
+    std::string failure;  // why the handler failed, for the log
     try {
       result = spec->handler(context, argList);
+    } catch (const db::WriteNeeded&) {
+      throw;  // not a failure: the call starts again on the writer
     } catch (const std::exception& e) {
-      log_.note(
-          "call " + http::RequestLog::printable(platform::value::toUtf8(callName)) +
-          " failed: " + (dynamic_cast<const db::DatabaseError*>(&e) ? e.what() : "an exception"));
-      result = CallAnswer::fail(kInternal);
+      failure = dynamic_cast<const db::DatabaseError*>(&e) ? e.what() : "an exception";
     } catch (...) {
+      failure = "an exception";
+    }
+    // A read attempt that wanted to write starts again, however the handler ended it.
+    if (c.writeWanted()) return false;
+    if (!failure.empty()) {
       log_.note("call " + http::RequestLog::printable(platform::value::toUtf8(callName)) +
-                " failed: an exception");
+                " failed: " + failure);
       result = CallAnswer::fail(kInternal);
     }
     if (result.failed()) {

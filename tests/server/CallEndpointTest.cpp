@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -109,6 +110,15 @@ class CallEndpointTest : public ::testing::Test {
              auto items = rpc::ArrayCollection::itemsOf(args.at(0))->items;
              std::reverse(items.begin(), items.end());
              return CallAnswer::ok(rpc::ArrayCollection::of(Array::make(items)));
+           }});
+    m.add({u"test.Bytes",
+           u"make",
+           false,
+           {{ArgKind::Integer}},
+           [](rpc::CallContext&, const Array& args) {
+             std::vector<uint8_t> bytes(static_cast<size_t>(args.at(0).toNumber()));
+             for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+             return CallAnswer::ok(Value(ByteArray::make(std::move(bytes))));
            }});
     m.add({u"test.Record", u"auid", false, {}, [](rpc::CallContext& ctx, const Array&) {
              return CallAnswer::ok(Value(static_cast<double>(ctx.auid())));
@@ -408,6 +418,62 @@ TEST_F(CallEndpointTest, IdleAndHalfSentConnectionsDoNotStopOthers) {
   }
   expectServing();
   for (int s : sockets) ::close(s);
+}
+
+// One HTTP answer read from a raw socket: its head and its body of Content-Length bytes.
+std::pair<std::string, std::string> readHttpAnswer(int s) {
+  std::string data;
+  char piece[65536];
+  size_t headEnd = std::string::npos;
+  size_t length = 0;
+  while (headEnd == std::string::npos || data.size() < headEnd + 4 + length) {
+    pollfd p{s, POLLIN, 0};
+    if (::poll(&p, 1, 5000) <= 0) break;
+    const ssize_t n = ::recv(s, piece, sizeof piece, 0);
+    if (n <= 0) break;
+    data.append(piece, static_cast<size_t>(n));
+    if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
+      const size_t at = data.find("Content-Length: ");
+      if (at < headEnd) length = std::stoul(data.substr(at + 16));
+    }
+  }
+  if (headEnd == std::string::npos) return {data, {}};
+  return {data.substr(0, headEnd), data.substr(headEnd + 4)};
+}
+
+// An answer larger than the socket takes at once (the client reads late, through a small
+// receive buffer) arrives whole, and the connection then serves its next request.
+TEST_F(CallEndpointTest, AnAnswerLargerThanTheSocketTakesArrivesWholeAndTheConnectionGoesOn) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  const int small = 4096;
+  ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(harness.server().port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const int size : {3 << 20, 10}) {
+    SCOPED_TRACE(size);
+    const std::string body =
+        calls::encode(Value(calls::envelope(u"test.Bytes", u"make", {Value(size)})));
+    const std::string request = "POST /amf3 HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body;
+    ASSERT_EQ(::send(s, request.data(), request.size(), MSG_NOSIGNAL),
+              static_cast<ssize_t>(request.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto [head, answer] = readHttpAnswer(s);
+    EXPECT_EQ(head.rfind("HTTP/1.1 200", 0), 0u) << head;
+    const auto reply = calls::decode(answer);
+    ASSERT_TRUE(reply.decoded);
+    ASSERT_TRUE(reply.data.isBytes());
+    const auto& bytes = reply.data.asBytes()->bytes;
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(size));
+    size_t wrong = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) wrong += bytes[i] != static_cast<uint8_t>(i * 7);
+    EXPECT_EQ(wrong, 0u);
+  }
+  ::close(s);
 }
 
 TEST_F(CallEndpointTest, EachRequestLogsOneLineWithoutArguments) {

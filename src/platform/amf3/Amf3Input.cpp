@@ -118,6 +118,19 @@ void Amf3Input::roomForOne(std::vector<T>& table) {
 }
 
 uint32_t Amf3Input::readLongU29() {
+  if (remaining() >= 4) {  // no need to check for the end byte by byte
+    const uint8_t* p = bytes_.data() + pos_;
+    uint32_t v = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (p[i] < 0x80) {
+        pos_ += static_cast<size_t>(i) + 1;
+        return (v << 7) | p[i];
+      }
+      v = (v << 7) | (p[i] & 0x7Fu);
+    }
+    pos_ += 4;
+    return (v << 8) | p[3];
+  }
   uint32_t v = 0;
   for (int i = 0; i < 3; ++i) {
     uint8_t b = readU8();
@@ -127,7 +140,9 @@ uint32_t Amf3Input::readLongU29() {
   return (v << 8) | readU8();
 }
 
-double Amf3Input::readDouble() {
+double Amf3Input::readDouble() { return takeDouble(); }
+
+[[gnu::always_inline]] inline double Amf3Input::takeDouble() {
   need(8);
   uint64_t bits;
   std::memcpy(&bits, bytes_.data() + pos_, 8);
@@ -177,11 +192,6 @@ Value Amf3Input::objectReference(uint32_t index) {
   return v;
 }
 
-void Amf3Input::addObject(const Value& v) {
-  roomForOne(objects_);
-  objects_.push_back(v);
-}
-
 Value Amf3Input::readValue() {
   if (depth_ > 0) return readNested();
   const size_t firstObject = objects_.size();
@@ -193,7 +203,30 @@ Value Amf3Input::readValue() {
   }
 }
 
-Value Amf3Input::readNested() {
+Value Amf3Input::readNested() { return readItem(); }
+
+[[gnu::always_inline]] inline void Amf3Input::addObject(const Value& v) {
+  if (objects_.size() == objects_.capacity()) [[unlikely]]
+    roomForOne(objects_);
+  objects_.push_back(v);
+}
+
+[[gnu::always_inline]] inline Value Amf3Input::readInteger() {
+  uint32_t u = readU29();
+  // Bit 28 is the sign of the 29-bit two's complement number.
+  int32_t i = (u & 0x10000000u) ? static_cast<int32_t>(u) - (1 << 29) : static_cast<int32_t>(u);
+  return Value(i);
+}
+
+[[gnu::always_inline]] inline Value Amf3Input::readDate() {
+  uint32_t header = readU29();
+  if ((header & 1) == 0) return objectReference(header >> 1);
+  Value date(value::Date{takeDouble()});
+  addObject(date);
+  return date;
+}
+
+[[gnu::always_inline]] inline Value Amf3Input::readItem() {
   const auto marker = static_cast<Marker>(readU8());
   switch (marker) {
     case Marker::Undefined:
@@ -207,7 +240,7 @@ Value Amf3Input::readNested() {
     case Marker::Integer:
       return readInteger();
     case Marker::Double:
-      return value::numberValue(readDouble());
+      return value::numberValue(takeDouble());
     case Marker::String: {
       SharedText s = readSharedString();
       charge(s.size());
@@ -247,13 +280,6 @@ Value Amf3Input::readComplex(Marker marker) {
   }
 }
 
-Value Amf3Input::readInteger() {
-  uint32_t u = readU29();
-  // Bit 28 is the sign of the 29-bit two's complement number.
-  int32_t i = (u & 0x10000000u) ? static_cast<int32_t>(u) - (1 << 29) : static_cast<int32_t>(u);
-  return Value(i);
-}
-
 Value Amf3Input::readXml() {
   uint32_t header = readU29();
   if ((header & 1) == 0) return objectReference(header >> 1);
@@ -267,14 +293,6 @@ Value Amf3Input::readXml() {
   Value result(std::move(text));
   addObject(result);
   return result;
-}
-
-Value Amf3Input::readDate() {
-  uint32_t header = readU29();
-  if ((header & 1) == 0) return objectReference(header >> 1);
-  Value date(value::Date{readDouble()});
-  addObject(date);
-  return date;
 }
 
 Value Amf3Input::readArray() {
@@ -301,7 +319,7 @@ Value Amf3Input::readArray() {
   need(count);
   spend(size_t{count} * sizeof(Value));
   array->items.reserve(count);
-  for (uint32_t i = 0; i < count; ++i) array->items.push_back(readNested());
+  for (uint32_t i = 0; i < count; ++i) array->items.push_back(readItem());
   return Value(std::move(array));
 }
 
@@ -338,14 +356,18 @@ bool Amf3Input::distinct(size_t n, Key&& key) {
   return true;
 }
 
-void Amf3Input::appendMember(Record& record, SharedText&& name, Value&& v) {
+[[gnu::always_inline]] inline void Amf3Input::appendMember(Record& record, SharedText&& name,
+                                                           Value&& v) {
   const auto& entries = record.entries();
-  if (entries.size() == entries.capacity()) {
-    const size_t next = std::max<size_t>(4, entries.capacity() * 2);
-    spend(next * sizeof(Record::Entry));
-    record.reserve(next);
-  }
+  if (entries.size() == entries.capacity()) [[unlikely]]
+    growMembers(record);
   record.appendNew(std::move(name), std::move(v));
+}
+
+void Amf3Input::growMembers(Record& record) {
+  const size_t next = std::max<size_t>(4, record.entries().capacity() * 2);
+  spend(next * sizeof(Record::Entry));
+  record.reserve(next);
 }
 
 void Amf3Input::dropRepeatedNames(Record& record) {
@@ -431,7 +453,7 @@ void Amf3Input::readRecordMembers(Record& record, size_t traitsIndex) {
   record.reserve(room);
   for (const SharedText& name : sealed) {
     charge(name.size());
-    record.appendNew(name, readNested());
+    record.appendNew(name, readItem());
   }
   if (!dynamic) {
     if (!sealedDistinct) dropRepeatedNames(record);
@@ -441,7 +463,7 @@ void Amf3Input::readRecordMembers(Record& record, size_t traitsIndex) {
     SharedText name = readSharedString();
     if (name.empty()) break;
     charge(name.size());
-    Value member = readNested();
+    Value member = readItem();
     appendMember(record, std::move(name), std::move(member));
   }
   const auto& entries = record.entries();

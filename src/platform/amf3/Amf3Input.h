@@ -104,10 +104,15 @@ class Amf3Input {
   class DepthGuard;
 
   value::Value readNested();
+  // What readNested reads, inlined into the loops over the items of arrays and the members
+  // of objects: scalars there, the rest through readComplex.
+  value::Value readItem();
   // The kinds that hold other values (and XML, byte arrays, unknown markers), one level
   // deeper.
   value::Value readComplex(Marker marker);
   value::Value readInteger();
+  // readDouble, inlined into the reading of items.
+  double takeDouble();
   value::Value readXml();
   value::Value readDate();
   value::Value readArray();
@@ -144,6 +149,8 @@ class Amf3Input {
   // Appends a member whose name may repeat; dropRepeatedNames settles that once the
   // record's members are all read.
   void appendMember(value::Record& record, value::SharedText&& name, value::Value&& v);
+  // The rest of appendMember: room for more members.
+  void growMembers(value::Record& record);
   void dropRepeatedNames(value::Record& record);
   // Whether the n texts key(0) ... key(n - 1) all differ.
   template <class Key>

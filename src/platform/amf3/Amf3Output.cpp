@@ -187,34 +187,152 @@ namespace {
 
 size_t u29Size(uint32_t v) { return v < 0x80 ? 1 : v < 0x4000 ? 2 : v < 0x200000 ? 3 : 4; }
 
-// Writes v (at most kU29Max) in u29Size(v) bytes at p.
-void putU29(uint8_t* p, uint32_t v) {
-  if (v < 0x80) {
-    p[0] = static_cast<uint8_t>(v);
-  } else if (v < 0x4000) {
-    p[0] = static_cast<uint8_t>(0x80 | (v >> 7));
-    p[1] = static_cast<uint8_t>(v & 0x7F);
-  } else if (v < 0x200000) {
-    p[0] = static_cast<uint8_t>(0x80 | (v >> 14));
-    p[1] = static_cast<uint8_t>(0x80 | ((v >> 7) & 0x7F));
-    p[2] = static_cast<uint8_t>(v & 0x7F);
-  } else {
-    p[0] = static_cast<uint8_t>(0x80 | (v >> 22));
-    p[1] = static_cast<uint8_t>(0x80 | ((v >> 15) & 0x7F));
-    p[2] = static_cast<uint8_t>(0x80 | ((v >> 8) & 0x7F));
-    p[3] = static_cast<uint8_t>(v & 0xFF);
-  }
+uint8_t* putBigEndianDouble(uint8_t* p, double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  if constexpr (std::endian::native == std::endian::little) bits = __builtin_bswap64(bits);
+  std::memcpy(p, &bits, 8);
+  return p + 8;
 }
 
 }  // namespace
 
-void Amf3Output::grow(size_t n) {
-  out_.resize(std::max({out_.size() * 2, size_ + n, size_t{4096}}));
+// The writing of items below is the codec's hot path: these are inlined into it.
+[[gnu::always_inline]] inline uint8_t* Amf3Output::putU29(uint8_t* p, uint32_t v) {
+  if (v < 0x80) [[likely]] {
+    p[0] = static_cast<uint8_t>(v);
+    return p + 1;
+  }
+  if (v < 0x4000) {
+    p[0] = static_cast<uint8_t>(0x80 | (v >> 7));
+    p[1] = static_cast<uint8_t>(v & 0x7F);
+    return p + 2;
+  }
+  if (v < 0x200000) {
+    p[0] = static_cast<uint8_t>(0x80 | (v >> 14));
+    p[1] = static_cast<uint8_t>(0x80 | ((v >> 7) & 0x7F));
+    p[2] = static_cast<uint8_t>(v & 0x7F);
+    return p + 3;
+  }
+  p[0] = static_cast<uint8_t>(0x80 | (v >> 22));
+  p[1] = static_cast<uint8_t>(0x80 | ((v >> 15) & 0x7F));
+  p[2] = static_cast<uint8_t>(0x80 | ((v >> 8) & 0x7F));
+  p[3] = static_cast<uint8_t>(v & 0xFF);
+  return p + 4;
 }
 
-uint8_t* Amf3Output::room(size_t n) {
-  if (out_.size() - size_ < n) grow(n);
-  return out_.data() + size_;
+[[gnu::always_inline]] inline uint8_t* Amf3Output::putKnownText(uint8_t* p,
+                                                                const value::SharedText& s,
+                                                                const TextTable::Known& known) {
+  const uint32_t index = known.find(s);
+  return index == ~uint32_t{0} ? nullptr : putU29(p, index << 1);
+}
+
+[[gnu::always_inline]] inline uint8_t* Amf3Output::putSimple(uint8_t* p, const Value& v,
+                                                             const TextTable::Known& known,
+                                                             uint32_t& dates) {
+  switch (v.kind()) {
+    case Kind::Undefined:
+      *p = static_cast<uint8_t>(Marker::Undefined);
+      return p + 1;
+    case Kind::Null:
+      *p = static_cast<uint8_t>(Marker::Null);
+      return p + 1;
+    case Kind::Boolean:
+      *p = static_cast<uint8_t>(v.asBool() ? Marker::True : Marker::False);
+      return p + 1;
+    case Kind::Int: {
+      const int32_t i = v.asInt();
+      if (i < kIntegerMin || i > kIntegerMax) {
+        *p = static_cast<uint8_t>(Marker::Double);
+        return putBigEndianDouble(p + 1, i);
+      }
+      *p = static_cast<uint8_t>(Marker::Integer);
+      return putU29(p + 1, static_cast<uint32_t>(i) & kU29Max);
+    }
+    case Kind::Double:
+      *p = static_cast<uint8_t>(Marker::Double);
+      return putBigEndianDouble(p + 1, v.asDouble());
+    case Kind::Date:
+      // Occupies an object table slot on the reading side, though it is never referred to
+      // here (the model's dates have no identity).
+      ++dates;
+      p[0] = static_cast<uint8_t>(Marker::Date);
+      p[1] = 1;
+      return putBigEndianDouble(p + 2, v.asDate().time);
+    case Kind::String: {
+      const value::SharedText& text = v.asText();
+      p[0] = static_cast<uint8_t>(Marker::String);
+      if (text.empty()) {
+        p[1] = 1;
+        return p + 2;
+      }
+      return putKnownText(p + 1, text, known);
+    }
+    default:
+      return nullptr;
+  }
+}
+
+// Each batch takes what it reads of the writer into locals first: the bytes it stores could
+// otherwise be members for all the compiler knows, which it would read again after each.
+template <class At>
+void Amf3Output::writeValues(size_t n, At&& at) {
+  size_t i = 0;
+  while (i < n) {
+    const size_t end = std::min(n, i + kBatch);
+    uint8_t* p = room((end - i) * kMostSimpleBytes);
+    const TextTable::Known known = strings_.known();
+    uint32_t dates = 0;
+    for (; i < end; ++i) {
+      uint8_t* next = putSimple(p, at(i), known, dates);
+      if (!next) break;
+      p = next;
+    }
+    commit(p);
+    objectCount_ += dates;
+    if (i == end) continue;
+    // A list of records or rows is read from memory the cache has not seen: asking for the
+    // next items early lets those reads overlap the writing of this one.
+    if (i + 2 < n) prefetchObject(at(i + 2));
+    if (i + 1 < n) prefetchContents(at(i + 1));
+    writeValue(at(i++));
+  }
+}
+
+void Amf3Output::writeDynamicMembers(const std::vector<value::Record::Entry>& entries) {
+  const value::Record::Entry* entry = entries.data();
+  const size_t n = entries.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t end = std::min(n, i + kBatch);
+    uint8_t* p = room((end - i) * (kMostReferenceBytes + kMostSimpleBytes));
+    const TextTable::Known known = strings_.known();
+    uint32_t dates = 0;
+    bool named = false;  // the name of entry i is written, its value not
+    for (; i < end; ++i) {
+      uint8_t* next = putKnownText(p, entry[i].first, known);
+      if (!next) break;
+      p = next;
+      next = putSimple(p, entry[i].second, known, dates);
+      if (!next) {
+        named = true;
+        break;
+      }
+      p = next;
+    }
+    commit(p);
+    objectCount_ += dates;
+    if (i == end) continue;
+    if (!named) writeText(entry[i].first);
+    writeValue(entry[i].second);
+    ++i;
+  }
+  writeU8(1);  // the empty name ends the dynamic members
+}
+
+void Amf3Output::grow(size_t n) {
+  out_.resize(std::max({out_.size() * 2, size_ + n, size_t{4096}}));
 }
 
 std::vector<uint8_t> Amf3Output::take() {
@@ -228,12 +346,7 @@ void Amf3Output::writeLongU29(uint32_t v) {
   putU29(extend(u29Size(v)), v);
 }
 
-void Amf3Output::writeDouble(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  if constexpr (std::endian::native == std::endian::little) bits = __builtin_bswap64(bits);
-  std::memcpy(extend(8), &bits, 8);
-}
+void Amf3Output::writeDouble(double d) { putBigEndianDouble(extend(8), d); }
 
 void Amf3Output::writeBytes(std::span<const uint8_t> bytes) {
   if (!bytes.empty()) std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
@@ -343,12 +456,9 @@ void Amf3Output::writeObject(const Value& v) {
 }
 
 void Amf3Output::writeNumber(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  if constexpr (std::endian::native == std::endian::little) bits = __builtin_bswap64(bits);
   uint8_t* p = extend(9);
   p[0] = static_cast<uint8_t>(Marker::Double);
-  std::memcpy(p + 1, &bits, 8);
+  putBigEndianDouble(p + 1, d);
 }
 
 void Amf3Output::writeInteger(int32_t i) {
@@ -413,14 +523,8 @@ void Amf3Output::writeArray(const Value& v) {
     }
   }
   writeU8(1);  // the empty name ends the associative part
-  const auto& items = array->items;
-  for (size_t i = 0; i < items.size(); ++i) {
-    // A list of records or rows is read from memory the cache has not seen: asking for the
-    // next items early lets those reads overlap the writing of this one.
-    if (i + 2 < items.size()) prefetchObject(items[i + 2]);
-    if (i + 1 < items.size()) prefetchContents(items[i + 1]);
-    writeValue(items[i]);
-  }
+  const Value* items = array->items.data();
+  writeValues(array->items.size(), [items](size_t i) -> const Value& { return items[i]; });
 }
 
 void Amf3Output::writeRecord(const Value& v) {
@@ -494,14 +598,10 @@ void Amf3Output::writeMembers(const value::SharedText& className,
     }
   }
   if (sealed) {
-    for (const auto& entry : entries) writeValue(entry.second);
+    writeValues(entries.size(), [&entries](size_t i) -> const Value& { return entries[i].second; });
     return;
   }
-  for (const auto& [key, member] : entries) {
-    writeText(key);
-    writeValue(member);
-  }
-  writeU8(1);  // the empty name ends the dynamic members
+  writeDynamicMembers(entries);
 }
 
 void Amf3Output::writeByteArray(const Value& v) {

@@ -56,6 +56,7 @@ class Amf3Output {
   void writeBytes(std::span<const uint8_t> bytes);
 
   std::span<const uint8_t> bytes() const { return {out_.data(), size_}; }
+  // The bytes written; the writer is left empty.
   std::vector<uint8_t> take();
 
  private:
@@ -82,6 +83,21 @@ class Amf3Output {
     bool hit(uint32_t hint, const value::SharedText& text) const {
       return hint != 0 && texts_[hint - 1].sharesWith(text);
     }
+    // What findKnown reads, taken once for a batch of lookups: it stays valid until a text is
+    // added.
+    struct Known {
+      const uint32_t* recent;
+      int shift;
+      const value::SharedText* texts;
+      // The index of text when the table holds that very buffer and the hints say so, else
+      // ~0. Only a hit: a text found otherwise goes through findShared.
+      uint32_t find(const value::SharedText& text) const {
+        const auto address = reinterpret_cast<uintptr_t>(text.identity());
+        const uint32_t hint = recent[(address >> 4) * 0x9E3779B97F4A7C15ull >> shift];
+        return hint != 0 && texts[hint - 1].sharesWith(text) ? hint - 1 : ~uint32_t{0};
+      }
+    };
+    Known known() const { return {recent_.data(), recentShift_, texts_.data()}; }
     // Enters text under the next index.
     void add(value::SharedText text, uint32_t hash);
     uint32_t size() const { return static_cast<uint32_t>(texts_.size()); }
@@ -136,6 +152,32 @@ class Amf3Output {
   // Writes a text not yet in the table, entering it under the next index while indexes last.
   template <class Keep>
   void writeNewText(std::u16string_view s, uint32_t hash, Keep&& keep);
+  // The members and items of records and arrays are written through a cursor into room made
+  // for a batch of them at once: the scalars, and the texts the string table holds by their
+  // very buffer, go out without a check of the room each; whatever needs more (a new text, an
+  // object) goes the general way between batches.
+  //
+  // Most bytes of one simple item: a date (marker, header, 8 bytes); a string reference.
+  static constexpr size_t kMostSimpleBytes = 10;
+  static constexpr size_t kMostReferenceBytes = 4;
+  // Items per batch, so that a long list of objects makes no room it then leaves unused.
+  static constexpr size_t kBatch = 64;
+  // Writes v at p when it is simple (undefined, null, a boolean, a number, a date, the empty
+  // text or one the table holds by its buffer); answers the end, or null for anything else.
+  // `known` is the string table's view for the batch; dates count into `dates`.
+  static uint8_t* putSimple(uint8_t* p, const value::Value& v, const TextTable::Known& known,
+                            uint32_t& dates);
+  // Writes the reference of a text the table holds by its very buffer; null when it holds
+  // none such.
+  static uint8_t* putKnownText(uint8_t* p, const value::SharedText& s,
+                               const TextTable::Known& known);
+  // Writes v (at most kU29Max) at p; answers the end.
+  static uint8_t* putU29(uint8_t* p, uint32_t v);
+  // Values at(0) ... at(n - 1), one after the other.
+  template <class At>
+  void writeValues(size_t n, At&& at);
+  // The dynamic members of an object (no name empty), and the empty name that ends them.
+  void writeDynamicMembers(const std::vector<value::Record::Entry>& entries);
   void writeLongU29(uint32_t v);
   void writeInteger(int32_t i);
   // A double with its marker.
@@ -170,7 +212,13 @@ class Amf3Output {
   }
   void grow(size_t n);
   // Room for n more bytes at the end of what is written, not yet counted as written.
-  uint8_t* room(size_t n);
+  uint8_t* room(size_t n) {
+    if (out_.size() - size_ < n) [[unlikely]]
+      grow(n);
+    return out_.data() + size_;
+  }
+  // Counts what was written through a cursor into room, up to `end`.
+  void commit(const uint8_t* end) { size_ = static_cast<size_t>(end - out_.data()); }
 
   // The bytes written are the first size_ of out_; the rest is room.
   std::vector<uint8_t> out_;

@@ -1,5 +1,6 @@
 #include "platform/amf3/WireText.h"
 
+#include <bit>
 #include <cstring>
 
 namespace orvo::platform::amf3 {
@@ -19,6 +20,15 @@ bool fourAscii(const char16_t* s) {
   uint64_t units;
   std::memcpy(&units, s, 8);
   return (units & 0xFF80FF80FF80FF80ull) == 0;
+}
+
+// Stores the three bytes of a unit of U+0800 or more (no surrogate) at o, and a fourth byte
+// that the caller overwrites.
+void putThreeOfFour(uint8_t* o, uint32_t c) {
+  uint32_t bytes = (0xE0u | (c >> 12)) | (0x8000u | ((c << 2) & 0x3F00u)) |
+                   (0x800000u | ((c << 16) & 0x3F0000u));
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
+  std::memcpy(o, &bytes, 4);
 }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
@@ -44,15 +54,25 @@ void decodeWireText(const uint8_t* p, size_t n, std::u16string& out) {
       while (i < n && p[i] < 0x80) o[k++] = p[i++];
       continue;
     }
-    // The common case of the app's texts, a character of the basic plane in three bytes;
-    // surrogates and everything malformed take the general way below.
-    if ((c & 0xF0) == 0xE0 && i + 2 < n && isContinuation(p[i + 1]) && isContinuation(p[i + 2])) {
-      const uint32_t cp = ((c & 0x0Fu) << 12) | ((p[i + 1] & 0x3Fu) << 6) | (p[i + 2] & 0x3Fu);
-      if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+    // The common case of the app's texts, a run of characters of the basic plane in three
+    // bytes each (Chinese); surrogates and everything malformed take the general way below.
+    if ((c & 0xF0) == 0xE0) {
+      const size_t start = i;
+      // Four bytes read at once while they are there: a lead and two continuations.
+      for (uint32_t cp; i + 4 <= n; i += 3) {
+        uint32_t w;
+        std::memcpy(&w, p + i, 4);
+        if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap32(w);
+        if ((w & 0xC0C0F0u) != 0x8080E0u) break;
+        cp = ((w & 0x0Fu) << 12) | ((w >> 2) & 0xFC0u) | ((w >> 16) & 0x3Fu);
+        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) break;
         o[k++] = static_cast<char16_t>(cp);
-        i += 3;
-        continue;
       }
+      for (uint32_t cp; i + 2 < n && (cp = threeByteUnit(p + i, n - i)) >= 0x800 &&
+                        (cp < 0xD800 || cp > 0xDFFF);
+           i += 3)
+        o[k++] = static_cast<char16_t>(cp);
+      if (i != start) continue;
     }
     if ((c & 0xE0) == 0xC0 && i + 1 < n && isContinuation(p[i + 1])) {
       uint32_t cp = ((c & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
@@ -126,6 +146,23 @@ uint8_t* encodeWireText(std::u16string_view s, uint8_t* o) {
       for (; i + 4 <= n && fourAscii(s.data() + i); i += 4)
         for (int j = 0; j < 4; ++j) *o++ = static_cast<uint8_t>(s[i + j]);
       while (i < n && s[i] < 0x80) *o++ = static_cast<uint8_t>(s[i++]);
+      continue;
+    }
+    // A run of characters of the basic plane that take three bytes each (Chinese). While a
+    // unit follows, which takes at least one byte, its three bytes are stored as four.
+    if (c >= 0x800 && (c & 0xF800) != 0xD800) {
+      for (++i; i < n; ++i) {
+        putThreeOfFour(o, c);
+        o += 3;
+        c = s[i];
+        if (c < 0x800 || (c & 0xF800) == 0xD800) break;
+      }
+      if (i == n) {  // the last unit, not yet written
+        o[0] = static_cast<uint8_t>(0xE0 | (c >> 12));
+        o[1] = static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F));
+        o[2] = static_cast<uint8_t>(0x80 | (c & 0x3F));
+        o += 3;
+      }
       continue;
     }
     ++i;

@@ -13,7 +13,7 @@ const size_t kInlineUnits = std::u16string().capacity();
 // (a key of every record of a list, a name in every row of a table) shares the buffer of the
 // first instead of taking one of its own.
 constexpr size_t kRecentUnits = 16;
-constexpr size_t kRecentSlots = 512;  // a power of two
+constexpr size_t kRecentSlots = 512;  // a power of two, in sets of two
 }  // namespace
 
 // Made before the statics of other files, whose empty texts may be read while they are made.
@@ -22,24 +22,33 @@ const std::u16string SharedText::kEmpty __attribute__((init_priority(101)));
 SharedText* SharedText::recent(std::u16string_view text, uint32_t hash) {
   if (text.size() > kRecentUnits) return nullptr;
   thread_local std::array<SharedText, kRecentSlots> slots;
-  return &slots[hash & (kRecentSlots - 1)];
+  // Two ways to a set, the later text first: texts that meet in a set take turns no more.
+  return &slots[hash & (kRecentSlots - 2)];
 }
 
 template <class Fill>
 void SharedText::make(std::u16string_view text, Fill&& fill) {
   if (text.empty()) return;
   const uint32_t h = text.size() <= kRecentUnits ? hashOf(text) : 0;
-  SharedText* slot = h ? recent(text, h) : nullptr;
-  if (slot && slot->node_ && slot->node_->hash.load(std::memory_order_relaxed) == h &&
-      slot->view() == text) {
-    node_ = slot->node_;
-    retain();
-    return;
+  SharedText* set = h ? recent(text, h) : nullptr;
+  if (set) {
+    for (int way = 0; way < 2; ++way) {
+      const Node* held = set[way].node_;
+      if (held && held->hash.load(std::memory_order_relaxed) == h && set[way].view() == text) {
+        if (way == 1) set[0].swap(set[1]);
+        node_ = set[0].node_;
+        retain();
+        return;
+      }
+    }
   }
   node_ = new Node;
   fill(node_->text);
   node_->hash.store(h, std::memory_order_relaxed);
-  if (slot) *slot = *this;
+  if (set) {
+    set[0].swap(set[1]);
+    set[0] = *this;
+  }
 }
 
 SharedText::SharedText(std::u16string text) {

@@ -132,7 +132,8 @@ class SharedText {
   // new buffer with fill(std::u16string&).
   template <class Fill>
   void make(std::u16string_view text, Fill&& fill);
-  // The slot of the thread's recent texts for a short text of that hash; null for a long one.
+  // The set (two slots) of the thread's recent texts for a short text of that hash; null for a
+  // long one.
   static SharedText* recent(std::u16string_view text, uint32_t hash);
   void retain() const noexcept {
     if (node_) node_->refs.fetch_add(1, std::memory_order_relaxed);

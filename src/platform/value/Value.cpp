@@ -113,9 +113,6 @@ void Value::release() noexcept {
 
 constinit const SharedText Value::kNoText;
 
-Date Value::asDate() const {
-  return isDate() ? u_.date : Date{std::numeric_limits<double>::quiet_NaN()};
-}
 std::shared_ptr<Record> Value::asRecord() const { return isRecord() ? u_.record : nullptr; }
 std::shared_ptr<Array> Value::asArray() const { return isArray() ? u_.array : nullptr; }
 std::shared_ptr<ByteArray> Value::asBytes() const { return isBytes() ? u_.bytes : nullptr; }
@@ -331,13 +328,6 @@ bool Value::set(std::u16string_view key, Value v) const {
     default:
       return false;
   }
-}
-
-Value numberValue(double d) {
-  if (std::isfinite(d) && std::trunc(d) == d && d >= -2147483648.0 && d <= 2147483647.0 &&
-      !(d == 0 && std::signbit(d)))
-    return Value(static_cast<int32_t>(d));
-  return Value(d);
 }
 
 }  // namespace orvo::platform::value

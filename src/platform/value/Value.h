@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -128,7 +129,7 @@ class Value {
   // Int or Double
   double asDouble() const { return isInt() ? u_.i : isDouble() ? u_.d : 0; }
   int32_t asInt() const { return isInt() ? u_.i : 0; }  // Int only; a Double gives 0
-  Date asDate() const;
+  Date asDate() const { return isDate() ? u_.date : Date{__builtin_nan("")}; }  // NaN: none
   const std::u16string& asString() const { return asText().str(); }  // "" for a non-text
   // The text itself, to share it; the empty text for a non-text.
   const SharedText& asText() const { return isString() ? u_.text : kNoText; }
@@ -234,6 +235,13 @@ class Value {
 
 // Shorthand for a number value that is an Int when the double is a whole number in the
 // 32-bit signed range (as the wire and the utilities prefer), a Double otherwise.
-Value numberValue(double d);
+inline Value numberValue(double d) {
+  // NaN and the infinities fail the range test; -0 is kept a double.
+  if (d >= -2147483648.0 && d <= 2147483647.0) {
+    const auto i = static_cast<int32_t>(d);
+    if (i == d && !(i == 0 && std::signbit(d))) return Value(i);
+  }
+  return Value(d);
+}
 
 }  // namespace orvo::platform::value

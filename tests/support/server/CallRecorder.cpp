@@ -5,7 +5,9 @@
 #include "platform/value/Array.h"
 #include "platform/value/Json.h"
 #include "platform/value/Utf.h"
+#include "server/db/Database.h"
 #include "server/rpc/ArrayCollection.h"
+#include "server/rpc/CallContext.h"
 
 namespace orvo::tests {
 
@@ -62,11 +64,23 @@ void CallRecorder::record(server::rpc::MethodTable& table, std::u16string_view c
         platform::value::toJson(platform::value::Value(platform::value::Array::make(args.items))));
     std::string kinds;
     for (const auto& v : args.items) kinds += (kinds.empty() ? "" : ",") + kindOf(v);
-    {
+    const auto keep = [&] {
       std::lock_guard lock(log->mutex);
       log->calls.push_back({name, json, kinds});
+    };
+    // A call on the writer runs once; one on a read connection runs again on the writer once
+    // it wants to write, and only the attempt that counts is recorded.
+    const bool once = call.db().writable();
+    if (once) keep();
+    server::rpc::CallAnswer answer;
+    try {
+      answer = inner(call, args);
+    } catch (...) {
+      if (!once && !call.db().writeWanted()) keep();
+      throw;
     }
-    return inner(call, args);
+    if (!once && !call.db().writeWanted()) keep();
+    return answer;
   };
   table.add(std::move(wrapped));
 }

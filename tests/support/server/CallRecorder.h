@@ -10,7 +10,8 @@
 
 namespace orvo::tests {
 
-// Records the remote calls a server answers, in the order they arrive: fill an
+// Records the remote calls a server answers, once each, in the order they arrive (a call that
+// reads, as it ends; one that writes, as it starts on the writer): fill an
 // InProcessServer's own method table with `install` and read `calls`. Each call is written
 // "classPath.method" and, with its arguments, "classPath.method ARGS-AS-JSON"; the kinds of
 // its arguments as the server received them are "classPath.method KIND,KIND,..." (int,
@@ -19,7 +20,7 @@ namespace orvo::tests {
 class CallRecorder {
  public:
   // Copies the global methods into `table`, those named in `recorded` (class path, method
-  // name) wrapped so that each call is recorded before it runs.
+  // name) wrapped so that each call is recorded.
   void install(server::rpc::MethodTable& table,
                const std::vector<std::pair<std::u16string, std::u16string>>& recorded);
   // Wraps one method of `table` (added before) the same way.
