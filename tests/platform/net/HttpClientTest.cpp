@@ -145,6 +145,8 @@ TEST_F(NetTest, RedirectsAreFollowedOnlyToHttpAddresses) {
 }
 
 TEST_F(NetTest, SessionCookieGoesBackToTheSameHostOnly) {
+  // A call before, so that the cookie is taken by a kept easy handle, not a fresh one.
+  ASSERT_TRUE(fetch(HttpRequest::get(server.url("/text"))).response);
   ASSERT_TRUE(fetch(HttpRequest::get(server.url("/login"))).response);
 
   Outcome get = fetch(HttpRequest::get(server.url("/whoami")));
