@@ -8,6 +8,7 @@
 #include <string>
 
 #include "server/db/DatabaseError.h"
+#include "server/db/StatementCache.h"
 
 namespace orvo::server::db {
 
@@ -69,8 +70,22 @@ sqlite3* openConnection(const std::filesystem::path& file) {
 
 }  // namespace
 
+struct Database::Link {
+  explicit Link(const std::filesystem::path& file) : db(openConnection(file)), statements(db) {}
+  // Closed once its statements are finalized, which the cache does after this body.
+  ~Link() { sqlite3_close_v2(db); }
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+
+  sqlite3* db;
+  StatementCache statements;
+};
+
+Connection::Connection(StatementCache& statements, bool writable)
+    : statements_(statements), db_(statements.db()), writable_(writable) {}
+
 Statement Connection::prepare(std::string_view sql) {
-  Statement statement(db_, sql);
+  Statement statement = statements_.take(sql);
   if (!writable_ && !statement.readOnly()) needWrite();
   return statement;
 }
@@ -97,22 +112,15 @@ Database::Database(const std::filesystem::path& file) : file_(file) {
   if (fd < 0) throw DatabaseError("cannot open the database file " + file.string());
   ::close(fd);
 
-  db_ = openConnection(file);
-  try {
-    executeOn(db_, "PRAGMA journal_mode = WAL");
-    executeOn(db_, "PRAGMA synchronous = NORMAL");
-    // A file that is not a database fails here rather than at the first call.
-    executeOn(db_, "SELECT count(*) FROM sqlite_master");
-  } catch (...) {
-    sqlite3_close(db_);
-    throw;
-  }
+  writer_ = std::make_unique<Link>(file);
+  executeOn(writer_->db, "PRAGMA journal_mode = WAL");
+  executeOn(writer_->db, "PRAGMA synchronous = NORMAL");
+  // A file that is not a database fails here rather than at the first call.
+  executeOn(writer_->db, "SELECT count(*) FROM sqlite_master");
 }
 
-Database::~Database() {
-  for (sqlite3* reader : idleReaders_) sqlite3_close(reader);
-  sqlite3_close(db_);
-}
+// The readers (declared last) close before the writer.
+Database::~Database() = default;
 
 void Database::transaction(const std::function<void(Connection&)>& work) {
   transactionIf([&work](Connection& c) {
@@ -124,23 +132,24 @@ void Database::transaction(const std::function<void(Connection&)>& work) {
 bool Database::transactionIf(const std::function<bool(Connection&)>& work) {
   InsideTransaction inside;
   std::lock_guard lock(mutex_);
-  Connection connection(db_);
-  executeOn(db_, "BEGIN IMMEDIATE");
+  StatementCache& statements = writer_->statements;
+  Connection connection(statements);
+  statements.run("BEGIN IMMEDIATE");
   bool commit = false;
   try {
     commit = work(connection);
   } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    statements.tryRun("ROLLBACK");
     throw;
   }
   if (!commit) {
-    executeOn(db_, "ROLLBACK");
+    statements.run("ROLLBACK");
     return false;
   }
   try {
-    executeOn(db_, "COMMIT");
+    statements.run("COMMIT");
   } catch (...) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    statements.tryRun("ROLLBACK");
     throw;
   }
   return true;
@@ -154,18 +163,19 @@ bool Database::readOrWrite(const std::function<bool(Connection&)>& work) {
 
 bool Database::tryRead(const std::function<bool(Connection&)>& work, bool& answer) {
   InsideTransaction inside;
-  sqlite3* reader = takeReader();
   // Handed back on every way out, its transaction ended first.
   struct GiveBack {
     Database& db;
-    sqlite3* reader;
+    std::unique_ptr<Link> reader;
     ~GiveBack() {
-      if (!sqlite3_get_autocommit(reader)) sqlite3_exec(reader, "ROLLBACK", nullptr, nullptr, nullptr);
-      db.giveBack(reader);
+      if (!sqlite3_get_autocommit(reader->db)) reader->statements.tryRun("ROLLBACK");
+      db.giveBack(std::move(reader));
     }
-  } giveBack{*this, reader};
-  Connection connection(reader, false);
-  executeOn(reader, "BEGIN");
+  } giveBack{*this, takeReader()};
+  StatementCache& statements = giveBack.reader->statements;
+  Connection connection(statements, false);
+  // One read transaction, so that every statement of the work reads the same state.
+  statements.run("BEGIN");
   try {
     answer = work(connection);
   } catch (const WriteNeeded&) {
@@ -175,33 +185,28 @@ bool Database::tryRead(const std::function<bool(Connection&)>& work, bool& answe
     throw;
   }
   if (connection.writeWanted()) return false;
-  executeOn(reader, "COMMIT");
+  statements.run("COMMIT");
   return true;
 }
 
-sqlite3* Database::takeReader() {
+std::unique_ptr<Database::Link> Database::takeReader() {
   {
     std::lock_guard lock(readersMutex_);
     if (!idleReaders_.empty()) {
-      sqlite3* reader = idleReaders_.back();
+      std::unique_ptr<Link> reader = std::move(idleReaders_.back());
       idleReaders_.pop_back();
       return reader;
     }
   }
-  sqlite3* reader = openConnection(file_);
-  try {
-    // Beside the check of every statement a read attempt prepares: nothing here writes.
-    executeOn(reader, "PRAGMA query_only = ON");
-  } catch (...) {
-    sqlite3_close(reader);
-    throw;
-  }
+  auto reader = std::make_unique<Link>(file_);
+  // Beside the check of every statement a read attempt prepares: nothing here writes.
+  executeOn(reader->db, "PRAGMA query_only = ON");
   return reader;
 }
 
-void Database::giveBack(sqlite3* reader) {
+void Database::giveBack(std::unique_ptr<Link> reader) {
   std::lock_guard lock(readersMutex_);
-  idleReaders_.push_back(reader);
+  idleReaders_.push_back(std::move(reader));
 }
 
 }  // namespace orvo::server::db

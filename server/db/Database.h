@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -18,12 +19,16 @@ namespace orvo::server::db {
 // std::exception on purpose, so that work catching those lets it pass.
 struct WriteNeeded {};
 
+class StatementCache;
+
 // The open database as a transaction's work sees it.
 class Connection {
  public:
-  explicit Connection(sqlite3* db, bool writable = true) : db_(db), writable_(writable) {}
-  // On a connection that may not write, a statement that would change the database ends the
-  // attempt (see needWrite) before it runs.
+  explicit Connection(StatementCache& statements, bool writable = true);
+  // A statement of the connection's cache (see StatementCache): each SQL text is compiled
+  // once per connection. It must be gone when the work returns. On a connection that may not
+  // write, a statement that would change the database ends the attempt (see needWrite)
+  // before it runs.
   Statement prepare(std::string_view sql);
   // Runs SQL text without values (schema steps); throws DatabaseError on failure. On a
   // connection that may not write it ends the attempt, whatever the text.
@@ -42,6 +47,7 @@ class Connection {
   bool writeWanted() const { return writeWanted_; }
 
  private:
+  StatementCache& statements_;
   sqlite3* db_;
   bool writable_;
   bool writeWanted_ = false;
@@ -73,18 +79,21 @@ class Database {
   bool readOrWrite(const std::function<bool(Connection&)>& work);
 
  private:
+  // One SQLite connection and its statements.
+  struct Link;
+
   // A read connection of the pool, opened when none is free.
-  sqlite3* takeReader();
-  void giveBack(sqlite3* reader);
+  std::unique_ptr<Link> takeReader();
+  void giveBack(std::unique_ptr<Link> reader);
   // Whether the read attempt ran to its end without wanting to write; `answer` is then its
   // answer.
   bool tryRead(const std::function<bool(Connection&)>& work, bool& answer);
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
+  std::unique_ptr<Link> writer_;
   std::mutex mutex_;
   std::mutex readersMutex_;
-  std::vector<sqlite3*> idleReaders_;
+  std::vector<std::unique_ptr<Link>> idleReaders_;
 };
 
 }  // namespace orvo::server::db

@@ -15,10 +15,21 @@ Statement::Statement(sqlite3* db, std::string_view sql) : db_(db) {
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+  if (!lease_) {
+    sqlite3_finalize(stmt_);
+    return;
+  }
+  // The error of a failed run, which sqlite3_reset answers again, was reported by step.
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
+  *lease_ = false;
+}
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) {
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), lease_(other.lease_) {
   other.stmt_ = nullptr;
+  other.lease_ = nullptr;
 }
 
 bool Statement::readOnly() const { return sqlite3_stmt_readonly(stmt_) != 0; }

@@ -12,12 +12,16 @@ struct sqlite3_stmt;
 
 namespace orvo::server::db {
 
+class StatementCache;
+
 // One prepared SQL statement. Values only ever reach SQL through the bind calls (1-based
 // parameter indexes); the SQL text itself is always a constant of the program.
 class Statement {
  public:
-  // Throws DatabaseError when the SQL does not compile.
+  // A statement of its own, finalized with it; throws DatabaseError when the SQL does not
+  // compile.
   Statement(sqlite3* db, std::string_view sql);
+  // One handed out by a StatementCache goes back to it, reset and its bindings cleared.
   ~Statement();
   Statement(Statement&& other) noexcept;
   Statement& operator=(Statement&&) = delete;
@@ -51,10 +55,15 @@ class Statement {
   std::vector<uint8_t> blob(int column) const;
 
  private:
+  friend class StatementCache;
+  // A kept statement lent out; `lease` is cleared when it is given back.
+  Statement(sqlite3* db, sqlite3_stmt* stmt, bool* lease) : db_(db), stmt_(stmt), lease_(lease) {}
+
   void check(int rc, const char* what) const;
 
   sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool* lease_ = nullptr;
 };
 
 }  // namespace orvo::server::db
