@@ -69,14 +69,15 @@ HttpFailure::Reason reasonOf(CURLcode code, bool tooLarge) {
 
 }  // namespace
 
-CurlTransfer::CurlTransfer(uint64_t id, HttpRequest request, HttpCallbacks callbacks,
+CurlTransfer::CurlTransfer(uint64_t id, HttpRequest request, HttpCallbacks callbacks, CurlEasy easy,
                            CURLSH* cookies)
     : id_(id),
       callbacks_(std::move(callbacks)),
-      traceName_(std::string(request.method == HttpRequest::Method::Get ? "GET " : "POST ") +
-                 Url::traceForm(request.url)),
-      maxBody_(std::max<int64_t>(0, request.maxBodyBytes.value_or(HttpClient::kMaxBodyBytes))) {
-  easy_.reset(curl_easy_init());
+      post_(request.method == HttpRequest::Method::Post),
+      maxBody_(std::max<int64_t>(0, request.maxBodyBytes.value_or(HttpClient::kMaxBodyBytes))),
+      // The address stays here for curl and the trace; a refused one is checked first.
+      url_(std::move(request.url)),
+      easy_(std::move(easy)) {
   std::string why = easy_ ? configure(request, cookies) : "out of memory";
   if (!why.empty())
     refusal_ = HttpFailure{HttpFailure::Reason::InvalidRequest, value::fromUtf8(why), 0, -1};
@@ -84,7 +85,7 @@ CurlTransfer::CurlTransfer(uint64_t id, HttpRequest request, HttpCallbacks callb
 
 std::string CurlTransfer::configure(HttpRequest& request, CURLSH* cookies) {
   CURL* e = easy_.get();
-  if (request.url.find('\0') != std::string::npos) return "the address holds a NUL character";
+  if (url_.find('\0') != std::string::npos) return "the address holds a NUL character";
   for (const HttpHeader& h : request.headers) {
     if (h.name.empty() || h.name.find(':') != std::string::npos || hasLineBreakOrNul(h.name) ||
         hasLineBreakOrNul(h.value))
@@ -93,7 +94,6 @@ std::string CurlTransfer::configure(HttpRequest& request, CURLSH* cookies) {
   if (request.method == HttpRequest::Method::Get && request.bodyKind != HttpRequest::BodyKind::None)
     return "a GET request carries no body";
 
-  url_ = std::move(request.url);
   curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -218,6 +218,10 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
   if (sameName(name, "Content-Length")) t->announced_ = parseLength(value).value_or(-1);
   t->headers_.push_back({std::string(name), std::string(value)});
   return n;
+}
+
+std::string CurlTransfer::traceName() const {
+  return (post_ ? "POST " : "GET ") + Url::traceForm(url_);
 }
 
 bool CurlTransfer::takeProgressChange() {

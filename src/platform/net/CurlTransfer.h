@@ -18,12 +18,19 @@ namespace orvo::platform::net {
 // here; HttpEngine runs them.
 class CurlTransfer {
  public:
-  CurlTransfer(uint64_t id, HttpRequest request, HttpCallbacks callbacks, CURLSH* cookies);
+  // `easy` is a fresh or reset handle (CurlEasyPool); empty when none could be had.
+  CurlTransfer(uint64_t id, HttpRequest request, HttpCallbacks callbacks, CurlEasy easy,
+               CURLSH* cookies);
   CurlTransfer(const CurlTransfer&) = delete;
   CurlTransfer& operator=(const CurlTransfer&) = delete;
 
   uint64_t id() const { return id_; }
+  // Null once released.
   CURL* easy() const { return easy_.get(); }
+  // Gives up the easy handle, which must be in no multi handle, for the next transfer; what
+  // it held of this one (its options point into this transfer) is for the taker to reset.
+  // The answer or failure is to be taken before: they read the handle.
+  CurlEasy releaseEasy() { return std::move(easy_); }
   HttpCallbacks& callbacks() { return callbacks_; }
   // Set when the request was refused before anything was sent.
   const std::optional<HttpFailure>& refusal() const { return refusal_; }
@@ -40,7 +47,7 @@ class CurlTransfer {
   // After a failed end: what went wrong.
   HttpFailure failure(CURLcode code) const;
   // "POST http://host:port/path": what the debug trace may show of this transfer.
-  const std::string& traceName() const { return traceName_; }
+  std::string traceName() const;
 
  private:
   static size_t onBody(char* data, size_t size, size_t count, void* self);
@@ -51,7 +58,7 @@ class CurlTransfer {
 
   uint64_t id_;
   HttpCallbacks callbacks_;
-  std::string traceName_;
+  bool post_;
   std::optional<HttpFailure> refusal_;
   int64_t maxBody_;
   bool tooLarge_ = false;

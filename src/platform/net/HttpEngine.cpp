@@ -62,8 +62,9 @@ int HttpEngine::onTimer(CURLM*, long timeoutMs, void* self) {
 
 uint64_t HttpEngine::start(HttpRequest request, HttpCallbacks callbacks) {
   const uint64_t id = ++nextId_;
-  transfers_.emplace(id, std::make_shared<CurlTransfer>(id, std::move(request),
-                                                        std::move(callbacks), cookies_.get()));
+  transfers_.emplace(id,
+                     std::make_shared<CurlTransfer>(id, std::move(request), std::move(callbacks),
+                                                    easyPool_.take(), cookies_.get()));
   queued_.push_back(id);
   if (!turnQueued_) {
     turnQueued_ = true;
@@ -82,13 +83,17 @@ bool HttpEngine::cancel(uint64_t id) {
   if (found == transfers_.end()) return false;
   std::shared_ptr<CurlTransfer> transfer = std::move(found->second);
   transfers_.erase(found);
-  if (transfer->added) {
-    curl_multi_remove_handle(multi_.get(), transfer->easy());
-    // Outside a turn nothing else hands the watcher what curl changed.
-    if (!inTurn_) settle();
-  }
-  transfer->added = false;
+  const bool wasAdded = transfer->added;
+  recycle(*transfer);
+  // Outside a turn nothing else hands the watcher what curl changed.
+  if (wasAdded && !inTurn_) settle();
   return true;
+}
+
+void HttpEngine::recycle(CurlTransfer& transfer) {
+  if (transfer.added) curl_multi_remove_handle(multi_.get(), transfer.easy());
+  transfer.added = false;
+  easyPool_.give(transfer.releaseEasy());
 }
 
 void HttpEngine::turn() {
@@ -216,6 +221,8 @@ void HttpEngine::finish(uint64_t id, std::optional<CURLcode> code) {
 
   if (answered) {
     HttpResponse response = t->takeResponse();
+    // Back to the pool before the callback, which may well start the next call.
+    recycle(*t);
     if (response.status >= 400)
       debug::Trace::write("http: " + t->traceName() + " " + std::to_string(response.status));
     if (callbacks.complete)
@@ -230,6 +237,7 @@ void HttpEngine::finish(uint64_t id, std::optional<CURLcode> code) {
   } else {
     failure.text = u"the transfer could not be started";
   }
+  recycle(*t);
   debug::Trace::write("http: " + t->traceName() + " failed: " + value::toUtf8(failure.text));
   if (callbacks.failed)
     loop::CallbackGuard::run(kCallbackContext, [&] { callbacks.failed(failure); });

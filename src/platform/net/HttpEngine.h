@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/loop/WakeSource.h"
+#include "platform/net/CurlEasyPool.h"
 #include "platform/net/CurlHandles.h"
 #include "platform/net/CurlTransfer.h"
 #include "platform/net/SocketWatcher.h"
@@ -62,12 +63,17 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   // (its refusal when `code` is empty).
   void finish(uint64_t id, std::optional<CURLcode> code);
   void reportProgress(CurlTransfer& transfer);
+  // Takes the transfer's handle out of the multi handle, when it is there, and back to the
+  // pool.
+  void recycle(CurlTransfer& transfer);
 
   loop::MainLoop& loop_;
   SocketWatcher watcher_;
-  // Declared before the transfers, whose easy handles must be cleaned up first.
+  // Declared before the pool and the transfers, whose easy handles must be cleaned up first.
   CurlShare cookies_;
   CurlMulti multi_;
+  // The easy handles of ended transfers, reset, for the next ones.
+  CurlEasyPool easyPool_;
   std::map<uint64_t, std::shared_ptr<CurlTransfer>> transfers_;
   std::vector<uint64_t> queued_;
   // Transfers curl reported done in this turn, with their codes.

@@ -6,6 +6,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <system_error>
@@ -58,49 +59,55 @@ SocketWatcher::~SocketWatcher() {
 }
 
 void SocketWatcher::arm(int fd, Watched& w) {
-  if (w.events == 0) {
-    // Out of the set: epoll would still report errors and hang-ups of a socket kept in it.
-    if (w.inSet) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    w.inSet = false;
-    return;
-  }
+  if (w.events == 0) return;  // parked: a report it may still bring is ignored
   epoll_event e{};
   e.events = w.events | EPOLLONESHOT;
   e.data.fd = fd;
-  w.inSet = ::epoll_ctl(epoll_, w.inSet ? EPOLL_CTL_MOD : EPOLL_CTL_ADD, fd, &e) == 0;
+  int done = -1;
+  if (w.inSet) done = ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &e);
+  // Closed while parked (it left the set then, and its number may name a new socket now).
+  if (done != 0) done = ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &e);
+  if (done != 0 && errno == EEXIST) done = ::epoll_ctl(epoll_, EPOLL_CTL_MOD, fd, &e);
+  w.inSet = done == 0;
 }
 
 void SocketWatcher::watch(int fd, int what) {
   std::lock_guard lock(mutex_);
-  auto found = sockets_.find(fd);
-  if (what == CURL_POLL_REMOVE) {
-    if (found == sockets_.end()) return;
-    // curl lets go of a socket before it closes it.
-    if (found->second.inSet) ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    sockets_.erase(found);
-    return;
-  }
   uint32_t events = 0;
   if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= EPOLLIN;
   if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= EPOLLOUT;
-  if (found == sockets_.end()) found = sockets_.emplace(fd, Watched{}).first;
+  auto found = sockets_.find(fd);
+  if (found == sockets_.end()) {
+    if (events == 0) return;
+    found = sockets_.emplace(fd, Watched{}).first;
+  }
   Watched& w = found->second;
-  if (w.inSet && w.events == events) return;
+  if (w.events == events && (w.inSet || events == 0)) return;
+  // Let go of (CURL_POLL_REMOVE, before curl closes it) or not waited on (CURL_POLL_NONE):
+  // parked, with no change of the set.
   w.events = events;
   w.reported = 0;
   arm(fd, w);
 }
 
 void SocketWatcher::setDeadline(long ms) {
-  if (ms < 0 && !timerSet_) return;
-  timerSet_ = ms >= 0;
-  itimerspec when{};
-  if (ms == 0) {
-    when.it_value.tv_nsec = 1;  // a zero value would disarm the timer
-  } else if (ms > 0) {
-    when.it_value.tv_sec = ms / 1000;
-    when.it_value.tv_nsec = (ms % 1000) * 1000000L;
+  std::lock_guard lock(mutex_);
+  if (ms < 0) {
+    deadline_.reset();
+    return;
   }
+  deadline_ = Clock::now() + std::chrono::milliseconds(ms);
+  if (ms == 0 || !timerAt_ || *timerAt_ > *deadline_) setTimer(*deadline_);
+}
+
+void SocketWatcher::setTimer(Clock::time_point at) {
+  timerAt_ = at;
+  // Never 0, which would disarm the timer.
+  const auto ns = std::max<int64_t>(
+      1, std::chrono::duration_cast<std::chrono::nanoseconds>(at - Clock::now()).count());
+  itimerspec when{};
+  when.it_value.tv_sec = ns / 1000000000;
+  when.it_value.tv_nsec = ns % 1000000000;
   ::timerfd_settime(timer_, 0, &when, nullptr);
 }
 
@@ -151,10 +158,16 @@ void SocketWatcher::run() {
         if (fd == control_) continue;
         if (fd == timer_) {
           uint64_t expirations = 0;
-          if (::read(timer_, &expirations, sizeof expirations) > 0) {
-            deadlinePassed_ = true;
-            report = true;
+          if (::read(timer_, &expirations, sizeof expirations) <= 0) continue;
+          timerAt_.reset();
+          // Set for a deadline curl has dropped or put off since: nothing to tell yet.
+          if (!deadline_) continue;
+          if (*deadline_ > Clock::now()) {
+            setTimer(*deadline_);
+            continue;
           }
+          deadlinePassed_ = true;
+          report = true;
           continue;
         }
         auto found = sockets_.find(fd);

@@ -12,6 +12,7 @@
 #include "platform/value/Utf.h"
 
 using namespace orvo::platform::net;
+using orvo::platform::value::toUtf8;
 
 namespace {
 
@@ -144,6 +145,8 @@ TEST_F(NetTest, RedirectsAreFollowedOnlyToHttpAddresses) {
 }
 
 TEST_F(NetTest, SessionCookieGoesBackToTheSameHostOnly) {
+  // A call before, so that the cookie is taken by a kept easy handle, not a fresh one.
+  ASSERT_TRUE(fetch(HttpRequest::get(server.url("/text"))).response);
   ASSERT_TRUE(fetch(HttpRequest::get(server.url("/login"))).response);
 
   Outcome get = fetch(HttpRequest::get(server.url("/whoami")));
@@ -187,4 +190,69 @@ TEST_F(NetTest, MalformedRequestsFailAtTheNextTurnWithoutReachingTheServer) {
     EXPECT_FALSE(o.failure->text.empty());
   }
   EXPECT_EQ(server.requestCount(), 0);
+}
+
+// Transfers made one after the other run on one kept easy handle: whatever a request set, the
+// next must reach the server exactly as a request on a fresh handle does.
+TEST_F(NetTest, NothingOneRequestSetsReachesTheNext) {
+  const HttpRequest probe = HttpRequest::get(server.url("/request"));
+  const nlohmann::json fresh = jsonOf(fetch(probe));
+  ASSERT_TRUE(fresh.is_object());
+  ASSERT_EQ(fresh["method"], "GET");
+
+  auto with = [](HttpRequest r, std::vector<HttpHeader> headers) {
+    r.headers = std::move(headers);
+    return r;
+  };
+  struct Case {
+    const char* what;
+    HttpRequest before;
+  };
+  const Case cases[] = {
+      {"headers", with(HttpRequest::get(server.url("/request")), {{"X-Note", "one"},
+                                                                  {"Cookie", "mine=1"},
+                                                                  {"Range", "bytes=0-3"},
+                                                                  {"Accept", "text/plain"}})},
+      {"raw post", with(HttpRequest::postBytes(server.url("/request"), bytesOf("abc"), "text/x"),
+                        {{"Content-Encoding", "identity"}})},
+      {"form post", HttpRequest::postForm(server.url("/request"), {{"a", "1"}})},
+      {"multipart post",
+       HttpRequest::postMultipart(server.url("/multipart"), {{"f", "f.txt", "text/plain", {'x'}}})},
+      // Refused half way through setting up the handle.
+      {"refused multipart",
+       HttpRequest::postMultipart(server.url("/multipart"),
+                                  {{"ok", "", "", {'1'}}, {"a\r\nb", "", "", {}}})},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(fetch(c.before).ended()) << c.what;
+    EXPECT_EQ(jsonOf(fetch(probe)), fresh) << c.what;
+  }
+}
+
+TEST_F(NetTest, ATimeOutOrSizeCapOfOneRequestDoesNotLimitTheNext) {
+  HttpRequest hurried = HttpRequest::get(server.url("/slow?ms=1500"));
+  hurried.timeoutSeconds = 0.1;
+  HttpRequest capped = HttpRequest::get(server.url("/bytes?n=100"));
+  capped.maxBodyBytes = 10;
+  struct Case {
+    const char* what;
+    HttpRequest limited;
+    HttpFailure::Reason reason;
+    HttpRequest next;
+  };
+  const Case cases[] = {
+      {"time-out", hurried, HttpFailure::Reason::TimedOut,
+       HttpRequest::get(server.url("/slow?ms=300"))},
+      {"size cap", capped, HttpFailure::Reason::TooLarge,
+       HttpRequest::get(server.url("/bytes?n=100"))},
+  };
+  for (const Case& c : cases) {
+    Outcome limited = fetch(c.limited);
+    ASSERT_TRUE(limited.failure) << c.what;
+    EXPECT_EQ(limited.failure->reason, c.reason) << c.what;
+    Outcome next = fetch(c.next);
+    ASSERT_TRUE(next.response) << c.what << ": "
+                               << (next.failure ? toUtf8(next.failure->text) : "");
+    EXPECT_EQ(next.response->status, 200) << c.what;
+  }
 }

@@ -159,6 +159,31 @@ TEST_F(WakeTest, ATransferStartedInACallbackGoesOutInThatTurn) {
   EXPECT_TRUE(chained.response);
 }
 
+// A transfer that ends well before its time-out leaves its deadline to the timer; that
+// deadline wakes nothing, neither an idle loop nor one waiting for a later answer.
+TEST_F(WakeTest, TheDeadlineOfAnEndedTransferWakesNothing) {
+  connect();
+  HttpRequest hurried = HttpRequest::get(server.url(0));
+  hurried.timeoutSeconds = 0.1;
+  for (bool idle : {true, false}) {
+    Outcome quick;
+    http.send(hurried, quick.callbacks());
+    ASSERT_TRUE(turnUntil([&] { return quick.ended(); }));
+    ASSERT_TRUE(quick.response);
+    Outcome late;
+    if (!idle) http.send(HttpRequest::get(server.url(300)), late.callbacks());
+    const auto start = Steady::now();
+    const bool woke = stage.waitForWake(idle ? 300 : 5000);
+    if (idle) {
+      EXPECT_FALSE(woke);
+      continue;
+    }
+    EXPECT_TRUE(woke);
+    EXPECT_GE(msSince(start), 250) << "woken before the answer came";
+    EXPECT_TRUE(late.ended()) << "the wake-up was not the answer's";
+  }
+}
+
 TEST_F(WakeTest, AnIdleClientNeverWakesTheLoop) {
   connect();
   // The kept-alive connection and the finished transfer leave nothing to report.

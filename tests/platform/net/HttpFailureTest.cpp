@@ -36,6 +36,23 @@ TEST_F(NetTest, TimeOutEndsInFailedAndTheLoopKeepsServing) {
   EXPECT_EQ(next.response->text(), u"服务器消息");
 }
 
+TEST_F(NetTest, AShorterTimeOutStartedLaterEndsOnTime) {
+  HttpRequest patient = HttpRequest::get(server.url("/slow?ms=2000"));
+  patient.timeoutSeconds = 10;
+  HttpRequest hurried = HttpRequest::get(server.url("/slow?ms=2000"));
+  hurried.timeoutSeconds = 0.3;
+  Outcome first;
+  http.send(patient, first.callbacks());
+  runFor(50);  // under way, its deadline set
+  const double start = clock.monotonicMs();
+  Outcome o = fetch(hurried);
+  const double took = clock.monotonicMs() - start;
+  ASSERT_TRUE(o.failure);
+  EXPECT_EQ(o.failure->reason, HttpFailure::Reason::TimedOut);
+  EXPECT_LT(took, 1000);
+  EXPECT_FALSE(first.ended());
+}
+
 TEST_F(NetTest, TheTimeOutSettingAppliesWhenTheRequestNamesNone) {
   const std::string args[] = {"--http-timeout=1"};
   auto parsed = Settings::parse(args, Settings::processEnvironment());
@@ -85,4 +102,16 @@ TEST_F(NetTest, AnAnswerShorterThanAnnouncedFailsWithBothCounts) {
   EXPECT_EQ(o.failure->reason, HttpFailure::Reason::Incomplete);
   EXPECT_EQ(o.failure->loaded, 500);
   EXPECT_EQ(o.failure->total, 1000);
+}
+
+// Each dropped connection is closed and the next call opens a socket of its own, which is
+// likely to get the number of the one before.
+TEST_F(NetTest, CallsAfterADroppedConnectionAreAnswered) {
+  for (int round = 0; round < 3; ++round) {
+    Outcome dropped = fetch(HttpRequest::get(server.url("/short")));
+    ASSERT_TRUE(dropped.failure) << round;
+    Outcome next = fetch(HttpRequest::get(server.url("/text")));
+    ASSERT_TRUE(next.response) << round;
+    EXPECT_EQ(next.response->text(), u"服务器消息");
+  }
 }

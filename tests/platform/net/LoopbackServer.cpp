@@ -163,6 +163,16 @@ void LoopbackServer::routes() {
     res.status = intParam(req, "code", 200);
     res.set_content("status " + std::to_string(res.status), "text/plain");
   });
+  auto request = [](const httplib::Request& req, httplib::Response& res) {
+    nlohmann::json headers = nlohmann::json::object();
+    for (const auto& [name, value] : req.headers) {
+      if (!name.starts_with("REMOTE_") && !name.starts_with("LOCAL_")) headers[name] = value;
+    }
+    nlohmann::json answer = {{"method", req.method}, {"headers", headers}, {"body", req.body}};
+    res.set_content(answer.dump(), "application/json");
+  };
+  server_.Get("/request", request);
+  server_.Post("/request", request);
   server_.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
     res.set_redirect(req.get_param_value("to"));
   });

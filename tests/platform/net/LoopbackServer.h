@@ -23,6 +23,8 @@
 //   GET  /short           announces 1000 bytes, sends 500 and drops the connection
 //   GET  /status?code=N   answers status N with the body "status N"
 //   GET  /redirect?to=A   302 to A
+//   GET, POST /request    JSON {"method", "headers": {name: value}, "body"} of the request
+//                         as it arrived (without httplib's own REMOTE_ and LOCAL_ entries)
 class LoopbackServer {
  public:
   LoopbackServer();
