@@ -51,6 +51,7 @@ void Teachers::refresh() {
 }
 
 void Teachers::destory() {
+  ++loads_;
   Page::destory();
   list_.reset();
   input_.reset();
@@ -62,13 +63,15 @@ void Teachers::load() {
   list_->clearChildren();
   currentIndex = 0;
   teachers.reset();
+  const uint64_t sent = ++loads_;
   const std::weak_ptr<Teachers> weak = std::dynamic_pointer_cast<Teachers>(shared_from_this());
-  UserService::getTeachers(currentName, Value(makeFunction([weak](const Value& reply) {
-                             if (auto self = weak.lock()) self->loaded(reply);
-                           })),
-                           Value(makeFunction([weak] {
+  UserService::getTeachers(currentName, Value(makeFunction([weak, sent](const Value& reply) {
                              auto self = weak.lock();
-                             if (!self || !self->list_) return;
+                             if (self && sent == self->loads_) self->loaded(reply);
+                           })),
+                           Value(makeFunction([weak, sent] {
+                             auto self = weak.lock();
+                             if (!self || !self->list_ || sent != self->loads_) return;
                              self->list_->clearChildren();
                              Tool::createNonetwork(self->list_->displayAreaWidth(),
                                                    self->list_->displayAreaHeight(), self->list_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,7 +24,8 @@ class TeacherItem;
 // and shows it in batches of `limit` + 1 rows: the first on a load, the next on each released
 // pull-up, none once all are shown. A released pull-down loads again; a search loads with its
 // text as the filter (the placeholder counting as none) unless that filter is in force. No
-// teachers show the no-content placeholder, a network failure the no-network one.
+// teachers show the no-content placeholder, a network failure the no-network one. An answer
+// to a load overtaken by a newer one is dropped.
 //
 // A tap on a row opens the teacher's review; a teacher approved there stays with the badge
 // "正常", any other move takes the row off the list.
@@ -64,6 +66,8 @@ class Teachers : public framework::component::Page {
 
   std::shared_ptr<framework::component::VGroup> list_;
   std::shared_ptr<framework::component::TextInput> input_;
+  // Counts the loads sent; an answer to any but the last is dropped.
+  uint64_t loads_ = 0;
 };
 
 }  // namespace orvo::teacher::manager::teacher

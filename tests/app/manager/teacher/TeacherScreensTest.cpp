@@ -3,8 +3,10 @@
 // and courses, and every move of the review with its failures.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/signin/SignInRoad.h"
@@ -35,12 +37,23 @@ using framework::system::PopUpWindow;
 using platform::value::Value;
 
 constexpr char16_t kUserService[] = u"orvo.teacher.user.UserService";
+constexpr char16_t kSlow[] = u"没有这位老师";
 
 class TeacherScreens : public ::testing::Test {
  protected:
   TeacherScreens()
       : road({}, [this](server::rpc::MethodTable& table) {
           recorder.install(table, {{kUserService, u"getTeachers"}, {kUserService, u"updateState"}});
+          // The filter kSlow is answered late, after any call sent behind it.
+          const auto* found = table.find(kUserService, u"getTeachers");
+          server::rpc::MethodDeclaration slow = *found;
+          slow.handler = [inner = found->handler](server::rpc::CallContext& call,
+                                                  const platform::value::Array& args) {
+            if (args.items.size() > 1 && args.items[1].toString() == kSlow)
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return inner(call, args);
+          };
+          table.add(std::move(slow));
         }) {}
   void SetUp() override { road.startSignedIn(SignInRoad::kManager); }
 
@@ -185,6 +198,20 @@ TEST_F(TeacherScreens, FifteenTeachersComeSortedInBatchesOfSevenFromOneCall) {
   const auto sent = recorder.callsWithArguments();
   EXPECT_EQ(sent[1], "orvo.teacher.user.UserService.getTeachers [\"1\",\"\"]");
   EXPECT_EQ(sent.back(), "orvo.teacher.user.UserService.getTeachers [\"1\",\"老师1\"]");
+}
+
+TEST_F(TeacherScreens, AnAnswerOvertakenByANewerLoadIsDropped) {
+  auto list = openList();
+  const auto all = names(*list);
+  ASSERT_FALSE(all.empty());
+  // A filter that finds nobody, answered late, then the list without a filter.
+  list->currentName = Value(kSlow);
+  list->load();
+  list->currentName = Value(u"");
+  list->load();
+  road.settle();
+  EXPECT_EQ(loads(), 3);
+  EXPECT_EQ(names(*list), all) << "the late answer of the older load is dropped";
 }
 
 TEST_F(TeacherScreens, NoTeachersOrNoNetworkShowTheirPlaceholders) {
