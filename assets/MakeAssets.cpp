@@ -59,6 +59,33 @@ void text(cairo_t* c, const char* s, double size, double cx, double cy, Rgb k, b
   cairo_show_text(c, s);
 }
 
+// A map pin of colour `k`: the round head over its point, with a white hole.
+void pin(cairo_t* c, double s, Rgb k) {
+  cairo_move_to(c, s / 2, s - 1);
+  cairo_arc(c, s / 2, s * 0.38, s * 0.32, kPi * 0.75, kPi * 2.25);
+  cairo_close_path(c);
+  colour(c, k);
+  cairo_fill(c);
+  cairo_arc(c, s / 2, s * 0.4, s * 0.12, 0, 2 * kPi);
+  colour(c, kWhite);
+  cairo_fill(c);
+}
+
+// The closed path of a five-pointed star centred at (cx, cy), its first point straight up.
+void starPath(cairo_t* c, double cx, double cy, double outer, double inner) {
+  for (int i = 0; i < 10; ++i) {
+    const double a = -kPi / 2 + i * kPi / 5;
+    const double radius = i % 2 == 0 ? outer : inner;
+    const double x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
+    if (i == 0) {
+      cairo_move_to(c, x, y);
+    } else {
+      cairo_line_to(c, x, y);
+    }
+  }
+  cairo_close_path(c);
+}
+
 // A person: head and shoulders in a circle.
 void person(cairo_t* c, double s, Rgb back, Rgb fore) {
   cairo_arc(c, s / 2, s / 2, s / 2, 0, 2 * kPi);
@@ -369,26 +396,12 @@ std::vector<Picture> pictures() {
        }},
       {"images/course/star2.png", 36, 36,
        [](cairo_t* c, double w, double) {
-         for (int i = 0; i < 10; ++i) {
-           const double a = -kPi / 2 + i * kPi / 5;
-           const double radius = i % 2 == 0 ? w * 0.48 : w * 0.2;
-           cairo_line_to(c, w / 2 + radius * std::cos(a), w / 2 + radius * std::sin(a));
-         }
-         cairo_close_path(c);
+         starPath(c, w / 2, w / 2, w * 0.48, w * 0.2);
          colour(c, kOrange);
          cairo_fill(c);
        }},
       {"images/course/location.png", 28, 28,
-       [](cairo_t* c, double w, double) {
-         cairo_move_to(c, w / 2, w - 1);
-         cairo_arc(c, w / 2, w * 0.38, w * 0.32, kPi * 0.75, kPi * 2.25);
-         cairo_close_path(c);
-         colour(c, kSystem);
-         cairo_fill(c);
-         cairo_arc(c, w / 2, w * 0.4, w * 0.12, 0, 2 * kPi);
-         colour(c, kWhite);
-         cairo_fill(c);
-       }},
+       [](cairo_t* c, double w, double) { pin(c, w, kSystem); }},
       {"images/course/content.png", 40, 40,
        [](cairo_t* c, double w, double) {
          roundRect(c, 6, 4, w - 12, w - 8, 4);
@@ -441,18 +454,7 @@ std::vector<Picture> pictures() {
       {"images/work/heart_id/1.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, -1); }},
       {"images/work/heart_id/2.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, 0); }},
       {"images/work/heart_id/3.png", 48, 48, [](cairo_t* c, double w, double) { face(c, w, 1); }},
-      {"images/work/address.png", 30, 30,
-       [](cairo_t* c, double w, double) {
-         // A map pin: the round head over its point.
-         cairo_move_to(c, w / 2, w - 1);
-         cairo_arc(c, w / 2, w * 0.38, w * 0.32, kPi * 0.75, kPi * 2.25);
-         cairo_close_path(c);
-         colour(c, kGrey);
-         cairo_fill(c);
-         cairo_arc(c, w / 2, w * 0.4, w * 0.12, 0, 2 * kPi);
-         colour(c, kWhite);
-         cairo_fill(c);
-       }},
+      {"images/work/address.png", 30, 30, [](cairo_t* c, double w, double) { pin(c, w, kGrey); }},
       {"images/course/thumb.png", 60, 60,
        [](cairo_t* c, double w, double) {
          // A raised thumb: the cuff at the left, the fist and the thumb pointing up.
@@ -1011,17 +1013,7 @@ std::vector<Picture> userCentrePictures() {
   return {
       {"images/left/score.png", 64, 64,
        [outline](cairo_t* c, double w, double) {
-         for (int i = 0; i < 10; ++i) {
-           const double a = -kPi / 2 + i * kPi / 5;
-           const double radius = i % 2 ? w * 0.17 : w * 0.4;
-           const double x = w / 2 + radius * std::cos(a), y = w * 0.54 + radius * std::sin(a);
-           if (i == 0) {
-             cairo_move_to(c, x, y);
-           } else {
-             cairo_line_to(c, x, y);
-           }
-         }
-         cairo_close_path(c);
+         starPath(c, w / 2, w * 0.54, w * 0.4, w * 0.17);
          outline(c);
        }},
       {"images/left/setting.png", 64, 64,
