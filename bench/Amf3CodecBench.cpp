@@ -27,6 +27,7 @@
 
 #include "framework/ArrayList.h"
 #include "platform/amf3/Amf3.h"
+#include "platform/memory/Allocator.h"
 #include "platform/value/Array.h"
 #include "platform/value/Json.h"
 #include "platform/value/Record.h"
@@ -276,6 +277,8 @@ void printSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The codec runs in a process that keeps its memory as tavelo and tavelo-server do.
+  memory::Allocator::keepFreedMemory();
   orvo::framework::ArrayList::registerClassAlias();
   registerAll();
   benchmark::Initialize(&argc, argv);

@@ -45,6 +45,7 @@
 #include "platform/headless/EventFdWaker.h"
 #include "platform/loop/MainLoop.h"
 #include "platform/loop/SystemClock.h"
+#include "platform/memory/Allocator.h"
 #include "platform/system/Settings.h"
 #include "platform/value/Array.h"
 #include "platform/value/Function.h"
@@ -342,6 +343,8 @@ class GoalReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The app's side keeps its memory as tavelo does (the server sets itself up).
+  orvo::platform::memory::Allocator::keepFreedMemory();
   curl_global_init(CURL_GLOBAL_DEFAULT);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

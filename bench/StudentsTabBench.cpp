@@ -43,6 +43,7 @@
 #include "framework/system/OrvoSystem.h"
 #include "framework/system/Theme.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/memory/Allocator.h"
 #include "platform/storage/AppStorage.h"
 #include "platform/system/Settings.h"
 #include "platform/value/Record.h"
@@ -306,6 +307,8 @@ int closedPort() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The process keeps its memory as tavelo does.
+  orvo::platform::memory::Allocator::keepFreedMemory();
   // Laying out the page shows the tab, whose first load calls the server: it goes to a port
   // nobody serves, never to a server this machine may be running, and is refused at once.
   const int port = closedPort();

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/Allocator.h"
 #include "server/Settings.h"
 #include "server/TaveloServer.h"
 #include "server/account/ManagerApproval.h"
 
 int main(int argc, char** argv) {
+  orvo::platform::memory::Allocator::keepFreedMemory();
   using orvo::server::Settings;
   const std::vector<std::string> args(argv + 1, argv + argc);
   const orvo::server::ParsedSettings parsed = Settings::parse(args, Settings::processEnvironment());

@@ -20,6 +20,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardEvent.h"
 #include "platform/loop/SystemClock.h"
+#include "platform/memory/Allocator.h"
 #include "platform/net/HttpClient.h"
 #include "platform/sdl/SdlWindow.h"
 #include "platform/system/Settings.h"
@@ -163,6 +164,7 @@ int runWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orvo::platform::memory::Allocator::keepFreedMemory();
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const Options options = readOptions(args);

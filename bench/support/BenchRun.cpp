@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/memory/Allocator.h"
+
 namespace orvo::bench {
 
 double msSince(Clock::time_point start) {
@@ -18,6 +20,8 @@ double quantile(std::vector<double>& values, double q) {
 }
 
 int runThenReport(int argc, char** argv, void (*report)()) {
+  // The process keeps its memory as tavelo does.
+  platform::memory::Allocator::keepFreedMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
