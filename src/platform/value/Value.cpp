@@ -79,7 +79,7 @@ void Value::copyShared(const Value& other) {
       new (&u_.instance) std::shared_ptr<Instance>(other.u_.instance);
       return;
     default:
-      u_.bits = other.u_.bits;
+      copyWords(other);
   }
 }
 
@@ -128,11 +128,11 @@ bool Value::toBoolean() const {
     case Kind::Null:
       return false;
     case Kind::Boolean:
-      return u_.b;
+      return boolWord();
     case Kind::Int:
-      return u_.i != 0;
+      return intWord() != 0;
     case Kind::Double: {
-      double d = u_.d;
+      double d = doubleWord();
       return d != 0 && !std::isnan(d);
     }
     case Kind::String:
@@ -149,15 +149,15 @@ double Value::toNumber() const {
     case Kind::Null:
       return 0;
     case Kind::Boolean:
-      return u_.b ? 1 : 0;
+      return boolWord() ? 1 : 0;
     case Kind::Int:
-      return u_.i;
+      return intWord();
     case Kind::Double:
-      return u_.d;
+      return doubleWord();
     case Kind::String:
       return stringToNumber(u_.text);
     case Kind::Date:
-      return u_.date.time;
+      return doubleWord();
     case Kind::Array: {
       // ECMAScript: ToNumber(ToPrimitive(array)) = ToNumber(join(","))
       return stringToNumber(toString());
@@ -168,12 +168,12 @@ double Value::toNumber() const {
 }
 
 int32_t Value::toInt32() const {
-  if (isInt()) return u_.i;
+  if (isInt()) return intWord();
   return value::toInt32(toNumber());
 }
 
 uint32_t Value::toUint32() const {
-  if (isInt()) return static_cast<uint32_t>(u_.i);
+  if (isInt()) return static_cast<uint32_t>(intWord());
   return value::toUint32(toNumber());
 }
 
@@ -184,17 +184,17 @@ std::u16string Value::toString() const {
     case Kind::Null:
       return u"null";
     case Kind::Boolean:
-      return u_.b ? u"true" : u"false";
+      return boolWord() ? u"true" : u"false";
     case Kind::Int: {
-      std::string s = std::to_string(u_.i);
+      std::string s = std::to_string(intWord());
       return std::u16string(s.begin(), s.end());
     }
     case Kind::Double:
-      return numberToString(u_.d);
+      return numberToString(doubleWord());
     case Kind::String:
       return u_.text.str();
     case Kind::Date:
-      return numberToString(u_.date.time);
+      return numberToString(doubleWord());
     case Kind::Record:
       return u"[object Object]";
     case Kind::Array: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,11 +51,11 @@ class Value {
  public:
   Value() noexcept {}  // undefined
   Value(std::nullptr_t) noexcept : kind_(Kind::Null) {}
-  Value(bool b) noexcept : kind_(Kind::Boolean) { u_.b = b; }
-  Value(int32_t i) noexcept : kind_(Kind::Int) { u_.i = i; }
+  Value(bool b) noexcept : kind_(Kind::Boolean) { setWord(b ? 1 : 0); }
+  Value(int32_t i) noexcept : kind_(Kind::Int) { setWord(static_cast<uint32_t>(i)); }
   Value(uint32_t u);
   Value(int64_t i);
-  Value(double d) noexcept : kind_(Kind::Double) { u_.d = d; }
+  Value(double d) noexcept : kind_(Kind::Double) { setWord(std::bit_cast<uint64_t>(d)); }
   Value(std::u16string s) : Value(SharedText(std::move(s))) {}
   Value(std::u16string_view s) : Value(SharedText(s)) {}
   Value(const char16_t* s) : Value(SharedText(s)) {}
@@ -62,7 +63,7 @@ class Value {
   // UTF-8 text; invalid sequences become U+FFFD.
   Value(std::string_view utf8);
   Value(const char* utf8) : Value(std::string_view(utf8)) {}
-  Value(Date d) noexcept : kind_(Kind::Date) { u_.date = d; }
+  Value(Date d) noexcept : kind_(Kind::Date) { setWord(std::bit_cast<uint64_t>(d.time)); }
   Value(std::shared_ptr<Record> r);
   Value(std::shared_ptr<Array> a);
   Value(std::shared_ptr<ByteArray> b);
@@ -77,7 +78,7 @@ class Value {
     if (other.holdsReference())
       copyShared(other);
     else
-      u_.bits = other.u_.bits;
+      copyWords(other);
   }
   // Leaves other undefined.
   Value(Value&& other) noexcept : kind_(other.kind_) { take(other); }
@@ -125,11 +126,11 @@ class Value {
   bool isReference() const { return kind() >= Kind::Record; }
 
   // Typed reads; a value of another kind gives the neutral result (false, 0, "", null pointer).
-  bool asBool() const { return isBool() && u_.b; }
+  bool asBool() const { return isBool() && boolWord(); }
   // Int or Double
-  double asDouble() const { return isInt() ? u_.i : isDouble() ? u_.d : 0; }
-  int32_t asInt() const { return isInt() ? u_.i : 0; }  // Int only; a Double gives 0
-  Date asDate() const { return isDate() ? u_.date : Date{__builtin_nan("")}; }  // NaN: none
+  double asDouble() const { return isInt() ? intWord() : isDouble() ? doubleWord() : 0; }
+  int32_t asInt() const { return isInt() ? intWord() : 0; }  // Int only; a Double gives 0
+  Date asDate() const { return isDate() ? Date{doubleWord()} : Date{__builtin_nan("")}; }  // NaN: none
   const std::u16string& asString() const { return asText().str(); }  // "" for a non-text
   // The text itself, to share it; the empty text for a non-text.
   const SharedText& asText() const { return isString() ? u_.text : kNoText; }
@@ -195,13 +196,11 @@ class Value {
   union Storage {
     Storage() noexcept : bits{} {}
     ~Storage() {}
+    // A scalar or date: its bits in the low word (a boolean as 0 or 1, an Int zero-extended,
+    // a double's or date's IEEE bits), the high word 0.
     struct {
       uint64_t low, high;
-    } bits;  // what a scalar or date copies
-    bool b;
-    int32_t i;
-    double d;
-    Date date;
+    } bits;
     SharedText text;
     std::shared_ptr<Record> record;
     std::shared_ptr<Array> array;
@@ -217,10 +216,28 @@ class Value {
   // member is a scalar, a text handle or a shared pointer, each of which moves by copying its
   // bytes and forgetting the original. other becomes undefined, so its member is never
   // destroyed.
+  //
+  // The member is copied a word at a time, as every constructor stores it: a value is moved
+  // right after it is made (into a list, a record, a return slot), and a wider load of
+  // narrower stores still in flight would wait for them to reach the cache.
   void take(Value& other) noexcept {
-    std::memcpy(static_cast<void*>(&u_), static_cast<const void*>(&other.u_), sizeof u_);
+    copyWords(other);
     other.kind_ = Kind::Undefined;
   }
+  void copyWords(const Value& other) noexcept {
+    static_assert(sizeof u_ == 2 * sizeof(uint64_t));
+    uint64_t low, high;
+    std::memcpy(&low, static_cast<const void*>(&other.u_), sizeof low);
+    // Keeps the compiler from joining the two loads into one of both words.
+    asm("" : "+r"(low));
+    std::memcpy(&high, reinterpret_cast<const char*>(&other.u_) + sizeof low, sizeof high);
+    std::memcpy(static_cast<void*>(&u_), &low, sizeof low);
+    std::memcpy(reinterpret_cast<char*>(&u_) + sizeof low, &high, sizeof high);
+  }
+  void setWord(uint64_t low) noexcept { u_.bits = {low, 0}; }
+  bool boolWord() const { return u_.bits.low != 0; }
+  int32_t intWord() const { return static_cast<int32_t>(static_cast<uint32_t>(u_.bits.low)); }
+  double doubleWord() const { return std::bit_cast<double>(u_.bits.low); }
   void reset() noexcept {
     if (holdsReference()) release();
     kind_ = Kind::Undefined;
