@@ -228,9 +228,9 @@ class Value {
     static_assert(sizeof u_ == 2 * sizeof(uint64_t));
     uint64_t low, high;
     std::memcpy(&low, static_cast<const void*>(&other.u_), sizeof low);
-    // Keeps the compiler from joining the two loads into one of both words.
-    asm("" : "+r"(low));
     std::memcpy(&high, reinterpret_cast<const char*>(&other.u_) + sizeof low, sizeof high);
+    // Keeps the compiler from joining the two words into one wide load or store.
+    asm("" : "+r"(low), "+r"(high));
     std::memcpy(static_cast<void*>(&u_), &low, sizeof low);
     std::memcpy(reinterpret_cast<char*>(&u_) + sizeof low, &high, sizeof high);
   }
