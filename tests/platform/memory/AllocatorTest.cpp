@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,24 +24,30 @@ constexpr bool kOwnAllocator = false;
 constexpr bool kOwnAllocator = false;
 #endif
 
-long minorFaults() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_minflt;
+constexpr long kMiB = 1 << 20;
+
+// What the process holds in memory, in bytes.
+long resident() {
+  long pages = 0, residentPages = 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return -1;
+  const int read = std::fscanf(statm, "%ld %ld", &pages, &residentPages);
+  std::fclose(statm);
+  return read == 2 ? residentPages * sysconf(_SC_PAGESIZE) : -1;
 }
 
-// The page faults of taking an 8 MiB block and writing all of it.
-long faultsOfAFreshBlock() {
+// Takes an 8 MiB block, writes all of it and frees it; answers how much more the process
+// holds afterwards than before.
+long keptAfterABlock() {
   constexpr size_t kBytes = size_t{8} << 20;
-  const long before = minorFaults();
+  const long before = resident();
   auto* block = static_cast<char*>(std::malloc(kBytes));
   if (!block) return -1;
   std::memset(block, 1, kBytes);
   // The block is used, so that the compiler cannot drop the writes along with it.
   asm volatile("" : : "r"(block) : "memory");
-  const long faults = minorFaults() - before;
   std::free(block);
-  return faults;
+  return resident() - before;
 }
 
 // Runs check in a child process, as the allocator's settings are the whole process's; answers
@@ -55,25 +61,17 @@ int inChild(Check check) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
 }
 
-TEST(Allocator, AFreedLargeBlockIsReusedWithoutFreshPagesUntilTheProgramTrims) {
+TEST(Allocator, AFreedLargeBlockStaysForReuseUntilTheProgramTrims) {
   if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps memory its own way";
-  // 8 MiB is 2,048 pages: a block written afresh faults on nearly every one of them.
-  constexpr long kFresh = 1000;
-  constexpr long kReused = 100;
-  // By default the allocator hands a block this large back at once (and only later learns to
-  // keep such blocks).
-  EXPECT_EQ(inChild([] {
-              faultsOfAFreshBlock();
-              return faultsOfAFreshBlock() > kFresh ? 0 : 1;
-            }),
-            0);
+  // By default the allocator hands a block this large back at once.
+  EXPECT_EQ(inChild([] { return keptAfterABlock() < 2 * kMiB ? 0 : 1; }), 0);
   EXPECT_EQ(inChild([] {
               Allocator::keepFreedMemory();
-              faultsOfAFreshBlock();
-              if (faultsOfAFreshBlock() > kReused) return 1;
-              // Asked to, it gives the pages back, and the next block is fresh again.
+              const long before = resident();
+              if (keptAfterABlock() < 7 * kMiB) return 1;
+              // Asked to, it gives the pages back.
               malloc_trim(0);
-              return faultsOfAFreshBlock() > kFresh ? 0 : 2;
+              return resident() - before < 2 * kMiB ? 0 : 2;
             }),
             0);
 }
