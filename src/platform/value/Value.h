@@ -130,7 +130,8 @@ class Value {
   // Int or Double
   double asDouble() const { return isInt() ? intWord() : isDouble() ? doubleWord() : 0; }
   int32_t asInt() const { return isInt() ? intWord() : 0; }  // Int only; a Double gives 0
-  Date asDate() const { return isDate() ? Date{doubleWord()} : Date{__builtin_nan("")}; }  // NaN: none
+  // NaN: none
+  Date asDate() const { return isDate() ? Date{doubleWord()} : Date{__builtin_nan("")}; }
   const std::u16string& asString() const { return asText().str(); }  // "" for a non-text
   // The text itself, to share it; the empty text for a non-text.
   const SharedText& asText() const { return isString() ? u_.text : kNoText; }
