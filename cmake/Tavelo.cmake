@@ -15,6 +15,10 @@ endfunction()
 # The project's layers are object libraries, so every object (and with it every class that
 # registers itself at static-initialisation time) lands in the programs; object libraries
 # hand their objects only to the targets that link them directly, hence this list.
+# The sanitizer build makes each layer a shared library instead (TAVELO_LAYER_KIND): its
+# instrumentation multiplies code and data several times over, and some forty test programs
+# each carrying every layer would take tens of gigabytes. A shared layer still holds all of
+# its objects, and the loader runs its registrations before the program's own.
 function(tavelo_link_layers target)
   foreach(lib IN LISTS ARGN)
     target_link_libraries(${target} PRIVATE ${lib})
@@ -27,7 +31,7 @@ endfunction()
 function(tavelo_layer name)
   cmake_parse_arguments(L "" "" "SOURCES;DEPS" ${ARGN})
   if(L_SOURCES)
-    add_library(${name} OBJECT ${L_SOURCES})
+    add_library(${name} ${TAVELO_LAYER_KIND} ${L_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${L_DEPS})
     tavelo_warnings(${name})

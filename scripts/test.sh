@@ -11,18 +11,26 @@ root=$(pwd)
 "$root/scripts/install-deps.sh"
 
 jobs=$(nproc)
+# What each build leaves on the disk, so that a run which runs out of room shows where it went.
+disk_left() { echo "   $(df -h --output=avail . | tail -n 1 | tr -d ' ') left on the disk"; }
 fuzz_seconds=${FUZZ_SECONDS:-60}
 export TZ=Asia/Shanghai
 
 echo "== build (release with debug info)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Line tables are debug info enough for a failing test's backtrace, at a fraction of the disk
+# that full debug info takes in forty-odd test programs.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" \
+  >/dev/null
 cmake --build build -j "$jobs"
+disk_left
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 echo "== build (address and undefined-behaviour sanitizers)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVELO_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
+disk_left
 echo "== tests under sanitizers"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:detect_stack_use_after_return=1" \
 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
@@ -32,12 +40,14 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
 echo "== build (release)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j "$jobs"
+disk_left
 
 if compgen -G "fuzz/*.cpp" >/dev/null; then
   echo "== fuzz targets (${fuzz_seconds}s each)"
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVELO_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j "$jobs"
+  disk_left
   for src in fuzz/*.cpp; do
     name=$(basename "$src" .cpp)
     corpus="build-fuzz/corpus-$name"
